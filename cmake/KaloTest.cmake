@@ -1,0 +1,24 @@
+find_package(GTest REQUIRED)
+
+# kalo_add_test(NAME LABEL label SOURCES ... [LIBS ...])
+# One GoogleTest executable, registered with CTest under the given label
+# (unit, gui, browser, server, odbc).
+function(kalo_add_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  kalo_set_warnings(${name})
+  target_link_libraries(${name} PRIVATE kalo_code GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE KALO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KALO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALO_MODULE=$<TARGET_FILE:KaloCalendar>;KALO_HOST=$<TARGET_FILE:kalo-host>")
+endfunction()
+
+# kalo_add_script_test(NAME LABEL label COMMAND ...)
+# A test run by another program (node, php, a shell script), registered the same way.
+function(kalo_add_script_test name)
+  cmake_parse_arguments(T "" "LABEL" "COMMAND" ${ARGN})
+  add_test(NAME ${name} COMMAND ${T_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALO_MODULE=$<TARGET_FILE:KaloCalendar>;KALO_HOST=$<TARGET_FILE:kalo-host>;KALO_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

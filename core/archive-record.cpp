@@ -1,0 +1,86 @@
+#include "core/extension.h"
+
+#include "platform/archive.h"
+
+namespace
+{
+constexpr int kRecordVersion = 100;
+
+// One field order for both directions: the record's layout is written down once.
+template <typename Archive, typename Ext> void ExchangeRecord(Archive& ar, Ext& e)
+{
+    int version = kRecordVersion;
+    ar.Field(version);
+    ar.Field(e.m_nID);
+    ar.Field(e.m_nDataSource);
+    ar.Field(e.m_strFileName);
+    ar.Field(e.m_strSeparator);
+    ar.Field(e.m_strMySQLDatabase);
+    ar.Field(e.m_strMySQLPassword);
+    ar.Field(e.m_strMySQLServer);
+    ar.Field(e.m_strMySQLTable);
+    ar.Field(e.m_strMySQLUsername);
+    ar.Field(e.m_strURL);
+    ar.Field(e.m_nFontSize);
+    ar.Field(e.m_strFontFamily);
+    ar.Field(e.m_strLanguage);
+    ar.Field(e.m_clrBorder);
+    ar.Field(e.m_nHeaderFontStyle);
+    ar.Field(e.m_nHeaderFontSize);
+    ar.Field(e.m_nReserved);
+    ar.Field(e.m_nBorderWidth);
+    ar.Field(e.m_nBorderRadius);
+    ar.Field(e.m_bShadows);
+    ar.Field(e.m_strTable);
+    ar.Field(e.m_strReserved);
+    ar.Field(e.m_strMySQLFilter);
+    ar.Field(e.m_nDisplayMode);
+    ar.Field(e.m_bEventListToggler);
+    ar.Field(e.m_bSidebarToggler);
+    ar.Field(e.m_bEventDisplayDefault);
+    ar.Field(e.m_bSidebarDisplayDefault);
+    ar.Field(e.m_bTodayHighlight);
+    ar.Field(e.m_nWeekStart);
+    ar.Field(e.m_clrBackground);
+    ar.Field(e.m_clrAccent);
+    ar.Field(e.m_clrAccentText);
+    ar.Field(e.m_clrAccentHover);
+    ar.Field(e.m_clrEvents);
+    ar.Field(e.m_clrDayHover);
+    ar.Field(e.m_clrDayBorder);
+    ar.Field(e.m_clrDayEventText);
+    ar.Field(e.m_clrTodayText);
+    ar.Field(e.m_clrTodayBackground);
+    ar.Field(e.m_clrText);
+    e.m_arrEvents.Serialize(ar.archive);
+    // Loading merges into the map: entries the object already holds stay unless replaced.
+    e.m_mapBreakpoints.Serialize(ar.archive);
+}
+
+struct Writer
+{
+    CArchive& archive;
+    template <typename T> void Field(const T& value) { archive << value; }
+};
+
+struct Reader
+{
+    CArchive& archive;
+    template <typename T> void Field(T& value) { archive >> value; }
+};
+} // namespace
+
+void CMarvaneExtension::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        Writer writer{ar};
+        ExchangeRecord(writer, *this);
+    }
+    else
+    {
+        // The version field is read and not compared: every record has this layout.
+        Reader reader{ar};
+        ExchangeRecord(reader, *this);
+    }
+}

@@ -1,0 +1,145 @@
+#include "core/extension.h"
+
+#include "core/fields.h"
+
+#include <ctime>
+#include <new>
+
+namespace
+{
+// The tenth sample event links to an external site.
+constexpr const char16_t* kSampleEvents[] = {
+    u"All Day Event|2023-08-01||||#3788d8",
+    u"Long Event|2023-08-07||2023-08-10||#3788d8",
+    u"Conference|2023-08-11||2023-08-13||#3788d8",
+    u"Meeting|2023-08-12|10:30:00|2023-08-12|12:30:00|#3788d8",
+    u"Lunch|2023-08-12|12:00:00|||#3788d8",
+    u"Meeting|2023-08-12|14:30:00|||#3788d8",
+    u"Happy Hour|2023-08-12|17:30:00|||#3788d8",
+    u"Dinner|2023-08-12|20:00:00|||#3788d8",
+    u"Birthday Party|2023-08-13|07:00:00|||#3788d8",
+    u"Click for Google|2023-08-28||||#3788d8|https://www.google.com/",
+};
+
+// "%d-%02d" of the current local year and month.
+CString CurrentYearMonth()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    CString text = IntToString(local.tm_year + 1900);
+    text += u'-';
+    const int month = local.tm_mon + 1;
+    if (month < 10)
+        text += u'0';
+    text += IntToString(month);
+    return text;
+}
+} // namespace
+
+CMarvaneExtension::CMarvaneExtension()
+{
+    m_nBreakpoint = -1;
+    SetDefaults();
+}
+
+CMarvaneExtension::~CMarvaneExtension() = default;
+
+void CMarvaneExtension::SetDefaults()
+{
+    m_nID = 0;
+    m_nFontSize = 14;
+    m_strFontFamily = u"Arial";
+    m_nHeaderFontSize = 22;
+    m_nHeaderFontStyle = 0;
+    m_clrBorder = 0xEBEBEB;
+    m_nReserved = 0;
+    m_nBorderWidth = 1;
+    m_nBorderRadius = 0;
+    m_nDataSource = kSourceNone;
+    m_strSeparator = u";";
+    m_bEventListToggler = 1;
+    m_bSidebarToggler = 1;
+    m_bEventDisplayDefault = 1;
+    m_bSidebarDisplayDefault = 1;
+    m_bTodayHighlight = 0;
+    m_nWeekStart = 0;
+    m_strLanguage = u"en";
+    m_bShadows = 1;
+    m_nDisplayMode = 1;
+    m_clrAccentText = 0xFFFFFF;
+    m_clrAccentHover = 0xE092A6;
+    m_clrEvents = 0xFBFBFB;
+    m_clrBackground = 0xFFFFFF;
+    m_clrAccent = 0xC17387;
+    m_clrText = 0x5A5A5A;
+    m_clrDayHover = 0xDADADA;
+    m_clrDayBorder = 0xEBEBEB;
+    m_clrDayEventText = 0xFFFFFF;
+    m_clrTodayText = 0xFFFFFF;
+    m_clrTodayBackground = 0x6565EA;
+
+    for (const char16_t* line : kSampleEvents)
+        m_arrEvents.Add(line);
+    const CString yearMonth = CurrentYearMonth();
+    for (INT_PTR i = 0; i < m_arrEvents.GetSize(); ++i)
+        m_arrEvents.ElementAt(i).Replace(u"2023-08", yearMonth.view());
+
+    StoreBreakpointData();
+}
+
+void CMarvaneExtension::StoreBreakpointData()
+{
+    m_mapBreakpoints.SetAt(IntToString(m_nBreakpoint), IntToString(m_nFontSize));
+}
+
+void CMarvaneExtension::LoadBreakpointData(int breakpoint, int /*unused*/)
+{
+    m_nBreakpoint = breakpoint;
+    CString value;
+    if (m_mapBreakpoints.Lookup(IntToString(breakpoint), value))
+        m_nFontSize = StringToInt(ExtractField(value, 0, u'|'));
+}
+
+CString CMarvaneExtension::GetBreakPointCSS(int, int, int, int) { return CString(); }
+
+int CMarvaneExtension::GetVersion() { return 10; }
+
+void CMarvaneExtension::Move(const RECT& rect) { m_rect = rect; }
+int CMarvaneExtension::UseDIV() { return 1; }
+
+void CMarvaneExtension::GetMinimumSize(int& width, int& height)
+{
+    width = 100;
+    height = 100;
+}
+
+CString CMarvaneExtension::GetBkColor() { return CString(); }
+CString CMarvaneExtension::GetBkImage() { return CString(); }
+CString CMarvaneExtension::GetUniqueName() { return CString(); }
+void CMarvaneExtension::SetUniqueName(const char16_t*) {}
+void CMarvaneExtension::SetSiteStructure(const char16_t* text) { m_siteStructure.Parse(text); }
+void CMarvaneExtension::SetID(int id) { m_nID = id; }
+int CMarvaneExtension::IncludePngFix() { return 0; }
+int CMarvaneExtension::GetURLCount() { return 0; }
+CString CMarvaneExtension::GetURL(int) { return CString(); }
+void CMarvaneExtension::SetURL(int, const char16_t*) {}
+CString CMarvaneExtension::GetStartofPageHTML() { return CString(); }
+int CMarvaneExtension::GetAssetCount() { return m_nDataSource == kSourceCsvLocal ? 1 : 0; }
+CString CMarvaneExtension::GetAssetFileName(int) { return m_strFileName; }
+void CMarvaneExtension::SetAssetFileName(int, const char16_t* fileName) { m_strFileName = CString(fileName); }
+CString CMarvaneExtension::GetTheme() { return CString(); }
+
+void CMarvaneExtension::SetPublishFolders(CStringArray& folders)
+{
+    m_arrPublishFolders.RemoveAll();
+    for (const CString& entry : folders)
+        m_arrPublishFolders.Add(entry);
+}
+
+void CMarvaneExtension::SetRootFolder(const char16_t*) {}
+void CMarvaneExtension::SetSharedFolder(const char16_t*) {}
+void CMarvaneExtension::SetStyleSheet(const char16_t*) {}
+CString CMarvaneExtension::GetBeginOfBodyHTML() { return CString(); }
+CString CMarvaneExtension::GetEndOfBodyHTML() { return CString(); }
+int CMarvaneExtension::GetDisplayMode() { return m_nDisplayMode; }

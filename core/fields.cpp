@@ -1,0 +1,50 @@
+#include "core/fields.h"
+
+#include <limits>
+#include <string>
+
+CString ExtractField(const CString& text, int index, char16_t separator)
+{
+    const std::u16string_view view = text.view();
+    size_t begin = 0;
+    for (int i = 0; i < index; ++i)
+    {
+        const size_t at = view.find(separator, begin);
+        if (at == std::u16string_view::npos)
+            return CString();
+        begin = at + 1;
+    }
+    const size_t end = view.find(separator, begin);
+    return CString(view.substr(begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin));
+}
+
+CString IntToString(int value)
+{
+    const std::string digits = std::to_string(value);
+    return CString(std::u16string(digits.begin(), digits.end()));
+}
+
+int StringToInt(const CString& text)
+{
+    const std::u16string_view view = text.view();
+    size_t i = 0;
+    while (i < view.size() && (view[i] == u' ' || (view[i] >= u'\t' && view[i] <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < view.size() && (view[i] == u'+' || view[i] == u'-'))
+        negative = view[i++] == u'-';
+    long long value = 0;
+    for (; i < view.size() && view[i] >= u'0' && view[i] <= u'9'; ++i)
+    {
+        value = value * 10 + (view[i] - u'0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            break; // out of range: saturate as the C library does
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}

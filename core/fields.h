@@ -1,0 +1,15 @@
+// The two text helpers every generator uses.
+#pragma once
+
+#include "platform/cstring.h"
+
+/// Field `index` (from 0) of `text` split on `separator`; empty when the text has fewer
+/// than `index` separators. No trimming, no unescaping.
+[[nodiscard]] CString ExtractField(const CString& text, int index, char16_t separator);
+
+/// Decimal text of a signed 32-bit integer, as "%d" writes it.
+[[nodiscard]] CString IntToString(int value);
+
+/// The C library's text-to-integer reading: leading white space, an optional sign, digits
+/// up to the first non-digit; 0 when the text does not start with a number.
+[[nodiscard]] int StringToInt(const CString& text);

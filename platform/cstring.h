@@ -1,0 +1,99 @@
+// CString: the class library's UTF-16 string, as a value type over std::u16string.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+using WCHAR = char16_t;
+using LPCWSTR = const char16_t*;
+
+class CString
+{
+public:
+    CString() = default;
+    CString(const char16_t* text) : m_str(text ? text : u"") {} // NOLINT: implicit like the class library's
+    CString(const char16_t* text, int length) : m_str(text, static_cast<size_t>(length)) {}
+    CString(std::u16string_view text) : m_str(text) {} // NOLINT
+    CString(std::u16string text) : m_str(std::move(text)) {} // NOLINT
+    CString(char16_t ch, int repeat) : m_str(static_cast<size_t>(repeat), ch) {}
+
+    /// UTF-8 in, UTF-16 out; invalid sequences become U+FFFD.
+    [[nodiscard]] static CString FromUtf8(std::string_view utf8);
+    /// UTF-16 out as UTF-8; unpaired surrogates become U+FFFD.
+    [[nodiscard]] std::string ToUtf8() const;
+
+    [[nodiscard]] int GetLength() const { return static_cast<int>(m_str.size()); }
+    [[nodiscard]] bool IsEmpty() const { return m_str.empty(); }
+    void Empty() { m_str.clear(); }
+    [[nodiscard]] char16_t GetAt(int index) const { return m_str[static_cast<size_t>(index)]; }
+    void SetAt(int index, char16_t ch) { m_str[static_cast<size_t>(index)] = ch; }
+    char16_t operator[](int index) const { return GetAt(index); }
+    [[nodiscard]] const char16_t* GetString() const { return m_str.c_str(); }
+    operator const char16_t*() const { return m_str.c_str(); } // NOLINT: as the class library
+    [[nodiscard]] const std::u16string& str() const { return m_str; }
+    [[nodiscard]] std::u16string& str() { return m_str; }
+    [[nodiscard]] std::u16string_view view() const { return m_str; }
+
+    void Preallocate(int length) { m_str.reserve(static_cast<size_t>(length)); }
+    [[nodiscard]] int GetAllocLength() const { return static_cast<int>(m_str.capacity()); }
+
+    [[nodiscard]] CString Left(int count) const;
+    [[nodiscard]] CString Right(int count) const;
+    [[nodiscard]] CString Mid(int first) const;
+    [[nodiscard]] CString Mid(int first, int count) const;
+
+    /// Index of the first occurrence at or after start, or -1.
+    [[nodiscard]] int Find(char16_t ch, int start = 0) const;
+    [[nodiscard]] int Find(std::u16string_view sub, int start = 0) const;
+    [[nodiscard]] int ReverseFind(char16_t ch) const;
+
+    /// Replaces every occurrence; returns how many were replaced.
+    int Replace(std::u16string_view oldText, std::u16string_view newText);
+    int Replace(char16_t oldCh, char16_t newCh);
+    int Remove(char16_t ch);
+    int Insert(int index, std::u16string_view text);
+    int Delete(int index, int count = 1);
+
+    /// Unicode-aware case mapping (not ASCII only).
+    CString& MakeLower();
+    CString& MakeUpper();
+
+    /// Trims the C library's white space (space, \t \n \v \f \r) or the given characters.
+    CString& Trim();
+    CString& TrimLeft();
+    CString& TrimRight();
+    CString& Trim(std::u16string_view chars);
+    CString& TrimLeft(std::u16string_view chars);
+    CString& TrimRight(std::u16string_view chars);
+    CString& TrimRight(char16_t ch);
+
+    [[nodiscard]] int Compare(std::u16string_view other) const;
+    /// Unicode-aware comparison without regard to case.
+    [[nodiscard]] int CompareNoCase(std::u16string_view other) const;
+
+    CString& operator+=(const CString& other) { m_str += other.m_str; return *this; }
+    CString& operator+=(const char16_t* other) { if (other) m_str += other; return *this; }
+    CString& operator+=(std::u16string_view other) { m_str += other; return *this; }
+    CString& operator+=(char16_t ch) { m_str += ch; return *this; }
+    void Append(std::u16string_view text) { m_str += text; }
+    void AppendChar(char16_t ch) { m_str += ch; }
+
+    friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
+    friend CString operator+(const CString& a, const char16_t* b) { CString r(a); r += b; return r; }
+    friend CString operator+(const char16_t* a, const CString& b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, char16_t b) { CString r(a); r += b; return r; }
+
+    friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
+    friend bool operator==(const CString& a, const char16_t* b) { return a.m_str == (b ? b : u""); }
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_str <=> b.m_str; }
+
+private:
+    std::u16string m_str;
+};
+
+/// Text in the platform's 8-bit character set (the locale's, UTF-8 under the C locale) to UTF-16.
+[[nodiscard]] CString AnsiToString(std::string_view bytes);
+/// The name of that character set, as iconv knows it.
+[[nodiscard]] std::string AnsiCodeSetName();

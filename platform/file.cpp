@@ -1,0 +1,130 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+
+CFile::~CFile() { CFile::Close(); }
+
+bool CFile::Open(const CString& path, unsigned flags)
+{
+    Close();
+    const bool write = (flags & (modeWrite | modeReadWrite)) != 0;
+    const char* mode = "rb";
+    if (write)
+        mode = (flags & modeCreate) ? (flags & modeReadWrite ? "w+b" : "wb") : "r+b";
+    m_file = std::fopen(ToNativePath(path).c_str(), mode);
+    return m_file != nullptr;
+}
+
+unsigned CFile::Read(void* buffer, unsigned count)
+{
+    if (!m_file)
+        throw CFileException("file is not open");
+    const size_t got = std::fread(buffer, 1, count, m_file);
+    if (got < count && std::ferror(m_file))
+        throw CFileException("read failed");
+    return static_cast<unsigned>(got);
+}
+
+void CFile::Write(const void* buffer, unsigned count)
+{
+    if (!m_file || std::fwrite(buffer, 1, count, m_file) != count)
+        throw CFileException("write failed");
+}
+
+void CFile::Flush()
+{
+    if (m_file && std::fflush(m_file) != 0)
+        throw CFileException("flush failed");
+}
+
+void CFile::Close()
+{
+    if (m_file)
+    {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+std::uint64_t CFile::GetLength() const
+{
+    struct stat st{};
+    if (!m_file || fstat(fileno(m_file), &st) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::uint64_t CFile::GetPosition() const
+{
+    const long at = m_file ? std::ftell(m_file) : 0;
+    return at < 0 ? 0 : static_cast<std::uint64_t>(at);
+}
+
+unsigned CMemFile::Read(void* buffer, unsigned count)
+{
+    const size_t n = std::min<size_t>(count, m_bytes.size() - m_position);
+    if (n > 0)
+        std::memcpy(buffer, m_bytes.data() + m_position, n);
+    m_position += n;
+    return static_cast<unsigned>(n);
+}
+
+void CMemFile::Write(const void* buffer, unsigned count)
+{
+    if (m_position + count > m_bytes.size())
+        m_bytes.resize(m_position + count);
+    if (count > 0)
+        std::memcpy(m_bytes.data() + m_position, buffer, count);
+    m_position += count;
+}
+
+std::string ToNativePath(const CString& path) { return path.ToUtf8(); }
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    bytes.clear();
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.append(chunk, got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    std::random_device rd;
+    const std::string temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(rd());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0)
+    {
+        const ssize_t n = ::write(fd, p, left);
+        if (n <= 0)
+        {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temp.c_str());
+    return false;
+}

@@ -1,0 +1,83 @@
+// CFile and CMemFile: byte streams under an archive, and the file helpers publishing uses.
+#pragma once
+
+#include "platform/cstring.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CFileException
+{
+public:
+    explicit CFileException(std::string message) : m_message(std::move(message)) {}
+    [[nodiscard]] const std::string& What() const { return m_message; }
+
+private:
+    std::string m_message;
+};
+
+/// A file on disk. Throws CFileException when a read or write fails.
+class CFile
+{
+public:
+    enum OpenFlags : unsigned
+    {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyNone = 0x0040,
+        modeCreate = 0x1000,
+    };
+
+    CFile() = default;
+    virtual ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    /// Opens the file; false when it cannot be opened (nothing thrown).
+    [[nodiscard]] bool Open(const CString& path, unsigned flags);
+    virtual unsigned Read(void* buffer, unsigned count);
+    virtual void Write(const void* buffer, unsigned count);
+    virtual void Flush();
+    virtual void Close();
+    [[nodiscard]] virtual std::uint64_t GetLength() const;
+    [[nodiscard]] virtual std::uint64_t GetPosition() const;
+
+private:
+    std::FILE* m_file = nullptr;
+};
+
+/// An in-memory file, as the host hands archives over.
+class CMemFile : public CFile
+{
+public:
+    CMemFile() = default;
+    explicit CMemFile(std::vector<unsigned char> bytes) : m_bytes(std::move(bytes)) {}
+
+    unsigned Read(void* buffer, unsigned count) override;
+    void Write(const void* buffer, unsigned count) override;
+    void Flush() override {}
+    void Close() override {}
+    [[nodiscard]] std::uint64_t GetLength() const override { return m_bytes.size(); }
+    [[nodiscard]] std::uint64_t GetPosition() const override { return m_position; }
+    void SeekToBegin() { m_position = 0; }
+
+    [[nodiscard]] const std::vector<unsigned char>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    size_t m_position = 0;
+};
+
+/// The platform's path form of a text path (UTF-8 bytes).
+[[nodiscard]] std::string ToNativePath(const CString& path);
+
+/// Reads a whole file; false when it cannot be opened or read.
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& bytes);
+/// Writes a whole file under a temporary name beside it and renames it into place, so a
+/// failure never leaves a half-written file. False on any failure.
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, const void* data, size_t size);

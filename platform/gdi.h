@@ -1,0 +1,70 @@
+// Drawing at the module's boundary: a device context is a drawing surface over a QPainter,
+// with the few GDI calls the module makes.
+#pragma once
+
+#include "platform/cstring.h"
+#include "platform/wintypes.h"
+
+#include <QFont>
+#include <QImage>
+
+class QPainter;
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
+
+constexpr int DEFAULT_GUI_FONT = 17;
+
+struct LOGFONT
+{
+    LONG lfHeight = 0;   // negative: character height in pixels
+    LONG lfWeight = 400;
+    BYTE lfItalic = 0;
+    char16_t lfFaceName[32] = {};
+};
+
+/// A font handle made by CreateFontIndirect; released with DeleteObject.
+struct CFontObject
+{
+    QFont font;
+};
+using HFONT = CFontObject*;
+
+/// A device context: where the module draws, and the state GDI keeps with it.
+struct CDrawingSurface
+{
+    explicit CDrawingSurface(QPainter* p);
+    QPainter* painter;
+    COLORREF textColor = 0;
+    int bkMode = OPAQUE;
+    HFONT font = nullptr; // null: the surface's own default font
+};
+
+/// A bitmap handle; the receiver owns it and releases it with DeleteObject.
+struct CBitmapObject
+{
+    QImage image;
+};
+
+/// The description of a stock font (only DEFAULT_GUI_FONT is known).
+[[nodiscard]] LOGFONT GetStockFontDescription(int stockObject);
+[[nodiscard]] HFONT CreateFontIndirect(const LOGFONT& description);
+/// Selects a font into the surface and returns the one it replaces.
+HFONT SelectFont(HDC dc, HFONT font);
+COLORREF SetTextColor(HDC dc, COLORREF color);
+int SetBkMode(HDC dc, int mode);
+/// A frame one pixel wide inside the rectangle: top and left in one colour, bottom and right in the other.
+void Draw3dRect(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
+/// Draws text into the rectangle with the DT_ flags above; returns the text height.
+int DrawText(HDC dc, const CString& text, const RECT& rect, UINT format);
+void DeleteObject(HFONT font);
+void DeleteObject(HBITMAP bitmap);
+
+/// Loads a bitmap resource (a device-independent bitmap) by number through the resource chain;
+/// null when it is not there.
+[[nodiscard]] HBITMAP LoadBitmapResource(unsigned id);

@@ -1,0 +1,4 @@
+#include "core/extension.h"
+
+// Filled in by the properties-dialog work.
+void CMarvaneExtension::Properties(HWND) {}

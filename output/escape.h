@@ -1,0 +1,13 @@
+// Escaping of setting values and event data, one small function per output language.
+#pragma once
+
+#include "platform/cstring.h"
+
+/// Appends `value` as the inside of a JavaScript string literal (quoted with ' or "), so it
+/// stays one string and cannot end the script element: backslash, both quotes, line breaks,
+/// U+2028/U+2029 and the "<" of "</" (and "<!--") are escaped; other characters are unchanged.
+void AppendJsString(CString& out, const CString& value);
+
+/// Appends `value` as the inside of a CSS string in single quotes: quotes, backslash, line
+/// breaks and "<" become CSS escapes, so no value can end the string or a style element.
+void AppendCssString(CString& out, const CString& value);

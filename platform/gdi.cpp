@@ -1,6 +1,7 @@
 #include "platform/gdi.h"
 
 #include "platform/resources.h"
+#include "platform/system-metrics.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -12,7 +13,11 @@ CDrawingSurface::CDrawingSurface(QPainter* p) : painter(p) {}
 
 namespace
 {
-QColor ToQColor(COLORREF c) { return QColor(static_cast<int>(GetRValue(c)), static_cast<int>(GetGValue(c)), static_cast<int>(GetBValue(c))); }
+QColor ToQColor(COLORREF c)
+{
+    return QColor(static_cast<int>(GetRValue(c)), static_cast<int>(GetGValue(c)),
+                  static_cast<int>(GetBValue(c)));
+}
 } // namespace
 
 LOGFONT GetStockFontDescription(int /*stockObject*/)
@@ -34,7 +39,9 @@ HFONT CreateFontIndirect(const LOGFONT& description)
 {
     auto* handle = new CFontObject; // released by DeleteObject
     handle->font.setFamily(QString::fromUtf16(description.lfFaceName));
-    handle->font.setPixelSize(description.lfHeight < 0 ? -description.lfHeight : (description.lfHeight > 0 ? description.lfHeight : 11));
+    handle->font.setPixelSize(description.lfHeight < 0
+                                  ? -description.lfHeight
+                                  : (description.lfHeight > 0 ? description.lfHeight : 11));
     handle->font.setWeight(description.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
     handle->font.setItalic(description.lfItalic != 0);
     return handle;
@@ -103,8 +110,98 @@ int DrawText(HDC dc, const CString& text, const RECT& rect, UINT format)
     return metrics.height();
 }
 
-void DeleteObject(HFONT font) { delete font; }
-void DeleteObject(HBITMAP bitmap) { delete bitmap; }
+void FillSolidRect(HDC dc, const RECT& rect, COLORREF color)
+{
+    if (rect.right > rect.left && rect.bottom > rect.top)
+        dc->painter->fillRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                              ToQColor(color));
+}
+
+void FrameRect(HDC dc, const RECT& rect, COLORREF color)
+{
+    Draw3dRect(dc, rect, color, color);
+}
+
+void DrawFocusRect(HDC dc, const RECT& rect)
+{
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0)
+        return;
+    QPainter& p = *dc->painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_Difference);
+    // Every other pixel along the frame, walked once round, as the system's dotted focus rectangle.
+    int step = 0;
+    auto dot = [&p, &step](int x, int y)
+    {
+        if (step++ % 2 == 0)
+            p.fillRect(x, y, 1, 1, Qt::white);
+    };
+    for (int x = rect.left; x < rect.right; ++x)
+        dot(x, rect.top);
+    for (int y = rect.top + 1; y < rect.bottom; ++y)
+        dot(rect.right - 1, y);
+    for (int x = rect.right - 2; x >= rect.left && h > 1; --x)
+        dot(x, rect.bottom - 1);
+    for (int y = rect.bottom - 2; y > rect.top && w > 1; --y)
+        dot(rect.left, y);
+    p.restore();
+}
+
+namespace
+{
+/// A downward triangle centred in the rectangle, drawn row by row so that it stays crisp.
+void DrawDownArrow(QPainter& p, const RECT& rect, int dx, int dy, const QColor& color)
+{
+    const int side = std::min(rect.right - rect.left, rect.bottom - rect.top);
+    const int width = std::max(3, (side * 2 / 5) | 1);
+    const int height = (width + 1) / 2;
+    const int left = rect.left + (rect.right - rect.left - width) / 2 + dx;
+    const int top = rect.top + (rect.bottom - rect.top - height) / 2 + dy;
+    for (int row = 0; row < height; ++row)
+        p.fillRect(left + row, top + row, width - 2 * row, 1, color);
+}
+} // namespace
+
+BOOL DrawFrameControl(HDC dc, const RECT& rect, UINT type, UINT state)
+{
+    if (type != DFC_SCROLL || (state & 0xFF) != DFCS_SCROLLDOWN)
+        return FALSE;
+    QPainter& p = *dc->painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    FillSolidRect(dc, rect, GetSysColor(COLOR_BTNFACE));
+    const bool pushed = (state & DFCS_PUSHED) != 0;
+    if (pushed)
+        FrameRect(dc, rect, GetSysColor(COLOR_BTNSHADOW));
+    else
+    {
+        Draw3dRect(dc, rect, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+        const RECT inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+        Draw3dRect(dc, inner, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    }
+    const int shift = pushed ? 1 : 0;
+    if (state & DFCS_INACTIVE)
+    {
+        DrawDownArrow(p, rect, shift + 1, shift + 1, ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT)));
+        DrawDownArrow(p, rect, shift, shift, ToQColor(GetSysColor(COLOR_BTNSHADOW)));
+    }
+    else
+        DrawDownArrow(p, rect, shift, shift, ToQColor(GetSysColor(COLOR_BTNTEXT)));
+    p.restore();
+    return TRUE;
+}
+
+void DeleteObject(HFONT font)
+{
+    delete font;
+}
+void DeleteObject(HBITMAP bitmap)
+{
+    delete bitmap;
+}
 
 HBITMAP LoadBitmapResource(unsigned id)
 {

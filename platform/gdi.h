@@ -22,7 +22,7 @@ constexpr int DEFAULT_GUI_FONT = 17;
 
 struct LOGFONT
 {
-    LONG lfHeight = 0;   // negative: character height in pixels
+    LONG lfHeight = 0; // negative: character height in pixels
     LONG lfWeight = 400;
     BYTE lfItalic = 0;
     char16_t lfFaceName[32] = {};
@@ -62,6 +62,22 @@ int SetBkMode(HDC dc, int mode);
 void Draw3dRect(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
 /// Draws text into the rectangle with the DT_ flags above; returns the text height.
 int DrawText(HDC dc, const CString& text, const RECT& rect, UINT format);
+/// Fills the rectangle with a solid colour.
+void FillSolidRect(HDC dc, const RECT& rect, COLORREF color);
+/// A frame one pixel wide inside the rectangle, in one colour (the brush of GDI's FrameRect).
+void FrameRect(HDC dc, const RECT& rect, COLORREF color);
+/// The dotted focus frame, drawn by inverting the pixels it covers.
+void DrawFocusRect(HDC dc, const RECT& rect);
+
+constexpr UINT DFC_SCROLL = 3;
+constexpr UINT DFCS_SCROLLDOWN = 0x0001;
+constexpr UINT DFCS_INACTIVE = 0x0100;
+constexpr UINT DFCS_PUSHED = 0x0200;
+
+/// The classic (unthemed) frame controls; only the scroll bar's down arrow (DFC_SCROLL with
+/// DFCS_SCROLLDOWN) is known: a raised button face with a black arrow, flat and shifted when pushed,
+/// an embossed grey arrow when inactive. FALSE for any other control.
+BOOL DrawFrameControl(HDC dc, const RECT& rect, UINT type, UINT state);
 void DeleteObject(HFONT font);
 void DeleteObject(HBITMAP bitmap);
 

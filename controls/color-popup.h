@@ -1,0 +1,91 @@
+// The drop-down palette of the colour picker: 140 named colours, 14 per row, and a "More Colors..."
+// entry that opens the system colour dialog.
+#pragma once
+
+#include "platform/cstring.h"
+#include "platform/gdi.h"
+#include "platform/wintypes.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+struct CNamedColor
+{
+    COLORREF value;
+    const char16_t* name;
+};
+
+/// The palette, in cell order (row by row, left to right).
+extern const std::array<CNamedColor, 140> g_namedColors;
+
+/// Runs the system colour dialog, owned by `owner`, opened on `initial`, fully open and allowing any
+/// colour; true with `chosen` set when the user accepts.
+using ChooseColorFunction = std::function<bool(QWidget* owner, COLORREF initial, COLORREF& chosen)>;
+/// Replaces the colour dialog the popup runs (tests answer it deterministically); an empty function
+/// puts Qt's colour dialog back.
+void SetChooseColorFunction(ChooseColorFunction choose);
+
+/// The popup window. Created by the picker with `new`, it shows itself at once under the picker,
+/// takes the mouse and keyboard, reports every highlight change, the accepted colour or a cancel to its
+/// owner (CColorMessage events with lParam 0) and deletes itself when it closes.
+class CColorPopup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kNone = -1;
+    static constexpr int kMoreEntry = -2;
+
+    /// Opens at `point` (screen coordinates, the picker's bottom-left corner), kept on the screen.
+    CColorPopup(QPoint point, COLORREF color, QWidget* owner, const CString& moreText);
+    ~CColorPopup() override;
+
+    /// Cell rectangle in client coordinates: 0..139 a colour cell, kMoreEntry the more entry;
+    /// false for other indexes.
+    bool GetCellRect(int index, RECT& rect) const;
+    [[nodiscard]] int GetHotCell() const { return m_nHotCell; }
+    [[nodiscard]] int GetCurrentCell() const { return m_nCurrentCell; }
+    [[nodiscard]] int GetCellSize() const { return m_nCellSize; }
+    [[nodiscard]] int GetEdge() const { return m_nEdge; }
+    /// Window rectangle in screen coordinates.
+    [[nodiscard]] const RECT& GetPopupRect() const { return m_rcPopup; }
+    [[nodiscard]] COLORREF GetResult() const { return m_clrResult; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void LayoutPopup(QPoint point);
+    void FindCurrentCell();
+    void DrawCell(HDC dc, int index);
+    void ChangeHotCell(int index);
+    void EndSelection(UINT message);
+    [[nodiscard]] int CellAt(QPoint client) const;
+
+    int m_nColorCount = static_cast<int>(g_namedColors.size());
+    int m_nColumns = 14;
+    int m_nRows = 10;
+    int m_nCellSize = 18;
+    int m_nEdge = 2;
+    int m_nHotCell = kNone;
+    int m_nCurrentCell = kNone;
+    CString m_strMoreText;
+    RECT m_rcMore{};
+    RECT m_rcPopup{};
+    QFont m_font;
+    COLORREF m_clrOriginal;
+    COLORREF m_clrResult;
+    QWidget* m_pOwner;
+    BOOL m_bDialogOpen = FALSE;
+    bool m_bEnded = false;
+    int m_nOwnerHeight = 0;
+};

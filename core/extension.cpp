@@ -3,7 +3,6 @@
 #include "core/fields.h"
 
 #include <ctime>
-#include <new>
 
 namespace
 {
@@ -21,19 +20,12 @@ constexpr const char16_t* kSampleEvents[] = {
     u"Click for Google|2023-08-28||||#3788d8|https://www.google.com/",
 };
 
-// "%d-%02d" of the current local year and month.
 CString CurrentYearMonth()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    CString text = IntToString(local.tm_year + 1900);
-    text += u'-';
-    const int month = local.tm_mon + 1;
-    if (month < 10)
-        text += u'0';
-    text += IntToString(month);
-    return text;
+    return YearMonthText(local.tm_year + 1900, local.tm_mon + 1);
 }
 } // namespace
 
@@ -132,9 +124,7 @@ CString CMarvaneExtension::GetTheme() { return CString(); }
 
 void CMarvaneExtension::SetPublishFolders(CStringArray& folders)
 {
-    m_arrPublishFolders.RemoveAll();
-    for (const CString& entry : folders)
-        m_arrPublishFolders.Add(entry);
+    m_arrPublishFolders.Copy(folders); // also right when the host hands our own array back
 }
 
 void CMarvaneExtension::SetRootFolder(const char16_t*) {}

@@ -65,7 +65,7 @@ public:
     CMarvaneExtension& operator=(const CMarvaneExtension&) = delete;
 
     // Settings, in declaration order.
-    RECT m_rect;
+    RECT m_rect{}; // zero until the host calls Move, so reading it early is defined
     int m_nID = 0;
     CString m_strFontFamily;
     int m_nFontSize = 0;

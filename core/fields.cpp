@@ -24,6 +24,16 @@ CString IntToString(int value)
     return CString(std::u16string(digits.begin(), digits.end()));
 }
 
+CString YearMonthText(int year, int month)
+{
+    CString text = IntToString(year);
+    text += u'-';
+    if (month >= 0 && month < 10)
+        text += u'0';
+    text += IntToString(month);
+    return text;
+}
+
 int StringToInt(const CString& text)
 {
     const std::u16string_view view = text.view();

@@ -10,6 +10,9 @@
 /// Decimal text of a signed 32-bit integer, as "%d" writes it.
 [[nodiscard]] CString IntToString(int value);
 
+/// "%d-%02d" of a year and a month 1-12: "2025-03".
+[[nodiscard]] CString YearMonthText(int year, int month);
+
 /// The C library's text-to-integer reading: leading white space, an optional sign, digits
 /// up to the first non-digit; 0 when the text does not start with a number.
 [[nodiscard]] int StringToInt(const CString& text);

@@ -30,8 +30,39 @@ CString CString::FromUtf8(std::string_view utf8)
 
 std::string CString::ToUtf8() const
 {
-    const QByteArray bytes = ToQString(m_str).toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    // Written out here: Qt's encoder turns an unpaired surrogate into '?', not U+FFFD.
+    std::string out;
+    out.reserve(m_str.size());
+    const auto put = [&out](unsigned c) { out.push_back(static_cast<char>(c)); };
+    for (size_t i = 0; i < m_str.size(); ++i)
+    {
+        unsigned c = m_str[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < m_str.size() && m_str[i + 1] >= 0xDC00 && m_str[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (m_str[++i] - 0xDC00u);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        if (c < 0x80)
+            put(c);
+        else if (c < 0x800)
+        {
+            put(0xC0 | (c >> 6));
+            put(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 CString CString::Left(int count) const

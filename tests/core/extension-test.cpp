@@ -3,20 +3,313 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 
-TEST(ExtensionDefaults, SampleEventsMoveToTheCurrentMonth)
+namespace
 {
-    CMarvaneExtension e;
-    ASSERT_EQ(e.m_arrEvents.GetSize(), 10);
+CString ThisMonth()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char ym[32];
     std::snprintf(ym, sizeof ym, "%d-%02d", local.tm_year + 1900, local.tm_mon + 1);
-    const CString yearMonth = CString::FromUtf8(ym);
-    EXPECT_EQ(e.m_arrEvents[0], u"All Day Event|" + yearMonth + u"-01||||#3788d8");
-    EXPECT_EQ(e.m_arrEvents[1], u"Long Event|" + yearMonth + u"-07||" + yearMonth + u"-10||#3788d8");
+    return CString::FromUtf8(ym);
+}
+} // namespace
+
+TEST(ExtensionDefaults, EveryMemberOfANewObject)
+{
+    CMarvaneExtension e;
+    EXPECT_EQ(e.m_nID, 0);
+    EXPECT_EQ(e.m_strFontFamily, u"Arial");
+    EXPECT_EQ(e.m_nFontSize, 14);
+    EXPECT_EQ(e.m_nHeaderFontSize, 22);
+    EXPECT_EQ(e.m_nHeaderFontStyle, 0);
+    EXPECT_EQ(e.m_clrAccentText, 0xFFFFFFu);
+    EXPECT_EQ(e.m_clrAccentHover, 0xE092A6u);
+    EXPECT_EQ(e.m_clrEvents, 0xFBFBFBu);
+    EXPECT_EQ(e.m_strLanguage, u"en");
+    EXPECT_EQ(e.m_bShadows, 1);
+    EXPECT_EQ(e.m_clrBorder, 0xEBEBEBu);
+    EXPECT_EQ(e.m_nReserved, 0);
+    EXPECT_EQ(e.m_nBorderWidth, 1);
+    EXPECT_EQ(e.m_nBorderRadius, 0);
+    EXPECT_EQ(e.m_nDataSource, 5);
+    EXPECT_EQ(e.m_strFileName, u"");
+    EXPECT_EQ(e.m_nWeekStart, 0);
+    EXPECT_EQ(e.m_bEventListToggler, 1);
+    EXPECT_EQ(e.m_bSidebarToggler, 1);
+    EXPECT_EQ(e.m_bEventDisplayDefault, 1);
+    EXPECT_EQ(e.m_bSidebarDisplayDefault, 1);
+    EXPECT_EQ(e.m_bTodayHighlight, 0);
+    EXPECT_EQ(e.m_strSeparator, u";");
+    for (const CString* s : {&e.m_strMySQLDatabase, &e.m_strMySQLPassword, &e.m_strMySQLServer, &e.m_strMySQLTable,
+                             &e.m_strMySQLUsername, &e.m_strURL, &e.m_strTable, &e.m_strReserved, &e.m_strMySQLFilter})
+        EXPECT_TRUE(s->IsEmpty());
+    EXPECT_EQ(e.m_nDisplayMode, 1);
+    EXPECT_EQ(e.m_clrBackground, 0xFFFFFFu);
+    EXPECT_EQ(e.m_clrAccent, 0xC17387u);
+    EXPECT_EQ(e.m_clrText, 0x5A5A5Au);
+    EXPECT_EQ(e.m_clrDayHover, 0xDADADAu);
+    EXPECT_EQ(e.m_clrDayBorder, 0xEBEBEBu);
+    EXPECT_EQ(e.m_clrDayEventText, 0xFFFFFFu);
+    EXPECT_EQ(e.m_clrTodayText, 0xFFFFFFu);
+    EXPECT_EQ(e.m_clrTodayBackground, 0x6565EAu);
+    EXPECT_TRUE(e.m_arrPublishFolders.IsEmpty());
+    EXPECT_EQ(e.m_nBreakpoint, -1);
+    EXPECT_TRUE(e.m_siteStructure.m_root.m_strName.IsEmpty());
+}
+
+TEST(ExtensionDefaults, SampleEventsMoveToTheCurrentMonth)
+{
+    CMarvaneExtension e;
+    const CString ym = ThisMonth();
+    const CString expected[] = {
+        u"All Day Event|" + ym + u"-01||||#3788d8",
+        u"Long Event|" + ym + u"-07||" + ym + u"-10||#3788d8",
+        u"Conference|" + ym + u"-11||" + ym + u"-13||#3788d8",
+        u"Meeting|" + ym + u"-12|10:30:00|" + ym + u"-12|12:30:00|#3788d8",
+        u"Lunch|" + ym + u"-12|12:00:00|||#3788d8",
+        u"Meeting|" + ym + u"-12|14:30:00|||#3788d8",
+        u"Happy Hour|" + ym + u"-12|17:30:00|||#3788d8",
+        u"Dinner|" + ym + u"-12|20:00:00|||#3788d8",
+        u"Birthday Party|" + ym + u"-13|07:00:00|||#3788d8",
+    };
+    ASSERT_EQ(e.m_arrEvents.GetSize(), 10);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(e.m_arrEvents[i], expected[i]) << i;
+    const CString prefix = u"Click for Google|" + ym + u"-28||||#3788d8|";
+    EXPECT_EQ(e.m_arrEvents[9].Left(prefix.GetLength()), prefix);
+    EXPECT_EQ(ExtractField(e.m_arrEvents[9], 6, u'|').Left(8), u"https://");
     for (const CString& line : e.m_arrEvents)
         EXPECT_EQ(line.Find(u"2023-08"), -1) << line.ToUtf8();
+}
+
+TEST(ExtensionDefaults, SetDefaultsAgainAppendsAndKeepsConnectionSettings)
+{
+    CMarvaneExtension e;
+    e.m_strURL = u"https://example.org/events.csv";
+    e.m_strMySQLPassword = u"secret";
+    e.m_strFileName = u"/data/events.csv";
+    e.m_nFontSize = 30;
+    e.m_clrText = 0;
+    e.SetDefaults();
+    EXPECT_EQ(e.m_strURL, u"https://example.org/events.csv");
+    EXPECT_EQ(e.m_strMySQLPassword, u"secret");
+    EXPECT_EQ(e.m_strFileName, u"/data/events.csv");
+    EXPECT_EQ(e.m_nFontSize, 14);
+    EXPECT_EQ(e.m_clrText, 0x5A5A5Au);
+    EXPECT_EQ(e.m_arrEvents.GetSize(), 20);
+}
+
+TEST(Fields, YearMonthText)
+{
+    EXPECT_EQ(YearMonthText(2025, 3), u"2025-03");
+    EXPECT_EQ(YearMonthText(2024, 1), u"2024-01");
+    EXPECT_EQ(YearMonthText(2024, 12), u"2024-12");
+    EXPECT_EQ(YearMonthText(999, 10), u"999-10");
+}
+
+TEST(Fields, ExtractField)
+{
+    struct Case
+    {
+        const char16_t* text;
+        int index;
+        char16_t separator;
+        const char16_t* field;
+    };
+    const Case cases[] = {
+        {u"All Day Event|2023-08-01||||#3788d8", 5, u'|', u"#3788d8"},
+        {u"All Day Event|2023-08-01||||#3788d8", 6, u'|', u""},
+        {u"All Day Event|2023-08-01||||#3788d8", 0, u'|', u"All Day Event"},
+        {u"Meeting|2023-08-12|14:30:00|||#3788d8", 3, u'|', u""},
+        {u"", 0, u'|', u""},
+        {u"", 3, u'|', u""},
+        {u"a;b;c", 2, u';', u"c"},
+        {u"a;b;c", 1, u'|', u""},
+        {u"a;b;c", 0, u'|', u"a;b;c"},
+        {u"|", 0, u'|', u""},
+        {u"|", 1, u'|', u""},
+        {u" x |y", 0, u'|', u" x "}, // no trimming
+        {u"a|b", -1, u'|', u"a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtractField(c.text, c.index, c.separator), c.field)
+            << CString(c.text).ToUtf8() << " @" << c.index;
+}
+
+TEST(Fields, IntToStringAndBack)
+{
+    struct Case
+    {
+        int value;
+        const char16_t* text;
+    };
+    const Case cases[] = {{0, u"0"}, {-5, u"-5"}, {2147483647, u"2147483647"}, {INT_MIN, u"-2147483648"}, {768, u"768"}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(IntToString(c.value), c.text);
+        EXPECT_EQ(StringToInt(c.text), c.value);
+    }
+    struct Read
+    {
+        const char16_t* text;
+        int value;
+    };
+    const Read reads[] = {
+        {u"20|x", 20}, {u"abc", 0}, {u"", 0}, {u"  \t42", 42}, {u"+7", 7}, {u"-", 0}, {u"12px", 12},
+        {u"x12", 0},   {u"- 1", 0}, {u"007", 7}, {u"99999999999", INT_MAX}, {u"-99999999999", INT_MIN},
+    };
+    for (const Read& r : reads)
+        EXPECT_EQ(StringToInt(r.text), r.value) << CString(r.text).ToUtf8();
+}
+
+TEST(HostInterface, SmallOperations)
+{
+    CMarvaneExtension e;
+    EXPECT_EQ(e.GetVersion(), 10);
+    EXPECT_EQ(e.UseDIV(), 1);
+    EXPECT_EQ(e.IncludePngFix(), 0);
+    EXPECT_EQ(e.GetURLCount(), 0);
+    int width = 0;
+    int height = 0;
+    e.GetMinimumSize(width, height);
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(height, 100);
+    for (const CString& empty : {e.GetBkColor(), e.GetBkImage(), e.GetUniqueName(), e.GetURL(0), e.GetURL(-3),
+                                 e.GetStartofPageHTML(), e.GetTheme(), e.GetBeginOfBodyHTML(), e.GetEndOfBodyHTML(),
+                                 e.GetBreakPointCSS(0, 0, -1, 0)})
+        EXPECT_TRUE(empty.IsEmpty());
+    e.SetUniqueName(u"x");
+    e.SetURL(0, u"https://example.org/");
+    e.SetRootFolder(u"/r");
+    e.SetSharedFolder(u"/s");
+    e.SetStyleSheet(u"x.css");
+    EXPECT_TRUE(e.GetUniqueName().IsEmpty());
+    EXPECT_TRUE(e.GetURL(0).IsEmpty());
+
+    e.SetID(42);
+    EXPECT_EQ(e.m_nID, 42);
+    const RECT r{10, 20, 300, 400};
+    e.Move(r);
+    EXPECT_EQ(e.m_rect.left, 10);
+    EXPECT_EQ(e.m_rect.top, 20);
+    EXPECT_EQ(e.m_rect.right, 300);
+    EXPECT_EQ(e.m_rect.bottom, 400);
+    EXPECT_EQ(e.GetDisplayMode(), 1);
+    e.m_nDisplayMode = 0;
+    EXPECT_EQ(e.GetDisplayMode(), 0);
+    EXPECT_EQ(e.GetHtml(u"anything"), e.GetHtml(nullptr));
+}
+
+TEST(HostInterface, AssetOperations)
+{
+    CMarvaneExtension e;
+    for (int source = 0; source <= 5; ++source)
+    {
+        e.m_nDataSource = source;
+        EXPECT_EQ(e.GetAssetCount(), source == 0 ? 1 : 0) << source;
+    }
+    e.SetAssetFileName(3, u"/home/u/events.csv");
+    EXPECT_EQ(e.m_strFileName, u"/home/u/events.csv");
+    EXPECT_EQ(e.GetAssetFileName(7), e.GetAssetFileName(0));
+    EXPECT_EQ(e.GetAssetFileName(7), u"/home/u/events.csv");
+}
+
+TEST(HostInterface, SetPublishFoldersReplacesTheTable)
+{
+    CMarvaneExtension e;
+    CStringArray folders;
+    folders.Add(u"js|scripts");
+    folders.Add(u"css|styles");
+    e.SetPublishFolders(folders);
+    EXPECT_EQ(e.m_arrPublishFolders, folders);
+    CStringArray empty;
+    e.SetPublishFolders(empty);
+    EXPECT_TRUE(e.m_arrPublishFolders.IsEmpty());
+    e.SetPublishFolders(folders);
+    e.SetPublishFolders(e.m_arrPublishFolders); // the object's own table handed back
+    EXPECT_EQ(e.m_arrPublishFolders, folders);
+}
+
+TEST(HostInterface, SetSiteStructureReplacesTheTree)
+{
+    CMarvaneExtension e;
+    e.SetSiteStructure(u"<site a=\"1\"><page name=\"p\"/></site>");
+    EXPECT_EQ(e.m_siteStructure.m_root.m_strName, u"site");
+    EXPECT_EQ(e.m_siteStructure.m_root.m_children.size(), 1u);
+    e.SetSiteStructure(u"");
+    EXPECT_TRUE(e.m_siteStructure.m_root.m_strName.IsEmpty());
+    EXPECT_TRUE(e.m_siteStructure.m_root.m_children.empty());
+}
+
+namespace
+{
+std::vector<std::pair<CString, CString>> Entries(const CMapStringToString& map)
+{
+    std::vector<std::pair<CString, CString>> out;
+    for (POSITION pos = map.GetStartPosition(); pos;)
+    {
+        CString key;
+        CString value;
+        map.GetNextAssoc(pos, key, value);
+        out.emplace_back(key, value);
+    }
+    return out;
+}
+} // namespace
+
+TEST(Breakpoints, NewObjectHoldsTheDefaultSizeUnderMinusOne)
+{
+    CMarvaneExtension e;
+    EXPECT_EQ(e.m_nBreakpoint, -1);
+    EXPECT_EQ(Entries(e.m_mapBreakpoints), (std::vector<std::pair<CString, CString>>{{u"-1", u"14"}}));
+}
+
+TEST(Breakpoints, SwitchingLoadsTheStoredSize)
+{
+    CMarvaneExtension e;
+    e.LoadBreakpointData(768, 0);
+    EXPECT_EQ(e.m_nBreakpoint, 768);
+    EXPECT_EQ(e.m_nFontSize, 14); // no entry yet: the size stays
+    EXPECT_EQ(e.m_mapBreakpoints.GetCount(), 1);
+    e.StoreBreakpointData();
+    EXPECT_EQ(Entries(e.m_mapBreakpoints),
+              (std::vector<std::pair<CString, CString>>{{u"768", u"14"}, {u"-1", u"14"}}));
+
+    e.m_nFontSize = 18;
+    e.StoreBreakpointData();
+    e.LoadBreakpointData(-1, 99);
+    EXPECT_EQ(e.m_nFontSize, 14);
+    e.LoadBreakpointData(768, 0);
+    EXPECT_EQ(e.m_nFontSize, 18);
+    EXPECT_EQ(e.m_mapBreakpoints.GetCount(), 2);
+    EXPECT_TRUE(e.GetBreakPointCSS(0, 0, 768, 0).IsEmpty());
+    EXPECT_TRUE(e.GetBreakPointCSS(1, 2, -1, 3).IsEmpty());
+}
+
+TEST(Breakpoints, StoredValuesReadAsTheCLibraryReadsNumbers)
+{
+    struct Case
+    {
+        const char16_t* stored;
+        int size;
+    };
+    const Case cases[] = {{u"20|x", 20}, {u"abc", 0}, {u"16|", 16}, {u" 12", 12}, {u"", 0}, {u"-3", -3}};
+    for (const Case& c : cases)
+    {
+        CMarvaneExtension e;
+        e.m_mapBreakpoints.SetAt(u"480", c.stored);
+        e.LoadBreakpointData(480, 0);
+        EXPECT_EQ(e.m_nFontSize, c.size) << CString(c.stored).ToUtf8();
+        EXPECT_EQ(e.m_nBreakpoint, 480);
+    }
+    // The key is compared as text: "0768" is not 768.
+    CMarvaneExtension e;
+    e.m_mapBreakpoints.SetAt(u"0768", u"30");
+    e.LoadBreakpointData(768, 0);
+    EXPECT_EQ(e.m_nFontSize, 14);
 }

@@ -93,12 +93,24 @@ void CMarvaneExtension::LoadBreakpointData(int breakpoint, int /*unused*/)
         m_nFontSize = StringToInt(ExtractField(value, 0, u'|'));
 }
 
-CString CMarvaneExtension::GetBreakPointCSS(int, int, int, int) { return CString(); }
+CString CMarvaneExtension::GetBreakPointCSS(int, int, int, int)
+{
+    return CString();
+}
 
-int CMarvaneExtension::GetVersion() { return 10; }
+int CMarvaneExtension::GetVersion()
+{
+    return 10;
+}
 
-void CMarvaneExtension::Move(const RECT& rect) { m_rect = rect; }
-int CMarvaneExtension::UseDIV() { return 1; }
+void CMarvaneExtension::Move(const RECT& rect)
+{
+    m_rect = rect;
+}
+int CMarvaneExtension::UseDIV()
+{
+    return 1;
+}
 
 void CMarvaneExtension::GetMinimumSize(int& width, int& height)
 {
@@ -106,21 +118,60 @@ void CMarvaneExtension::GetMinimumSize(int& width, int& height)
     height = 100;
 }
 
-CString CMarvaneExtension::GetBkColor() { return CString(); }
-CString CMarvaneExtension::GetBkImage() { return CString(); }
-CString CMarvaneExtension::GetUniqueName() { return CString(); }
+CString CMarvaneExtension::GetBkColor()
+{
+    return CString();
+}
+CString CMarvaneExtension::GetBkImage()
+{
+    return CString();
+}
+CString CMarvaneExtension::GetUniqueName()
+{
+    return CString();
+}
 void CMarvaneExtension::SetUniqueName(const char16_t*) {}
-void CMarvaneExtension::SetSiteStructure(const char16_t* text) { m_siteStructure.Parse(text); }
-void CMarvaneExtension::SetID(int id) { m_nID = id; }
-int CMarvaneExtension::IncludePngFix() { return 0; }
-int CMarvaneExtension::GetURLCount() { return 0; }
-CString CMarvaneExtension::GetURL(int) { return CString(); }
+void CMarvaneExtension::SetSiteStructure(const char16_t* text)
+{
+    m_siteStructure.Parse(text);
+}
+void CMarvaneExtension::SetID(int id)
+{
+    m_nID = id;
+}
+int CMarvaneExtension::IncludePngFix()
+{
+    return 0;
+}
+int CMarvaneExtension::GetURLCount()
+{
+    return 0;
+}
+CString CMarvaneExtension::GetURL(int)
+{
+    return CString();
+}
 void CMarvaneExtension::SetURL(int, const char16_t*) {}
-CString CMarvaneExtension::GetStartofPageHTML() { return CString(); }
-int CMarvaneExtension::GetAssetCount() { return m_nDataSource == kSourceCsvLocal ? 1 : 0; }
-CString CMarvaneExtension::GetAssetFileName(int) { return m_strFileName; }
-void CMarvaneExtension::SetAssetFileName(int, const char16_t* fileName) { m_strFileName = CString(fileName); }
-CString CMarvaneExtension::GetTheme() { return CString(); }
+CString CMarvaneExtension::GetStartofPageHTML()
+{
+    return CString();
+}
+int CMarvaneExtension::GetAssetCount()
+{
+    return m_nDataSource == kSourceCsvLocal ? 1 : 0;
+}
+CString CMarvaneExtension::GetAssetFileName(int)
+{
+    return m_strFileName;
+}
+void CMarvaneExtension::SetAssetFileName(int, const char16_t* fileName)
+{
+    m_strFileName = CString(fileName);
+}
+CString CMarvaneExtension::GetTheme()
+{
+    return CString();
+}
 
 void CMarvaneExtension::SetPublishFolders(CStringArray& folders)
 {
@@ -130,6 +181,15 @@ void CMarvaneExtension::SetPublishFolders(CStringArray& folders)
 void CMarvaneExtension::SetRootFolder(const char16_t*) {}
 void CMarvaneExtension::SetSharedFolder(const char16_t*) {}
 void CMarvaneExtension::SetStyleSheet(const char16_t*) {}
-CString CMarvaneExtension::GetBeginOfBodyHTML() { return CString(); }
-CString CMarvaneExtension::GetEndOfBodyHTML() { return CString(); }
-int CMarvaneExtension::GetDisplayMode() { return m_nDisplayMode; }
+CString CMarvaneExtension::GetBeginOfBodyHTML()
+{
+    return CString();
+}
+CString CMarvaneExtension::GetEndOfBodyHTML()
+{
+    return CString();
+}
+int CMarvaneExtension::GetDisplayMode()
+{
+    return m_nDisplayMode;
+}

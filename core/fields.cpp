@@ -15,7 +15,8 @@ CString ExtractField(const CString& text, int index, char16_t separator)
         begin = at + 1;
     }
     const size_t end = view.find(separator, begin);
-    return CString(view.substr(begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin));
+    return CString(
+        view.substr(begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin));
 }
 
 CString IntToString(int value)

@@ -37,7 +37,8 @@ std::string CString::ToUtf8() const
     for (size_t i = 0; i < m_str.size(); ++i)
     {
         unsigned c = m_str[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < m_str.size() && m_str[i + 1] >= 0xDC00 && m_str[i + 1] <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < m_str.size() && m_str[i + 1] >= 0xDC00 &&
+            m_str[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (m_str[++i] - 0xDC00u);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
@@ -77,7 +78,10 @@ CString CString::Right(int count) const
     return CString(m_str.substr(m_str.size() - static_cast<size_t>(count)));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const
+{
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const
 {
@@ -177,10 +181,22 @@ CString& CString::MakeUpper()
     return *this;
 }
 
-CString& CString::Trim() { return Trim(kWhiteSpace); }
-CString& CString::TrimLeft() { return TrimLeft(kWhiteSpace); }
-CString& CString::TrimRight() { return TrimRight(kWhiteSpace); }
-CString& CString::Trim(std::u16string_view chars) { return TrimRight(chars).TrimLeft(chars); }
+CString& CString::Trim()
+{
+    return Trim(kWhiteSpace);
+}
+CString& CString::TrimLeft()
+{
+    return TrimLeft(kWhiteSpace);
+}
+CString& CString::TrimRight()
+{
+    return TrimRight(kWhiteSpace);
+}
+CString& CString::Trim(std::u16string_view chars)
+{
+    return TrimRight(chars).TrimLeft(chars);
+}
 
 CString& CString::TrimLeft(std::u16string_view chars)
 {
@@ -196,7 +212,10 @@ CString& CString::TrimRight(std::u16string_view chars)
     return *this;
 }
 
-CString& CString::TrimRight(char16_t ch) { return TrimRight(std::u16string_view(&ch, 1)); }
+CString& CString::TrimRight(char16_t ch)
+{
+    return TrimRight(std::u16string_view(&ch, 1));
+}
 
 int CString::Compare(std::u16string_view other) const
 {

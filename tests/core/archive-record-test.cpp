@@ -1,5 +1,6 @@
 #include "core/extension.h"
 #include "tests/support/archive-bytes.h"
+#include "tests/support/map-entries.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ namespace
 {
 Bytes Int(std::uint32_t v)
 {
-    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v >> 16),
-            static_cast<unsigned char>(v >> 24)};
+    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
 }
 
 // A string shorter than 255 units: marker, one length byte, UTF-16LE.
@@ -28,21 +29,9 @@ Bytes Str(const CString& s)
     return out;
 }
 
-Bytes Count(unsigned n) { return {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8)}; }
-
-using Pairs = std::vector<std::pair<CString, CString>>;
-
-Pairs Entries(const CMapStringToString& map)
+Bytes Count(unsigned n)
 {
-    Pairs out;
-    for (POSITION pos = map.GetStartPosition(); pos;)
-    {
-        CString key;
-        CString value;
-        map.GetNextAssoc(pos, key, value);
-        out.emplace_back(key, value);
-    }
-    return out;
+    return {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8)};
 }
 
 Bytes Record(CMarvaneExtension& e)
@@ -61,9 +50,9 @@ void Load(CMarvaneExtension& e, const Bytes& bytes)
 Bytes FieldsTwoToTwelve(const CMarvaneExtension& e)
 {
     return Int(static_cast<std::uint32_t>(e.m_nID)) + Int(static_cast<std::uint32_t>(e.m_nDataSource)) +
-           Str(e.m_strFileName) + Str(e.m_strSeparator) + Str(e.m_strMySQLDatabase) + Str(e.m_strMySQLPassword) +
-           Str(e.m_strMySQLServer) + Str(e.m_strMySQLTable) + Str(e.m_strMySQLUsername) + Str(e.m_strURL) +
-           Int(static_cast<std::uint32_t>(e.m_nFontSize));
+           Str(e.m_strFileName) + Str(e.m_strSeparator) + Str(e.m_strMySQLDatabase) +
+           Str(e.m_strMySQLPassword) + Str(e.m_strMySQLServer) + Str(e.m_strMySQLTable) +
+           Str(e.m_strMySQLUsername) + Str(e.m_strURL) + Int(static_cast<std::uint32_t>(e.m_nFontSize));
 }
 
 // The record after field 12, for members that hold strings shorter than 255 units.
@@ -77,7 +66,8 @@ Bytes FieldsThirteenOn(const CMarvaneExtension& e)
                 i(e.m_bEventDisplayDefault) + i(e.m_bSidebarDisplayDefault) + i(e.m_bTodayHighlight) +
                 i(e.m_nWeekStart) + Int(e.m_clrBackground) + Int(e.m_clrAccent) + Int(e.m_clrAccentText) +
                 Int(e.m_clrAccentHover) + Int(e.m_clrEvents) + Int(e.m_clrDayHover) + Int(e.m_clrDayBorder) +
-                Int(e.m_clrDayEventText) + Int(e.m_clrTodayText) + Int(e.m_clrTodayBackground) + Int(e.m_clrText);
+                Int(e.m_clrDayEventText) + Int(e.m_clrTodayText) + Int(e.m_clrTodayBackground) +
+                Int(e.m_clrText);
     out = out + Count(static_cast<unsigned>(e.m_arrEvents.GetSize()));
     for (const CString& line : e.m_arrEvents)
         out = out + Str(line);
@@ -192,40 +182,40 @@ TEST(ArchiveRecord, NewObjectByteForByte)
 {
     CMarvaneExtension e;
     // The 44 fields of a new object, in the record's order.
-    Bytes expected = Hex("64000000"           // 1 version 100
-                         "00000000"           // 2 m_nID
-                         "05000000"           // 3 m_nDataSource
-                         "FFFEFF00"           // 4 m_strFileName
-                         "FFFEFF01 3B00"      // 5 m_strSeparator ";"
+    Bytes expected = Hex("64000000"                                     // 1 version 100
+                         "00000000"                                     // 2 m_nID
+                         "05000000"                                     // 3 m_nDataSource
+                         "FFFEFF00"                                     // 4 m_strFileName
+                         "FFFEFF01 3B00"                                // 5 m_strSeparator ";"
                          "FFFEFF00 FFFEFF00 FFFEFF00 FFFEFF00 FFFEFF00" // 6-10 MySQL settings
-                         "FFFEFF00"           // 11 m_strURL
-                         "0E000000"           // 12 m_nFontSize 14
-                         "FFFEFF05 4100 7200 6900 6100 6C00" // 13 "Arial"
-                         "FFFEFF02 6500 6E00" // 14 "en"
-                         "EBEBEB00"           // 15 m_clrBorder
-                         "00000000"           // 16 m_nHeaderFontStyle
-                         "16000000"           // 17 m_nHeaderFontSize 22
-                         "00000000"           // 18 m_nReserved
-                         "01000000"           // 19 m_nBorderWidth
-                         "00000000"           // 20 m_nBorderRadius
-                         "01000000"           // 21 m_bShadows
-                         "FFFEFF00 FFFEFF00 FFFEFF00" // 22-24 table, reserved, filter
-                         "01000000"           // 25 m_nDisplayMode
-                         "01000000 01000000 01000000 01000000" // 26-29 toggles and displays
-                         "00000000"           // 30 m_bTodayHighlight
-                         "00000000"           // 31 m_nWeekStart
-                         "FFFFFF00"           // 32 background
-                         "8773C100"           // 33 accent
-                         "FFFFFF00"           // 34 accent text
-                         "A692E000"           // 35 accent hover
-                         "FBFBFB00"           // 36 events
-                         "DADADA00"           // 37 day hover
-                         "EBEBEB00"           // 38 day border
-                         "FFFFFF00"           // 39 day event text
-                         "FFFFFF00"           // 40 today text
-                         "EA656500"           // 41 today background
-                         "5A5A5A00"           // 42 text
-                         "0A00");             // 43 ten event lines follow
+                         "FFFEFF00"                                     // 11 m_strURL
+                         "0E000000"                                     // 12 m_nFontSize 14
+                         "FFFEFF05 4100 7200 6900 6100 6C00"            // 13 "Arial"
+                         "FFFEFF02 6500 6E00"                           // 14 "en"
+                         "EBEBEB00"                                     // 15 m_clrBorder
+                         "00000000"                                     // 16 m_nHeaderFontStyle
+                         "16000000"                                     // 17 m_nHeaderFontSize 22
+                         "00000000"                                     // 18 m_nReserved
+                         "01000000"                                     // 19 m_nBorderWidth
+                         "00000000"                                     // 20 m_nBorderRadius
+                         "01000000"                                     // 21 m_bShadows
+                         "FFFEFF00 FFFEFF00 FFFEFF00"                   // 22-24 table, reserved, filter
+                         "01000000"                                     // 25 m_nDisplayMode
+                         "01000000 01000000 01000000 01000000"          // 26-29 toggles and displays
+                         "00000000"                                     // 30 m_bTodayHighlight
+                         "00000000"                                     // 31 m_nWeekStart
+                         "FFFFFF00"                                     // 32 background
+                         "8773C100"                                     // 33 accent
+                         "FFFFFF00"                                     // 34 accent text
+                         "A692E000"                                     // 35 accent hover
+                         "FBFBFB00"                                     // 36 events
+                         "DADADA00"                                     // 37 day hover
+                         "EBEBEB00"                                     // 38 day border
+                         "FFFFFF00"                                     // 39 day event text
+                         "FFFFFF00"                                     // 40 today text
+                         "EA656500"                                     // 41 today background
+                         "5A5A5A00"                                     // 42 text
+                         "0A00");                                       // 43 ten event lines follow
     for (const CString& line : e.m_arrEvents)
         expected = expected + Str(line);
     expected = expected + Hex("0100 FFFEFF02 2D00 3100 FFFEFF02 3100 3400"); // 44 "-1" -> "14"
@@ -296,7 +286,8 @@ TEST(ArchiveRecord, LongAndNonLatin1Strings)
         longText += static_cast<char16_t>(u'A' + i % 26);
     e.m_strURL = longText;
     e.m_strFontFamily = u"\u65E5\u672C\u8A9E \u00DCn\u00EFc\u00F8d\u00E9 \U0001F600";
-    e.m_arrEvents.Add(u"\u0421\u043E\u0431\u0440\u0430\u043D\u0438\u0435|2024-05-05||||#3788d8|https://example.org/\u20AC");
+    e.m_arrEvents.Add(
+        u"\u0421\u043E\u0431\u0440\u0430\u043D\u0438\u0435|2024-05-05||||#3788d8|https://example.org/\u20AC");
     const Bytes record = Record(e);
     const Bytes header = Hex("FF FE FF FF 2C01");
     EXPECT_NE(std::search(record.begin(), record.end(), header.begin(), header.end()), record.end());

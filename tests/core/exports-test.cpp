@@ -99,7 +99,7 @@ TEST_F(Module, ToolbarBitmapComesFromTheModulesResources)
     EXPECT_EQ(bitmap->image.width(), 16);
     EXPECT_EQ(bitmap->image.height(), 16);
     EXPECT_EQ(bitmap->image.pixelColor(11, 9), QColor(0x87, 0x73, 0xC1));
-    DeleteObject(bitmap); // the bitmap belongs to the caller
+    DeleteObject(bitmap);         // the bitmap belongs to the caller
     HBITMAP second = getBitmap(); // a new bitmap each time
     ASSERT_NE(second, nullptr);
     DeleteObject(second);

@@ -1,5 +1,6 @@
 #include "core/extension.h"
 #include "core/fields.h"
+#include "tests/support/map-entries.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,9 @@ TEST(ExtensionDefaults, EveryMemberOfANewObject)
     EXPECT_EQ(e.m_bSidebarDisplayDefault, 1);
     EXPECT_EQ(e.m_bTodayHighlight, 0);
     EXPECT_EQ(e.m_strSeparator, u";");
-    for (const CString* s : {&e.m_strMySQLDatabase, &e.m_strMySQLPassword, &e.m_strMySQLServer, &e.m_strMySQLTable,
-                             &e.m_strMySQLUsername, &e.m_strURL, &e.m_strTable, &e.m_strReserved, &e.m_strMySQLFilter})
+    for (const CString* s :
+         {&e.m_strMySQLDatabase, &e.m_strMySQLPassword, &e.m_strMySQLServer, &e.m_strMySQLTable,
+          &e.m_strMySQLUsername, &e.m_strURL, &e.m_strTable, &e.m_strReserved, &e.m_strMySQLFilter})
         EXPECT_TRUE(s->IsEmpty());
     EXPECT_EQ(e.m_nDisplayMode, 1);
     EXPECT_EQ(e.m_clrBackground, 0xFFFFFFu);
@@ -148,7 +150,8 @@ TEST(Fields, IntToStringAndBack)
         int value;
         const char16_t* text;
     };
-    const Case cases[] = {{0, u"0"}, {-5, u"-5"}, {2147483647, u"2147483647"}, {INT_MIN, u"-2147483648"}, {768, u"768"}};
+    const Case cases[] = {
+        {0, u"0"}, {-5, u"-5"}, {2147483647, u"2147483647"}, {INT_MIN, u"-2147483648"}, {768, u"768"}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(IntToString(c.value), c.text);
@@ -160,8 +163,18 @@ TEST(Fields, IntToStringAndBack)
         int value;
     };
     const Read reads[] = {
-        {u"20|x", 20}, {u"abc", 0}, {u"", 0}, {u"  \t42", 42}, {u"+7", 7}, {u"-", 0}, {u"12px", 12},
-        {u"x12", 0},   {u"- 1", 0}, {u"007", 7}, {u"99999999999", INT_MAX}, {u"-99999999999", INT_MIN},
+        {u"20|x", 20},
+        {u"abc", 0},
+        {u"", 0},
+        {u"  \t42", 42},
+        {u"+7", 7},
+        {u"-", 0},
+        {u"12px", 12},
+        {u"x12", 0},
+        {u"- 1", 0},
+        {u"007", 7},
+        {u"99999999999", INT_MAX},
+        {u"-99999999999", INT_MIN},
     };
     for (const Read& r : reads)
         EXPECT_EQ(StringToInt(r.text), r.value) << CString(r.text).ToUtf8();
@@ -180,8 +193,8 @@ TEST(HostInterface, SmallOperations)
     EXPECT_EQ(width, 100);
     EXPECT_EQ(height, 100);
     for (const CString& empty : {e.GetBkColor(), e.GetBkImage(), e.GetUniqueName(), e.GetURL(0), e.GetURL(-3),
-                                 e.GetStartofPageHTML(), e.GetTheme(), e.GetBeginOfBodyHTML(), e.GetEndOfBodyHTML(),
-                                 e.GetBreakPointCSS(0, 0, -1, 0)})
+                                 e.GetStartofPageHTML(), e.GetTheme(), e.GetBeginOfBodyHTML(),
+                                 e.GetEndOfBodyHTML(), e.GetBreakPointCSS(0, 0, -1, 0)})
         EXPECT_TRUE(empty.IsEmpty());
     e.SetUniqueName(u"x");
     e.SetURL(0, u"https://example.org/");
@@ -246,27 +259,11 @@ TEST(HostInterface, SetSiteStructureReplacesTheTree)
     EXPECT_TRUE(e.m_siteStructure.m_root.m_children.empty());
 }
 
-namespace
-{
-std::vector<std::pair<CString, CString>> Entries(const CMapStringToString& map)
-{
-    std::vector<std::pair<CString, CString>> out;
-    for (POSITION pos = map.GetStartPosition(); pos;)
-    {
-        CString key;
-        CString value;
-        map.GetNextAssoc(pos, key, value);
-        out.emplace_back(key, value);
-    }
-    return out;
-}
-} // namespace
-
 TEST(Breakpoints, NewObjectHoldsTheDefaultSizeUnderMinusOne)
 {
     CMarvaneExtension e;
     EXPECT_EQ(e.m_nBreakpoint, -1);
-    EXPECT_EQ(Entries(e.m_mapBreakpoints), (std::vector<std::pair<CString, CString>>{{u"-1", u"14"}}));
+    EXPECT_EQ(Entries(e.m_mapBreakpoints), (Pairs{{u"-1", u"14"}}));
 }
 
 TEST(Breakpoints, SwitchingLoadsTheStoredSize)
@@ -277,8 +274,7 @@ TEST(Breakpoints, SwitchingLoadsTheStoredSize)
     EXPECT_EQ(e.m_nFontSize, 14); // no entry yet: the size stays
     EXPECT_EQ(e.m_mapBreakpoints.GetCount(), 1);
     e.StoreBreakpointData();
-    EXPECT_EQ(Entries(e.m_mapBreakpoints),
-              (std::vector<std::pair<CString, CString>>{{u"768", u"14"}, {u"-1", u"14"}}));
+    EXPECT_EQ(Entries(e.m_mapBreakpoints), (Pairs{{u"768", u"14"}, {u"-1", u"14"}}));
 
     e.m_nFontSize = 18;
     e.StoreBreakpointData();

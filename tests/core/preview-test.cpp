@@ -30,7 +30,8 @@ QGuiApplication& App()
 
 QColor ToColor(COLORREF c)
 {
-    return QColor(static_cast<int>(GetRValue(c)), static_cast<int>(GetGValue(c)), static_cast<int>(GetBValue(c)));
+    return QColor(static_cast<int>(GetRValue(c)), static_cast<int>(GetGValue(c)),
+                  static_cast<int>(GetBValue(c)));
 }
 
 QImage Paint(CMarvaneExtension& e, const RECT& rect)
@@ -124,7 +125,8 @@ TEST_F(Preview, FrameInTheBorderColourAndTheInsideUnfilled)
     int touchedOutside = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            if ((x < r.left || x >= r.right || y < r.top || y >= r.bottom) && image.pixelColor(x, y) != kBackground)
+            if ((x < r.left || x >= r.right || y < r.top || y >= r.bottom) &&
+                image.pixelColor(x, y) != kBackground)
                 ++touchedOutside;
     EXPECT_EQ(touchedOutside, 0);
     for (int x = r.left + 1; x < r.right - 1; ++x)
@@ -169,7 +171,8 @@ TEST_F(Preview, NarrowRectangleCutsTheLabelWithAnEllipsis)
         QPainter p(&reference);
         p.setFont(font);
         p.setPen(ToColor(kText));
-        p.drawText(QRect(r.left, r.top, width, r.bottom - r.top), Qt::AlignCenter | Qt::TextSingleLine, elided);
+        p.drawText(QRect(r.left, r.top, width, r.bottom - r.top), Qt::AlignCenter | Qt::TextSingleLine,
+                   elided);
     }
     for (int y = r.top + 1; y < r.bottom - 1; ++y)
         for (int x = r.left + 1; x < r.right - 1; ++x)

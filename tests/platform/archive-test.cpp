@@ -38,12 +38,21 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
-CString Repeat(char16_t c, int n) { return CString(c, n); }
+CString Repeat(char16_t c, int n)
+{
+    return CString(c, n);
+}
 
 Bytes Utf16Body(const CString& s)
 {
@@ -100,10 +109,12 @@ private:
 
 TEST(ArchivePrimitives, LittleEndianOfEachWidth)
 {
-    const Bytes bytes = Stored([](CArchive& ar) {
-        ar << BYTE{0xAB} << WORD{0x1234} << -2 << 1 << DWORD{0x12345678} << RGB(0x12, 0x34, 0x56)
-           << std::uint64_t{0x0102030405060708};
-    });
+    const Bytes bytes = Stored(
+        [](CArchive& ar)
+        {
+            ar << BYTE{0xAB} << WORD{0x1234} << -2 << 1 << DWORD{0x12345678} << RGB(0x12, 0x34, 0x56)
+               << std::uint64_t{0x0102030405060708};
+        });
     EXPECT_EQ(bytes, Hex("AB 3412 FEFFFFFF 01000000 78563412 12345600 0807060504030201"));
 
     LoadingArchive in(bytes);
@@ -165,10 +176,8 @@ TEST(ArchiveStrings, Utf16UnitsOutsideLatin1)
         const char* bytes;
     };
     const Case cases[] = {
-        {u"en", "FF FE FF 02 6500 6E00"},
-        {u"\u00E9", "FF FE FF 01 E900"},
-        {u"\u20AC", "FF FE FF 01 AC20"},
-        {u"\u65E5\u672C", "FF FE FF 02 E565 2C67"},
+        {u"en", "FF FE FF 02 6500 6E00"},         {u"\u00E9", "FF FE FF 01 E900"},
+        {u"\u20AC", "FF FE FF 01 AC20"},          {u"\u65E5\u672C", "FF FE FF 02 E565 2C67"},
         {u"\U0001F600", "FF FE FF 02 3DD8 00DE"}, // a surrogate pair counts as two units
     };
     for (const Case& c : cases)
@@ -263,23 +272,60 @@ TEST(ArchiveCounts, CountFormAtEveryBoundary)
 TEST(ArchiveEnd, ReadPastTheEndThrowsEndOfFile)
 {
     const int endOfFile = CArchiveException::endOfFile;
-    EXPECT_EQ(CauseOf(Hex(""), [](CArchive& ar) { BYTE b; ar >> b; }), endOfFile);
-    EXPECT_EQ(CauseOf(Hex("01"), [](CArchive& ar) { WORD w; ar >> w; }), endOfFile);
-    EXPECT_EQ(CauseOf(Hex("010203"), [](CArchive& ar) { int i; ar >> i; }), endOfFile);
-    EXPECT_EQ(CauseOf(Hex("010203"), [](CArchive& ar) { DWORD d; ar >> d; }), endOfFile);
-    EXPECT_EQ(CauseOf(Hex("01020304050607"), [](CArchive& ar) { std::uint64_t q; ar >> q; }), endOfFile);
+    EXPECT_EQ(CauseOf(Hex(""),
+                      [](CArchive& ar)
+                      {
+                          BYTE b;
+                          ar >> b;
+                      }),
+              endOfFile);
+    EXPECT_EQ(CauseOf(Hex("01"),
+                      [](CArchive& ar)
+                      {
+                          WORD w;
+                          ar >> w;
+                      }),
+              endOfFile);
+    EXPECT_EQ(CauseOf(Hex("010203"),
+                      [](CArchive& ar)
+                      {
+                          int i;
+                          ar >> i;
+                      }),
+              endOfFile);
+    EXPECT_EQ(CauseOf(Hex("010203"),
+                      [](CArchive& ar)
+                      {
+                          DWORD d;
+                          ar >> d;
+                      }),
+              endOfFile);
+    EXPECT_EQ(CauseOf(Hex("01020304050607"),
+                      [](CArchive& ar)
+                      {
+                          std::uint64_t q;
+                          ar >> q;
+                      }),
+              endOfFile);
     EXPECT_EQ(CauseOf(Hex("FF"), [](CArchive& ar) { (void)ar.ReadCount(); }), endOfFile);
     const char* shortStrings[] = {
-        "",                        // nothing at all
-        "FF FE",                   // inside the marker
-        "FF FE FF",                // no length
-        "FF FE FF FF 05",          // inside the WORD length
-        "FF FE FF 03 6100 6200",   // text shorter than its length
-        "FF FE FF 02 6100 62",     // half a unit
-        "03 6162",                 // 8-bit text shorter than its length
+        "",                      // nothing at all
+        "FF FE",                 // inside the marker
+        "FF FE FF",              // no length
+        "FF FE FF FF 05",        // inside the WORD length
+        "FF FE FF 03 6100 6200", // text shorter than its length
+        "FF FE FF 02 6100 62",   // half a unit
+        "03 6162",               // 8-bit text shorter than its length
     };
     for (const char* s : shortStrings)
-        EXPECT_EQ(CauseOf(Hex(s), [](CArchive& ar) { CString v; ar >> v; }), endOfFile) << s;
+        EXPECT_EQ(CauseOf(Hex(s),
+                          [](CArchive& ar)
+                          {
+                              CString v;
+                              ar >> v;
+                          }),
+                  endOfFile)
+            << s;
 
     // Read on its own reports what it got instead of throwing.
     LoadingArchive in(Hex("0102"));
@@ -297,9 +343,21 @@ TEST(ArchiveEnd, DamagedLengthsAndCountsAllocateNoMoreThanTheDataHolds)
         Bytes bytes;
         std::function<void(CArchive&)> read;
     };
-    const auto readString = [](CArchive& ar) { CString s; ar >> s; };
-    const auto readArray = [](CArchive& ar) { CStringArray a; a.Serialize(ar); };
-    const auto readMap = [](CArchive& ar) { CMapStringToString m; m.Serialize(ar); };
+    const auto readString = [](CArchive& ar)
+    {
+        CString s;
+        ar >> s;
+    };
+    const auto readArray = [](CArchive& ar)
+    {
+        CStringArray a;
+        a.Serialize(ar);
+    };
+    const auto readMap = [](CArchive& ar)
+    {
+        CMapStringToString m;
+        m.Serialize(ar);
+    };
     const Case cases[] = {
         {"string DWORD length", Hex("FF FE FF FF FFFF FEFFFFFF") + tail, readString},
         {"string QWORD length", Hex("FF FE FF FF FFFF FFFFFFFF FFFFFFFFFFFFFF7F") + tail, readString},

@@ -1,6 +1,7 @@
 #include "platform/archive.h"
 #include "platform/collections.h"
 #include "tests/support/archive-bytes.h"
+#include "tests/support/map-entries.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,6 @@
 
 namespace
 {
-using Pairs = std::vector<std::pair<CString, CString>>;
-
-Pairs InOrder(const CMapStringToString& map)
-{
-    Pairs out;
-    for (POSITION pos = map.GetStartPosition(); pos;)
-    {
-        CString key;
-        CString value;
-        map.GetNextAssoc(pos, key, value);
-        out.emplace_back(key, value);
-    }
-    return out;
-}
-
 Bytes StoredMap(CMapStringToString& map)
 {
     return Stored([&](CArchive& ar) { map.Serialize(ar); });
@@ -59,7 +45,7 @@ TEST(MapOrder, BucketsInAscendingOrderWhateverTheInsertion)
             map.SetAt(u"768", u"b");
             map.SetAt(u"-1", u"a");
         }
-        EXPECT_EQ(InOrder(map), (Pairs{{u"768", u"b"}, {u"-1", u"a"}}));
+        EXPECT_EQ(Entries(map), (Pairs{{u"768", u"b"}, {u"-1", u"a"}}));
         EXPECT_EQ(StoredMap(map), Hex("0200 | FF FE FF 03 3700 3600 3800 | FF FE FF 01 6200 |"
                                       "FF FE FF 02 2D00 3100 | FF FE FF 01 6100"));
     }
@@ -72,17 +58,18 @@ TEST(MapOrder, NewestFirstWithinABucketAndReloadReverses)
     CMapStringToString map;
     map.SetAt(u"en", u"1");
     map.SetAt(u"an", u"2");
-    EXPECT_EQ(InOrder(map), (Pairs{{u"an", u"2"}, {u"en", u"1"}}));
+    EXPECT_EQ(Entries(map), (Pairs{{u"an", u"2"}, {u"en", u"1"}}));
     // Replacing a value keeps the association where it is.
     map.SetAt(u"en", u"3");
-    EXPECT_EQ(InOrder(map), (Pairs{{u"an", u"2"}, {u"en", u"3"}}));
+    EXPECT_EQ(Entries(map), (Pairs{{u"an", u"2"}, {u"en", u"3"}}));
 
     const Bytes first = StoredMap(map);
-    EXPECT_EQ(first, Hex("0200 FF FE FF 02 6100 6E00 FF FE FF 01 3200 FF FE FF 02 6500 6E00 FF FE FF 01 3300"));
+    EXPECT_EQ(first,
+              Hex("0200 FF FE FF 02 6100 6E00 FF FE FF 01 3200 FF FE FF 02 6500 6E00 FF FE FF 01 3300"));
     CMapStringToString reloaded;
     LoadingArchive in(first);
     reloaded.Serialize(in.ar());
-    EXPECT_EQ(InOrder(reloaded), (Pairs{{u"en", u"3"}, {u"an", u"2"}}));
+    EXPECT_EQ(Entries(reloaded), (Pairs{{u"en", u"3"}, {u"an", u"2"}}));
     EXPECT_EQ(StoredMap(reloaded),
               Hex("0200 FF FE FF 02 6500 6E00 FF FE FF 01 3300 FF FE FF 02 6100 6E00 FF FE FF 01 3200"));
 }
@@ -102,7 +89,7 @@ TEST(MapOperations, LookupReplaceRemove)
     EXPECT_FALSE(map.Lookup(u"X", value)); // keys compare with case
     EXPECT_TRUE(map.RemoveKey(u"x"));
     EXPECT_FALSE(map.RemoveKey(u"x"));
-    EXPECT_EQ(InOrder(map), (Pairs{{u"y", u"2"}}));
+    EXPECT_EQ(Entries(map), (Pairs{{u"y", u"2"}}));
     map.RemoveAll();
     EXPECT_TRUE(map.IsEmpty());
     EXPECT_EQ(map.GetStartPosition(), nullptr);
@@ -115,9 +102,10 @@ TEST(MapSerialize, LoadingMergesIntoWhatTheMapHolds)
     map.SetAt(u"-1", u"14");
     map.SetAt(u"768", u"1");
     // Two stored pairs with the same key: the later value wins.
-    LoadingArchive in(Hex("0200 FF FE FF 03 3700 3600 3800 FF FE FF 01 3500 FF FE FF 03 3700 3600 3800 FF FE FF 02 3100 3800"));
+    LoadingArchive in(Hex(
+        "0200 FF FE FF 03 3700 3600 3800 FF FE FF 01 3500 FF FE FF 03 3700 3600 3800 FF FE FF 02 3100 3800"));
     map.Serialize(in.ar());
-    EXPECT_EQ(InOrder(map), (Pairs{{u"768", u"18"}, {u"-1", u"14"}}));
+    EXPECT_EQ(Entries(map), (Pairs{{u"768", u"18"}, {u"-1", u"14"}}));
 }
 
 TEST(MapTableSize, AnotherTableSizeChangesTheOrder)
@@ -126,14 +114,14 @@ TEST(MapTableSize, AnotherTableSizeChangesTheOrder)
     map.InitHashTable(1);
     map.SetAt(u"-1", u"a");
     map.SetAt(u"768", u"b");
-    EXPECT_EQ(InOrder(map), (Pairs{{u"768", u"b"}, {u"-1", u"a"}}));
+    EXPECT_EQ(Entries(map), (Pairs{{u"768", u"b"}, {u"-1", u"a"}}));
     map.InitHashTable(5); // ignored while the map holds entries
     EXPECT_EQ(map.GetHashTableSize(), 1u);
     CMapStringToString other;
     other.InitHashTable(1);
     other.SetAt(u"768", u"b");
     other.SetAt(u"-1", u"a");
-    EXPECT_EQ(InOrder(other), (Pairs{{u"-1", u"a"}, {u"768", u"b"}}));
+    EXPECT_EQ(Entries(other), (Pairs{{u"-1", u"a"}, {u"768", u"b"}}));
 }
 
 TEST(StringArraySerialize, CountThenEachElement)
@@ -165,7 +153,8 @@ TEST(StringArraySerialize, CountsPastTheWordForm)
         array.SetSize(size);
         array[size - 1] = u"z";
         const Bytes bytes = Stored([&](CArchive& ar) { array.Serialize(ar); });
-        const Bytes prefix = size == 0xFFFE ? Hex("FEFF") : (size == 0xFFFF ? Hex("FFFF FFFF0000") : Hex("FFFF 00000100"));
+        const Bytes prefix =
+            size == 0xFFFE ? Hex("FEFF") : (size == 0xFFFF ? Hex("FFFF FFFF0000") : Hex("FFFF 00000100"));
         ASSERT_GE(bytes.size(), prefix.size());
         EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(prefix.size())), prefix);
         EXPECT_EQ(bytes.size(), prefix.size() + 4 * static_cast<size_t>(size) + 2);

@@ -18,7 +18,9 @@ TEST(CStringUtf8, RoundTripsAndReplacesBadSequences)
     const CString text(u"a\u00E9\u20AC\U0001F600");
     EXPECT_EQ(text.ToUtf8(), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_EQ(CString::FromUtf8(text.ToUtf8()), text);
-    EXPECT_EQ(CString::FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(CString::FromUtf8("a\xFF"
+                                "b"),
+              u"a\uFFFDb");
     // Unpaired surrogates: a high one before a non-surrogate or at the end, a lone low one.
     EXPECT_EQ(CString(u"x\xD800y").ToUtf8(), "x\xEF\xBF\xBDy");
     EXPECT_EQ(CString(u"x\xD83D").ToUtf8(), "x\xEF\xBF\xBD");

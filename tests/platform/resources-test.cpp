@@ -55,10 +55,10 @@ TEST(Resources, ToolbarBitmapIsA16By16TwentyFourBitBitmap)
     const unsigned char* d = entry->data;
     EXPECT_EQ(std::memcmp(d, "BM", 2), 0);
     EXPECT_EQ(Le32(d + 2), entry->size);
-    EXPECT_EQ(Le32(d + 18), 16u);                   // width
-    EXPECT_EQ(Le32(d + 22), 16u);                   // height (bottom row first)
-    EXPECT_EQ(d[28] | (d[29] << 8), 24);            // bits per pixel
-    EXPECT_EQ(Le32(d + 30), 0u);                    // uncompressed
+    EXPECT_EQ(Le32(d + 18), 16u);        // width
+    EXPECT_EQ(Le32(d + 22), 16u);        // height (bottom row first)
+    EXPECT_EQ(d[28] | (d[29] << 8), 24); // bits per pixel
+    EXPECT_EQ(Le32(d + 30), 0u);         // uncompressed
     EXPECT_EQ(entry->size, 54u + 16u * 16u * 3u);
 
     // Found through the chain only while the module is registered.

@@ -62,24 +62,27 @@ TEST(SiteStructureParse, Shapes)
          u"<page name=\"Home\" url=\"index.html\"></page></site>",
          "site{folder[name=Docs]{page[name=Intro,url=intro.html]},page[name=Home,url=index.html]}"},
         {"XML declaration and a line break before the outermost element",
-         u"<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<site><page name=\"a\"/></site>", "site{page[name=a]}"},
+         u"<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<site><page name=\"a\"/></site>",
+         "site{page[name=a]}"},
         {"a space before the closing slash: the cursor goes back to the folder",
          u"<site><folder name=\"F\"><page name=\"P\" url=\"p.html\" /><page name=\"Q\"/></folder></site>",
          "site{folder[name=F]{page[name=P,url=p.html],page[name=Q]}}"},
-        {"a tab after the name: the whole tag text is the name",
-         u"<site><page\tname=\"P\"/></site>", "site{page\tname=\"P\"}"},
+        {"a tab after the name: the whole tag text is the name", u"<site><page\tname=\"P\"/></site>",
+         "site{page\tname=\"P\"}"},
         {"a line break after the name", u"<site><page\nname=\"P\"></page></site>", "site{page\nname=\"P\"}"},
         {"spaces around '=' leave the key; spaces and '=' inside quotes stay",
          u"<site><page  name = \" a = b \"   url=\"x?q=1\" /></site>", "site{page[name= a = b ,url=x?q=1]}"},
-        {"a repeated key keeps its last value", u"<site><page name=\"a\" name=\"b\"/></site>", "site{page[name=b]}"},
+        {"a repeated key keeps its last value", u"<site><page name=\"a\" name=\"b\"/></site>",
+         "site{page[name=b]}"},
         {"keys keep their case", u"<site><page Name=\"a\"/></site>", "site{page[Name=a]}"},
         {"end tag names are not compared",
          u"<site><folder name=\"F\"><page name=\"P\"></x></y><page name=\"Q\"/></site>",
          "site{folder[name=F]{page[name=P]},page[name=Q]}"},
-        {"surplus end tags at the outermost level are ignored",
-         u"<site></site></a></b><page name=\"p\"/>", "site{page[name=p]}"},
+        {"surplus end tags at the outermost level are ignored", u"<site></site></a></b><page name=\"p\"/>",
+         "site{page[name=p]}"},
         {"a start tag without an end tag takes what follows",
-         u"<site><folder name=\"F\"><page name=\"P\"/><page name=\"Q\"/>", "site{folder[name=F]{page[name=P],page[name=Q]}}"},
+         u"<site><folder name=\"F\"><page name=\"P\"/><page name=\"Q\"/>",
+         "site{folder[name=F]{page[name=P],page[name=Q]}}"},
         {"a second outermost element becomes a child of the first", u"<a x=\"1\"></a><b/>", "a[x=1]{b}"},
         {"comments and processing instructions are skipped",
          u"<!-- pages --><site><?php x ?><!DOCTYPE x><page name=\"p\"/></site>", "site{page[name=p]}"},
@@ -87,11 +90,14 @@ TEST(SiteStructureParse, Shapes)
         {"an unquoted value takes the next quoted run", u"<site><page name=a url=\"u.html\"/></site>",
          "site{page[name=u.html]}"},
         {"single quotes do not delimit", u"<site><page name='x' url=\"y\"/></site>", "site{page[name=y]}"},
-        {"no quote after '=': empty value, scan over", u"<site><page name=abc other/></site>", "site{page[name=]}"},
-        {"no closing quote: the value runs to the end", u"<site><page url=\"a.html/></site>", "site{page[url=a.html]}"},
+        {"no quote after '=': empty value, scan over", u"<site><page name=abc other/></site>",
+         "site{page[name=]}"},
+        {"no closing quote: the value runs to the end", u"<site><page url=\"a.html/></site>",
+         "site{page[url=a.html]}"},
         {"text without '=' after the attributes is ignored", u"<site><page name=\"p\" selected/></site>",
          "site{page[name=p]}"},
-        {"references are not decoded", u"<site><page name=\"A &amp; B\"/></site>", "site{page[name=A &amp; B]}"},
+        {"references are not decoded", u"<site><page name=\"A &amp; B\"/></site>",
+         "site{page[name=A &amp; B]}"},
         {"non-Latin-1 names", u"<site><page name=\"\u65E5\u672C \U0001F600\"/></site>",
          "site{page[name=\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80]}"},
     };
@@ -116,7 +122,8 @@ TEST(SiteStructureParse, TextIsTrimmedAndTheAttributeTextKept)
     EXPECT_EQ(page.m_pParent, &site.m_root);
     EXPECT_EQ(site.m_pCurrent, &site.m_root);
     EXPECT_EQ(site.m_root.m_pParent, nullptr);
-    EXPECT_EQ(site.m_strSource, u"  before \r\n<site  lang=\"en\"  ><page name=\"p\">\t inside \n</page> after");
+    EXPECT_EQ(site.m_strSource,
+              u"  before \r\n<site  lang=\"en\"  ><page name=\"p\">\t inside \n</page> after");
 }
 
 TEST(SiteStructureParse, ParseTagOutcomes)
@@ -165,7 +172,8 @@ TEST(SiteStructureParse, SecondTextReplacesTheFirst)
 TEST(SiteStructureCursor, FirstAndNextChild)
 {
     CSiteStructure site;
-    site.Parse(u"<site><folder name=\"F\"><page name=\"a\"/><page name=\"b\"/></folder><page name=\"c\"/></site>");
+    site.Parse(
+        u"<site><folder name=\"F\"><page name=\"a\"/><page name=\"b\"/></folder><page name=\"c\"/></site>");
     CSiteNode* root = &site.m_root;
     CSiteNode* folder = site.GetFirstChild(root);
     ASSERT_NE(folder, nullptr);
@@ -211,7 +219,7 @@ TEST(SiteStructureFind, PreOrderWithoutRegardToCase)
     EXPECT_EQ(site.FindNodeByName(u"Events", news), first);
     EXPECT_EQ(site.FindNodeByName(u"News", news), nullptr); // below the start only
     EXPECT_EQ(site.FindNodeByName(u"nothing"), nullptr);
-    EXPECT_EQ(site.FindNodeByName(u"site"), nullptr);     // the root is not a candidate
+    EXPECT_EQ(site.FindNodeByName(u"site"), nullptr); // the root is not a candidate
 }
 
 TEST(SiteStructureDeep, MillionNestedTagsParseSearchAndFree)

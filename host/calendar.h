@@ -1,0 +1,42 @@
+// Calendar objects made from a project: loading a record into a new object through
+// Serialize, storing an object's record, and the state the host hands over before output.
+#pragma once
+
+#include "host/args.h"
+#include "host/module.h"
+#include "host/project.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// A newly created object loaded from the calendar's record and moved to its rectangle.
+[[nodiscard]] ExtensionObjectPtr LoadCalendar(const CExtensionModule& module,
+                                              const ProjectCalendar& calendar);
+/// A newly created object loaded from a record; throws HostError when Serialize rejects it.
+[[nodiscard]] ExtensionObjectPtr LoadRecord(const CExtensionModule& module, const Bytes& record);
+/// The object's record, as its Serialize writes it.
+[[nodiscard]] Bytes StoreRecord(IExtensionObject& object);
+
+/// The calendar a command acts on: --calendar N (from 1), else the first.
+[[nodiscard]] size_t SelectedCalendar(const ParsedArgs& args, const Project& project);
+
+/// What the host hands over before asking for output, in the order it is applied:
+/// publish folders, breakpoint, site structure.
+struct OutputOptions
+{
+    std::vector<CString> publishFolders; // EXT|FOLDER entries, as given
+    std::optional<int> breakpoint;
+    std::optional<CString> siteStructure;
+
+    /// The breakpoint the object has selected: the one given, else -1.
+    [[nodiscard]] int CurrentBreakpoint() const { return breakpoint.value_or(-1); }
+    /// The host's own sub-folder for files of this name's extension (lower case, as the module
+    /// uses them), or empty.
+    [[nodiscard]] std::string SubFolderFor(std::string_view fileName) const;
+    void ApplyTo(IExtensionObject& object) const;
+};
+
+/// The option specs of --publish-folder, --breakpoint and --site.
+[[nodiscard]] std::vector<OptionSpec> OutputOptionSpecs();
+[[nodiscard]] OutputOptions ReadOutputOptions(const ParsedArgs& args);

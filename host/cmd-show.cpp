@@ -1,0 +1,29 @@
+// kalo-host show: every stored member of a calendar by name.
+#include "host/calendar.h"
+#include "host/commands.h"
+#include "host/members.h"
+#include "host/text.h"
+
+namespace
+{
+int RunShow(const std::vector<std::string>& words)
+{
+    const ParsedArgs args = ParseArgs("show", words, {{"calendar"}});
+    ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N]");
+    const Project project = LoadProject(args.positional[0]);
+    const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    Print(FormatMembers(DecodeRecord(calendar.record), calendar.rect));
+    return 0;
+}
+} // namespace
+
+const Command kShowCommand{
+    "show", "print every stored member of a calendar, one `member = value` line each",
+    "usage: kalo-host show PROJECT [--calendar N]\n"
+    "Prints every member the project stores for the calendar, one `member = value` line each:\n"
+    "m_rect (left,top,right,bottom on the page), then the members of its archive record in record\n"
+    "order. Colours are #RRGGBB, red first; event lines are m_arrEvents[0], m_arrEvents[1], ...;\n"
+    "breakpoint font sizes are m_mapBreakpoints[-1], m_mapBreakpoints[768], ... Control characters\n"
+    "inside a text are shown as \\xHH.\n"
+    "  --calendar N   the calendar to show, counted from 1 (default 1)\n",
+    RunShow};

@@ -1,0 +1,33 @@
+// The harness's project file: the calendars placed on one page, each with its rectangle and
+// the archive record its object wrote. Stored as JSON with each record in base64.
+#pragma once
+
+#include "host/record.h"
+
+#include "platform/wintypes.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ProjectCalendar
+{
+    RECT rect{0, 0, 800, 600};
+    Bytes record;
+};
+
+struct Project
+{
+    std::vector<ProjectCalendar> calendars;
+};
+
+/// Parses a project; throws HostError saying what is wrong. Every record must be exactly one
+/// well-formed calendar record.
+[[nodiscard]] Project ParseProject(std::string_view bytes);
+[[nodiscard]] std::string FormatProject(const Project& project);
+
+/// Loads a project file; errors name the file.
+[[nodiscard]] Project LoadProject(const std::string& path);
+/// Writes the project under a temporary name and renames it into place, so a failure leaves
+/// any existing file as it was.
+void SaveProject(const std::string& path, const Project& project);

@@ -1,0 +1,201 @@
+#include "host/record.h"
+
+#include "host/host-error.h"
+
+#include "platform/archive.h"
+#include "platform/file.h"
+
+#include <array>
+
+namespace
+{
+constexpr std::array<RecordField, 43> kFields{{
+    {"m_nID", FieldKind::Int},
+    {"m_nDataSource", FieldKind::Int},
+    {"m_strFileName", FieldKind::Text},
+    {"m_strSeparator", FieldKind::Text},
+    {"m_strMySQLDatabase", FieldKind::Text},
+    {"m_strMySQLPassword", FieldKind::Text},
+    {"m_strMySQLServer", FieldKind::Text},
+    {"m_strMySQLTable", FieldKind::Text},
+    {"m_strMySQLUsername", FieldKind::Text},
+    {"m_strURL", FieldKind::Text},
+    {"m_nFontSize", FieldKind::Int},
+    {"m_strFontFamily", FieldKind::Text},
+    {"m_strLanguage", FieldKind::Text},
+    {"m_clrBorder", FieldKind::Colour},
+    {"m_nHeaderFontStyle", FieldKind::Int},
+    {"m_nHeaderFontSize", FieldKind::Int},
+    {"m_nReserved", FieldKind::Int},
+    {"m_nBorderWidth", FieldKind::Int},
+    {"m_nBorderRadius", FieldKind::Int},
+    {"m_bShadows", FieldKind::Bool},
+    {"m_strTable", FieldKind::Text},
+    {"m_strReserved", FieldKind::Text},
+    {"m_strMySQLFilter", FieldKind::Text},
+    {"m_nDisplayMode", FieldKind::Int},
+    {"m_bEventListToggler", FieldKind::Bool},
+    {"m_bSidebarToggler", FieldKind::Bool},
+    {"m_bEventDisplayDefault", FieldKind::Bool},
+    {"m_bSidebarDisplayDefault", FieldKind::Bool},
+    {"m_bTodayHighlight", FieldKind::Bool},
+    {"m_nWeekStart", FieldKind::Int},
+    {"m_clrBackground", FieldKind::Colour},
+    {"m_clrAccent", FieldKind::Colour},
+    {"m_clrAccentText", FieldKind::Colour},
+    {"m_clrAccentHover", FieldKind::Colour},
+    {"m_clrEvents", FieldKind::Colour},
+    {"m_clrDayHover", FieldKind::Colour},
+    {"m_clrDayBorder", FieldKind::Colour},
+    {"m_clrDayEventText", FieldKind::Colour},
+    {"m_clrTodayText", FieldKind::Colour},
+    {"m_clrTodayBackground", FieldKind::Colour},
+    {"m_clrText", FieldKind::Colour},
+    {"m_arrEvents", FieldKind::TextList},
+    {"m_mapBreakpoints", FieldKind::TextMap},
+}};
+
+FieldValue ReadField(CArchive& ar, FieldKind kind)
+{
+    switch (kind)
+    {
+    case FieldKind::Int:
+    case FieldKind::Bool:
+    case FieldKind::Colour:
+    {
+        DWORD value = 0;
+        ar >> value;
+        return value;
+    }
+    case FieldKind::Text:
+    {
+        CString text;
+        ar >> text;
+        return text;
+    }
+    case FieldKind::TextList:
+    {
+        // Every string takes at least one byte, so a count beyond the bytes left is damage.
+        const std::uint64_t count = ar.ReadCount();
+        if (count > ar.RemainingBytes())
+            throw HostError("the event list claims " + std::to_string(count) +
+                            " lines, more than the record holds");
+        TextList list;
+        list.reserve(static_cast<size_t>(count));
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            CString line;
+            ar >> line;
+            list.push_back(std::move(line));
+        }
+        return list;
+    }
+    case FieldKind::TextMap:
+    {
+        const std::uint64_t count = ar.ReadCount();
+        if (count > ar.RemainingBytes() / 2)
+            throw HostError("the breakpoint map claims " + std::to_string(count) +
+                            " entries, more than the record holds");
+        TextMap map;
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            CString key;
+            CString value;
+            ar >> key >> value;
+            bool replaced = false;
+            for (auto& entry : map)
+                if (entry.first == key)
+                {
+                    entry.second = value; // a later pair replaces an earlier one, as loading does
+                    replaced = true;
+                }
+            if (!replaced)
+                map.emplace_back(std::move(key), std::move(value));
+        }
+        return map;
+    }
+    }
+    throw HostError("unknown field kind");
+}
+
+struct FieldWriter
+{
+    CArchive& ar;
+    void operator()(std::uint32_t value) const { ar << static_cast<DWORD>(value); }
+    void operator()(const CString& text) const { ar << text; }
+    void operator()(const TextList& list) const
+    {
+        ar.WriteCount(list.size());
+        for (const CString& line : list)
+            ar << line;
+    }
+    void operator()(const TextMap& map) const
+    {
+        ar.WriteCount(map.size());
+        for (const auto& [key, value] : map)
+            ar << key << value;
+    }
+};
+} // namespace
+
+std::span<const RecordField> RecordFields()
+{
+    return kFields;
+}
+
+int FindRecordField(std::string_view name)
+{
+    for (size_t i = 0; i < kFields.size(); ++i)
+        if (kFields[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const FieldValue& CalendarRecord::Value(std::string_view name) const
+{
+    const int index = FindRecordField(name);
+    if (index < 0 || static_cast<size_t>(index) >= values.size())
+        throw HostError("the record has no field " + std::string(name));
+    return values[static_cast<size_t>(index)];
+}
+
+FieldValue& CalendarRecord::Value(std::string_view name)
+{
+    return const_cast<FieldValue&>(static_cast<const CalendarRecord&>(*this).Value(name));
+}
+
+CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
+{
+    CMemFile file(Bytes(bytes.begin(), bytes.end()));
+    CArchive ar(&file, CArchive::load);
+    CalendarRecord record;
+    size_t field = 0;
+    try
+    {
+        ar >> record.version;
+        record.values.reserve(kFields.size());
+        for (field = 0; field < kFields.size(); ++field)
+            record.values.push_back(ReadField(ar, kFields[field].kind));
+    }
+    catch (const CArchiveException&)
+    {
+        throw HostError("the record ends early" +
+                        (field < kFields.size() ? " in " + std::string(kFields[field].name) : std::string()));
+    }
+    if (const std::uint64_t left = ar.RemainingBytes(); left > 0)
+        throw HostError("the record has " + std::to_string(left) + " bytes after its last field");
+    return record;
+}
+
+Bytes EncodeRecord(const CalendarRecord& record)
+{
+    if (record.values.size() != kFields.size())
+        throw HostError("incomplete record");
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar << static_cast<int>(record.version);
+    for (const FieldValue& value : record.values)
+        std::visit(FieldWriter{ar}, value);
+    ar.Flush();
+    return file.Bytes();
+}

@@ -1,0 +1,54 @@
+// The harness's own reader and writer of a calendar's archive record: the field layout the
+// module's Serialize writes, so members can be shown and changed by name.
+#pragma once
+
+#include "platform/cstring.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+enum class FieldKind
+{
+    Int,
+    Bool,
+    Colour,
+    Text,
+    TextList,
+    TextMap,
+};
+
+struct RecordField
+{
+    std::string_view name;
+    FieldKind kind;
+};
+
+/// The stored fields after the version, in record order.
+[[nodiscard]] std::span<const RecordField> RecordFields();
+/// Index into RecordFields(), or -1.
+[[nodiscard]] int FindRecordField(std::string_view name);
+
+using TextList = std::vector<CString>;
+using TextMap = std::vector<std::pair<CString, CString>>; // in stored order, keys unique
+/// Numbers (int, BOOL, COLORREF) keep their four bytes as stored.
+using FieldValue = std::variant<std::uint32_t, CString, TextList, TextMap>;
+
+struct CalendarRecord
+{
+    std::int32_t version = 100;
+    std::vector<FieldValue> values; // one per RecordFields() entry
+
+    [[nodiscard]] const FieldValue& Value(std::string_view name) const;
+    [[nodiscard]] FieldValue& Value(std::string_view name);
+};
+
+using Bytes = std::vector<unsigned char>;
+
+/// Reads a whole record; throws HostError saying what is wrong when the bytes are not exactly
+/// one record (ends early, a damaged count, bytes left over).
+[[nodiscard]] CalendarRecord DecodeRecord(std::span<const unsigned char> bytes);
+[[nodiscard]] Bytes EncodeRecord(const CalendarRecord& record);

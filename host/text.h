@@ -1,0 +1,27 @@
+// Small text and file helpers of the harness: strict number and UTF-8 reading, files that
+// must be read whole, standard output.
+#pragma once
+
+#include "platform/cstring.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// A decimal integer with an optional sign and nothing else, within 32 bits.
+[[nodiscard]] std::optional<std::int32_t> ParseInt(std::string_view text);
+
+/// Strict UTF-8 to UTF-16: false on any invalid sequence.
+[[nodiscard]] bool DecodeUtf8(std::string_view bytes, CString& text);
+
+/// A file read whole; throws HostError naming `what` when it cannot be read.
+[[nodiscard]] std::string ReadFileBytes(const std::string& path, std::string_view what);
+
+/// A text file in UTF-8 (byte-order mark optional) or UTF-16LE with its byte-order mark;
+/// throws HostError when it cannot be read or is not valid text.
+[[nodiscard]] CString ReadTextFile(const std::string& path, std::string_view what);
+
+/// Writes to standard output as UTF-8, line breaks as they are.
+void PrintUtf8(const CString& text);
+void Print(std::string_view text);

@@ -30,7 +30,8 @@ for hook in scripts/setup.d/*.sh; do
   . "$hook"
 done
 
-if [ -f package.json ]; then
+# A linked node_modules belongs to another checkout: npm ci here would empty it through the link.
+if [ -f package.json ] && [ ! -L node_modules ]; then
   if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund
   fi

@@ -1,11 +1,28 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <random>
+
+namespace
+{
+// Windows refuses an exclusive open while another program has the file open; here programs
+// announce that with advisory locks, so the open fails while another holds a flock or a
+// POSIX record lock on the file, and our flock keeps others out until Close.
+bool LockExclusively(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    struct flock probe{};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+}
+} // namespace
 
 CFile::~CFile() { CFile::Close(); }
 
@@ -17,6 +34,8 @@ bool CFile::Open(const CString& path, unsigned flags)
     if (write)
         mode = (flags & modeCreate) ? (flags & modeReadWrite ? "w+b" : "wb") : "r+b";
     m_file = std::fopen(ToNativePath(path).c_str(), mode);
+    if (m_file && (flags & shareExclusive) && !LockExclusively(fileno(m_file)))
+        Close();
     return m_file != nullptr;
 }
 

@@ -38,7 +38,8 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    /// Opens the file; false when it cannot be opened (nothing thrown).
+    /// Opens the file; false when it cannot be opened (nothing thrown). With shareExclusive
+    /// also false while another program holds a lock on the file.
     [[nodiscard]] bool Open(const CString& path, unsigned flags);
     virtual unsigned Read(void* buffer, unsigned count);
     virtual void Write(const void* buffer, unsigned count);

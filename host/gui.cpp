@@ -6,17 +6,23 @@
 
 #include <QBuffer>
 
+#include <cstdio>
 #include <cstdlib>
 
 std::unique_ptr<QGuiApplication> StartGuiApplication()
 {
-    const auto unset = [](const char* name)
-    {
-        const char* value = std::getenv(name);
-        return !value || !*value;
-    };
-    if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+    // Painting into an image needs no display, and a display that cannot be reached would end
+    // the program; a platform named by the user is still taken.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's notes about the environment (a missing runtime folder, ...) are not the user's concern.
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message)
+        {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "kalo-host: %s\n", message.toLocal8Bit().constData());
+        });
     // Qt keeps references to these for the application's lifetime.
     static int argc = 1;
     static char name[] = "kalo-host";

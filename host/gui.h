@@ -1,5 +1,5 @@
-// What the drawing commands need from Qt: an application on a display or, when there is none,
-// on the offscreen platform; and PNG files written safely.
+// What the drawing commands need from Qt: an application to paint with, and PNG files written
+// safely.
 #pragma once
 
 #include <QGuiApplication>
@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-/// A GUI application for the module's drawing; the offscreen platform when no display is set.
+/// A GUI application for the module's drawing, on the offscreen platform unless QT_QPA_PLATFORM
+/// names another.
 [[nodiscard]] std::unique_ptr<QGuiApplication> StartGuiApplication();
 
 /// Writes the image as PNG under a temporary name and renames it; throws HostError.

@@ -375,6 +375,7 @@ TEST_F(HostCliTest, PreviewPaintsTheFrameAndLabel)
     ASSERT_EQ(RunHost({"set", p, "m_clrBorder=#FF0000", "m_clrText=#0000FF"}).status, 0);
     const HostRun run = RunHost({"preview", p, dir / "p.png", "--size", "240x120"});
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     QImage image;
     ASSERT_TRUE(image.load(QString::fromStdString(dir / "p.png"), "PNG"));
     ASSERT_EQ(image.size(), QSize(240, 120));

@@ -338,6 +338,50 @@ TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)
               "kalo-host show: project " + (dir / "missing.kalo") + " cannot be read\n");
 }
 
+TEST_F(HostCliTest, OutputPrintsWhatEachOperationReturns)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"set", p, "m_mapBreakpoints[768]=18"}).status, 0);
+    WriteBytes(dir / "site.xml", "<site><page name=\"Home\" url=\"index.html\"></page></site>");
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {{"html"}, "<div id=\"$ID$\"></div>"},
+        {{"header"},
+         "<link href=\"kalo-calendar.min.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
+         "<script type=\"text/javascript\" src=\"kalo-calendar.min.js\"></script>\r\n"},
+        {{"header", "--publish-folder", "CSS|Styles", "--publish-folder", "js|old",
+          "--publish-folder=js|scripts"},
+         "<link href=\"styles/kalo-calendar.min.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
+         "<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n"},
+        {{"resources"}, "jquery-1.12.4.min.js\n"},
+        {{"fonts"}, "Arial\n"},
+        {{"breakpoint-css", "--breakpoint", "768"}, ""},
+        {{"html", "--site", dir / "site.xml"}, "<div id=\"$ID$\"></div>"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args{"output", p};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const HostRun run = RunHost(args);
+        EXPECT_EQ(run.status, 0) << c.args[0] << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[0];
+    }
+    // The breakpoint selects its stored font size (18 points are 24 pixels) before the call.
+    const std::string css = RunHost({"output", p, "css"}).out;
+    const std::string wide = RunHost({"output", p, "css", "--breakpoint", "768"}).out;
+    EXPECT_TRUE(css.starts_with("#$ID$\r\n{\r\n")) << css;
+    EXPECT_NE(css.find("   font-size: 19px;\r\n"), std::string::npos);
+    EXPECT_NE(wide.find("   font-size: 24px;\r\n"), std::string::npos);
+    const std::string script = RunHost({"output", p, "script"}).out;
+    EXPECT_TRUE(script.starts_with("   var events = [\r\n   {\r\n      id: 1,\r\n")) << script;
+    EXPECT_TRUE(script.ends_with("   });\r\n")) << script;
+}
+
 TEST_F(HostCliTest, PublishWritesAPageForEveryCalendar)
 {
     const std::string p = dir / "p.kalo";
@@ -356,6 +400,22 @@ TEST_F(HostCliTest, PublishWritesAPageForEveryCalendar)
               std::string::npos);
     EXPECT_TRUE(page.ends_with("});\r\n</script>\r\n</body>\r\n</html>\r\n"));
     EXPECT_EQ(page.find("$ID$"), std::string::npos);
+    // jQuery before the widget, the shared head lines once, each calendar's own texts.
+    const size_t jquery =
+        page.find("<script type=\"text/javascript\" src=\"jquery-1.12.4.min.js\"></script>\r\n");
+    const size_t widget =
+        page.find("<script type=\"text/javascript\" src=\"kalo-calendar.min.js\"></script>\r\n");
+    EXPECT_LT(jquery, widget);
+    EXPECT_EQ(page.find("kalo-calendar.min.js", page.find('\n', widget)), std::string::npos);
+    for (const std::string element : {"KaloCalendar1", "KaloCalendar2"})
+    {
+        EXPECT_NE(page.find("<div id=\"" + element + "\"></div>\r\n"), std::string::npos) << element;
+        EXPECT_NE(page.find("#" + element + "\r\n{\r\n   border: 1px solid #EBEBEB;"), std::string::npos)
+            << element;
+        EXPECT_NE(page.find("   $('#" + element + "').kaloCalendar({\r\n"), std::string::npos) << element;
+    }
+    EXPECT_EQ(ReadBytes(out + "/jquery-1.12.4.min.js"),
+              ReadBytes(KALO_SOURCE_DIR "/node_modules/jquery/dist/jquery.min.js"));
 
     // An online source needs the server: the page becomes index.php and replaces index.html.
     ASSERT_EQ(RunHost({"set", p, "--calendar", "2", "m_nDataSource=4", "m_strURL=https://example.com/e.json"})
@@ -366,6 +426,38 @@ TEST_F(HostCliTest, PublishWritesAPageForEveryCalendar)
     EXPECT_NE(php.out.find("php -S 127.0.0.1:8000 -t " + out + "\n"), std::string::npos) << php.out;
     EXPECT_TRUE(std::filesystem::exists(out + "/index.php"));
     EXPECT_FALSE(std::filesystem::exists(out + "/index.html"));
+}
+
+TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    WriteBytes(dir / "events.csv", "Party;2024-05-01;;;;#FF0000;\n");
+    ASSERT_EQ(RunHost({"set", p, "m_strFontFamily=Open Sans", "m_nDataSource=0",
+                       "m_strFileName=" + (dir / "events.csv")})
+                  .status,
+              0);
+    const std::string out = dir / "site";
+    const HostRun run =
+        RunHost({"publish", p, out, "--publish-folder", "JS|Assets/Scripts", "--publish-folder", "csv|data"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = ReadBytes(out + "/index.html");
+    EXPECT_NE(
+        page.find("<script type=\"text/javascript\" src=\"assets/scripts/jquery-1.12.4.min.js\"></script>"),
+        std::string::npos)
+        << page;
+    EXPECT_TRUE(std::filesystem::exists(out + "/assets/scripts/jquery-1.12.4.min.js"));
+    EXPECT_NE(
+        page.find("<link href=\"https://fonts.googleapis.com/css?family=Open+Sans\" rel=\"stylesheet\""),
+        std::string::npos);
+    EXPECT_EQ(ReadBytes(out + "/data/events.csv"), ReadBytes(dir / "events.csv"));
+
+    // Without the jQuery file there is no page to publish.
+    const HostRun missing = RunHost({"publish", p, dir / "other", "--jquery", dir / "none.js"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.starts_with("kalo-host publish: jQuery is not at " + (dir / "none.js")))
+        << missing.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "other/index.html"));
 }
 
 TEST_F(HostCliTest, PreviewPaintsTheFrameAndLabel)

@@ -99,11 +99,29 @@ TEST_F(HostViewTest, EveryOperationAnswersFromItsSlot)
     loaded->LoadBreakpointData(-1, 0);
     EXPECT_EQ(Number(DecodeRecord(StoreRecord(*loaded)), "m_nFontSize"), 14u);
 
+    // The page-output operations, with the publish folders handed over first.
+    EXPECT_EQ(loaded->GetHtml(u"ignored"), u"<div id=\"$ID$\"></div>");
     CStringArray folders;
     folders.Add(u"js|scripts");
     loaded->SetPublishFolders(folders);
+    EXPECT_EQ(loaded->GetHeaderHtml(),
+              u"<link href=\"kalo-calendar.min.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
+              u"<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n");
+    CStringArray resources;
+    loaded->IncludeResource(resources);
+    loaded->IncludeResource(resources);
+    ASSERT_EQ(resources.GetSize(), 1);
+    EXPECT_EQ(resources[0], u"jquery-1.12.4.min.js");
+    CStringArray fonts;
+    loaded->IncludeFonts(fonts);
+    ASSERT_EQ(fonts.GetSize(), 1);
+    EXPECT_EQ(fonts[0], u"Arial");
+    EXPECT_TRUE(loaded->GetCSS().view().starts_with(u"#$ID$\r\n{\r\n   border: 1px solid #FF0000;\r\n"))
+        << loaded->GetCSS().ToUtf8();
+    EXPECT_NE(loaded->GetDocumentReadyScript().Find(u"   $('#$ID$').kaloCalendar({\r\n"), -1);
     const ScratchFolder site;
     EXPECT_EQ(loaded->CopyFiles(CString::FromUtf8(site.path().string() + "/").GetString(), u""), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(site.path() / "scripts"));
 
     // Draw paints the frame in the border colour and leaves the inside as it was.
     QImage image(200, 100, QImage::Format_RGB32);

@@ -156,7 +156,7 @@ namespace
 void DrawDownArrow(QPainter& p, const RECT& rect, int dx, int dy, const QColor& color)
 {
     const int side = std::min(rect.right - rect.left, rect.bottom - rect.top);
-    const int width = std::max(3, (side * 2 / 5) | 1);
+    const int width = std::max(3, (side / 2) | 1);
     const int height = (width + 1) / 2;
     const int left = rect.left + (rect.right - rect.left - width) / 2 + dx;
     const int top = rect.top + (rect.bottom - rect.top - height) / 2 + dy;

@@ -13,16 +13,6 @@
 
 namespace
 {
-QRgb Pixel(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-QRgb AsRgb(COLORREF c)
-{
-    return qRgb(static_cast<int>(GetRValue(c)), static_cast<int>(GetGValue(c)),
-                static_cast<int>(GetBValue(c))) &
-           0xFFFFFF;
-}
 
 QImage Arrow(const QImage& image, const RECT& r)
 {

@@ -5,6 +5,7 @@
 #include "controls/color-picker.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <ostream>
@@ -18,6 +19,16 @@ struct ColorNote
     bool operator==(const ColorNote&) const = default;
 };
 void PrintTo(const ColorNote& note, std::ostream* out);
+
+/// A pixel of a grabbed widget and a colour value, both as 0xRRGGBB, to compare.
+[[nodiscard]] inline QRgb Pixel(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+[[nodiscard]] inline QRgb AsRgb(COLORREF c)
+{
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
 
 /// A dialog stand-in: records every colour notification sent to it.
 class NoteRecorder : public QWidget

@@ -48,17 +48,6 @@ QImage Draw(CThemeWrapper& wrapper, int state)
     return image;
 }
 
-QRgb Pixel(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-QRgb AsRgb(COLORREF c)
-{
-    return qRgb(static_cast<int>(GetRValue(c)), static_cast<int>(GetGValue(c)),
-                static_cast<int>(GetBValue(c))) &
-           0xFFFFFF;
-}
-
 class ThemeTest : public ::testing::Test
 {
 protected:

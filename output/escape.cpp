@@ -64,3 +64,33 @@ void AppendCssString(CString& out, const CString& value)
         }
     }
 }
+
+void AppendPhpString(CString& out, const CString& value)
+{
+    for (const char16_t c : value.view())
+    {
+        if (c == u'\\' || c == u'\'')
+            out += u'\\';
+        out += c;
+    }
+}
+
+void AppendPhpDoubleQuotedString(CString& out, const CString& value)
+{
+    for (const char16_t c : value.view())
+    {
+        if (c == u'\\' || c == u'"' || c == u'$')
+            out += u'\\';
+        out += c;
+    }
+}
+
+void AppendSqlIdentifier(CString& out, const CString& value)
+{
+    for (const char16_t c : value.view())
+    {
+        if (c == u'`')
+            out += u'`';
+        out += c;
+    }
+}

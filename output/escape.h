@@ -11,3 +11,14 @@ void AppendJsString(CString& out, const CString& value);
 /// Appends `value` as the inside of a CSS string in single quotes: quotes, backslash, line
 /// breaks and "<" become CSS escapes, so no value can end the string or a style element.
 void AppendCssString(CString& out, const CString& value);
+
+/// Appends `value` as the inside of a PHP single-quoted string: backslash and quote are
+/// escaped, so the literal holds exactly `value`.
+void AppendPhpString(CString& out, const CString& value);
+
+/// Appends `value` as the inside of a PHP double-quoted string: backslash, quote and dollar
+/// sign are escaped, so nothing is interpolated and the literal holds exactly `value`.
+void AppendPhpDoubleQuotedString(CString& out, const CString& value);
+
+/// Appends `value` as the inside of a MySQL identifier in grave accents (a grave accent doubled).
+void AppendSqlIdentifier(CString& out, const CString& value);

@@ -1,6 +1,268 @@
 #include "output/script.h"
 
 #include "core/extension.h"
+#include "output/escape.h"
 
-// The PHP feeds for the online sources come with the data-source work.
-void AppendServerFeed(const CMarvaneExtension&, CString& out) { out += u"   var events = [\r\n   ];\r\n"; }
+namespace
+{
+// The JSON printed into the script can never end the script element or leave a string, and
+// text that is not valid UTF-8 cannot make the encoding fail.
+constexpr char16_t kJsonFlags[] = u"JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | "
+                                  u"JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE";
+
+/// PHP that empties the link in `variable` when opening it would run script; browsers ignore
+/// spaces and control characters in a link, so they are left out before the scheme is read.
+void AppendLinkFilter(CString& out, std::u16string_view indent, std::u16string_view variable)
+{
+    out += indent;
+    out += u"if (preg_match('/^(javascript|vbscript|data):/i', preg_replace('/[\\x00-\\x20]+/', '', ";
+    out += variable;
+    out += u")))\r\n";
+    out += indent;
+    out += u"{\r\n";
+    out += indent;
+    out += u"   ";
+    out += variable;
+    out += u" = '';\r\n";
+    out += indent;
+    out += u"}\r\n";
+}
+
+/// Ends the try block around an open: PHP throws for an empty path or one with a null byte
+/// instead of failing, and `variable` is then false as for any address that cannot be opened.
+void AppendOpenFailure(CString& out, std::u16string_view variable)
+{
+    out += u"   }\r\n"
+           u"   catch (Throwable $error)\r\n"
+           u"   {\r\n"
+           u"      ";
+    out += variable;
+    out += u" = false;\r\n"
+           u"   }\r\n";
+}
+
+void AppendEventsJson(CString& out)
+{
+    out += u"   $events_json = json_encode($events, ";
+    out += kJsonFlags;
+    out += u");\r\n";
+}
+
+void AppendCsvFeed(const CMarvaneExtension& e, CString& out)
+{
+    out += u"<?php\r\n"
+           u"   $keys = array('name', 'startdate', 'starttime', 'enddate', 'endtime', 'color', 'url');\r\n"
+           u"   $events = array();\r\n"
+           u"   $id = 1;\r\n"
+           u"   try\r\n"
+           u"   {\r\n"
+           u"      $handle = @fopen('";
+    AppendPhpString(out, e.m_strURL);
+    out += u"', 'r');\r\n";
+    AppendOpenFailure(out, u"$handle");
+    out += u"   while ($handle !== false && ($row = fgetcsv($handle, 0, '";
+    AppendPhpString(out, e.m_strSeparator.IsEmpty() ? CString(u";") : e.m_strSeparator.Left(1));
+    // A blank line reads as one null field; short rows are padded so every column exists.
+    out += u"')) !== false) \r\n"
+           u"   {\r\n"
+           u"      if ($row === array(null))\r\n"
+           u"      {\r\n"
+           u"         continue;\r\n"
+           u"      }\r\n"
+           u"      $row = array_pad($row, count($keys), '');\r\n"
+           u"      $event = array();\r\n"
+           u"      foreach ($keys as $i => $key)\r\n"
+           u"      {\r\n"
+           u"         if ($key == 'startdate')\r\n"
+           u"         {\r\n"
+           u"            $startdate = $row[$i];\r\n"
+           u"            $starttime = trim($row[array_search('starttime', $keys)]);\r\n"
+           u"            if (!empty($starttime))\r\n"
+           u"            {\r\n"
+           u"               $startdate .= ' ';\r\n"
+           u"               $startdate .= $starttime;\r\n"
+           u"            }\r\n"
+           u"            $enddate = trim($row[array_search('enddate', $keys)]);\r\n"
+           u"            if (!empty($enddate))\r\n"
+           u"            {\r\n"
+           u"               $date = array();\r\n"
+           u"               $endtime = trim($row[array_search('endtime', $keys)]);\r\n"
+           u"               if (!empty($endtime))\r\n"
+           u"               {\r\n"
+           u"                  $enddate .= ' ';\r\n"
+           u"                  $enddate .= $endtime;\r\n"
+           u"               }\r\n"
+           u"               array_push($date, $startdate);\r\n"
+           u"               array_push($date, $enddate);\r\n"
+           u"            }\r\n"
+           u"            else\r\n"
+           u"            {\r\n"
+           u"               $date = $startdate;\r\n"
+           u"            }\r\n"
+           u"            $event['date'] = $date;\r\n"
+           u"         }\r\n"
+           u"         else\r\n"
+           u"         if ($key != 'startdate' && $key != 'enddate' && $key != 'starttime' && $key != "
+           u"'endtime')\r\n"
+           u"         {\r\n"
+           u"            $event[$key] = $row[$i];\r\n"
+           u"         }\r\n"
+           u"      }\r\n";
+    AppendLinkFilter(out, u"      ", u"$event['url']");
+    out += u"      $event['id'] = $id;\r\n"
+           u"      $event['type'] = 'event';\r\n"
+           u"      array_push($events, $event);\r\n"
+           u"      $id++;\r\n"
+           u"   }\r\n"
+           u"   if ($handle !== false)\r\n"
+           u"   {\r\n"
+           u"      fclose($handle);\r\n"
+           u"   }\r\n";
+    AppendEventsJson(out);
+    out += u"?>\r\n"
+           u"      var events = <?php echo $events_json; ?>;\r\n";
+}
+
+void AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
+{
+    out += u"<?php\r\n"
+           u"   $mysql_host = '";
+    AppendPhpString(out, e.m_strMySQLServer);
+    out += u"';\r\n"
+           u"   $mysql_user = '";
+    AppendPhpString(out, e.m_strMySQLUsername);
+    out += u"';\r\n"
+           u"   $mysql_password = '";
+    AppendPhpString(out, e.m_strMySQLPassword);
+    out += u"';\r\n"
+           u"   $mysql_database = '";
+    AppendPhpString(out, e.m_strMySQLDatabase);
+    // Errors are looked at here instead of raised, so a refused connection or a failed query
+    // leaves the page whole; PHP's own connection warning would show the server's reply.
+    out += u"';\r\n"
+           u"   mysqli_report(MYSQLI_REPORT_OFF);\r\n"
+           u"   $db = @mysqli_connect($mysql_host, $mysql_user, $mysql_password);\r\n"
+           u"   $result = false;\r\n"
+           u"   $sql_error = '';\r\n"
+           u"   if ($db)\r\n"
+           u"   {\r\n"
+           u"      mysqli_select_db($db, $mysql_database);\r\n"
+           u"      mysqli_set_charset($db, 'utf8');\r\n"
+           u"      $sql = \"SELECT * FROM `";
+    // The query is a PHP double-quoted string: the table name and the designer's filter are
+    // escaped for it, so they reach the server exactly as written.
+    CString table;
+    AppendSqlIdentifier(table, e.m_strMySQLTable);
+    AppendPhpDoubleQuotedString(out, table);
+    out += u'`';
+    if (!e.m_strMySQLFilter.IsEmpty())
+    {
+        out += u" WHERE ";
+        AppendPhpDoubleQuotedString(out, e.m_strMySQLFilter);
+    }
+    out += u"\";\r\n"
+           u"      $result = mysqli_query($db, $sql);\r\n"
+           u"      if ($result === false)\r\n"
+           u"      {\r\n"
+           u"         $sql_error = 'SQL QUERY ERROR: ' . mysqli_error($db);\r\n"
+           u"      }\r\n"
+           u"   }\r\n"
+           u"   $events = array();\r\n"
+           u"   $id = 1;\r\n"
+           u"   while ($result && ($row = mysqli_fetch_array($result, MYSQLI_ASSOC)))\r\n"
+           u"   {\r\n"
+           u"      $startdate = $row['startdate'] ?? '';\r\n"
+           u"      $starttime = trim($row['starttime'] ?? '');\r\n"
+           u"      if (!empty($starttime))\r\n"
+           u"      {\r\n"
+           u"         $startdate .= ' ';\r\n"
+           u"         $startdate .= $starttime;\r\n"
+           u"      }\r\n"
+           u"      $enddate = trim($row['enddate'] ?? '');\r\n"
+           u"      if (!empty($enddate))\r\n"
+           u"      {\r\n"
+           u"         $date = array();\r\n"
+           u"         $endtime = trim($row['endtime'] ?? '');\r\n"
+           u"         if (!empty($endtime))\r\n"
+           u"         {\r\n"
+           u"            $enddate .= ' ';\r\n"
+           u"            $enddate .= $endtime;\r\n"
+           u"         }\r\n"
+           u"         array_push($date, $startdate);\r\n"
+           u"         array_push($date, $enddate);\r\n"
+           u"      }\r\n"
+           u"      else\r\n"
+           u"      {\r\n"
+           u"         $date = $startdate;\r\n"
+           u"      }\r\n"
+           u"      $url = $row['url'] ?? '';\r\n";
+    AppendLinkFilter(out, u"      ", u"$url");
+    out += u"      $event = array(\r\n"
+           u"      'id' => $id,\r\n"
+           u"      'name' => $row['name'] ?? '',\r\n"
+           u"      'date' => $date,\r\n"
+           u"      'color' => $row['color'] ?? '',\r\n"
+           u"      'url' => $url,\r\n"
+           u"      'type' => 'event');\r\n"
+           u"      $events[] = $event;\r\n"
+           u"      $id++;\r\n"
+           u"   }\r\n"
+           u"   if ($db)\r\n"
+           u"   {\r\n"
+           u"      mysqli_close($db);\r\n"
+           u"   }\r\n";
+    AppendEventsJson(out);
+    // The query's error goes to the browser's console as a script statement of its own.
+    out += u"?>\r\n"
+           u"      var events = <?php echo $events_json; ?>;\r\n"
+           u"<?php if ($sql_error !== '') echo '      console.error(', json_encode($sql_error, ";
+    out += kJsonFlags;
+    out += u"), \");\\r\\n\"; ?>\r\n";
+}
+
+void AppendJsonFeed(const CMarvaneExtension& e, CString& out)
+{
+    out += u"<?php\r\n"
+           u"   try\r\n"
+           u"   {\r\n"
+           u"      $events_json = @file_get_contents('";
+    AppendPhpString(out, e.m_strURL);
+    out += u"');\r\n";
+    AppendOpenFailure(out, u"$events_json");
+    // Decoded and encoded again: whatever the file holds, the page gets a JSON array.
+    out += u"   $events = is_string($events_json) ? json_decode($events_json) : null;\r\n"
+           u"   if (!is_array($events))\r\n"
+           u"   {\r\n"
+           u"      $events = array();\r\n"
+           u"   }\r\n"
+           u"   foreach ($events as $event)\r\n"
+           u"   {\r\n"
+           u"      if (is_object($event) && isset($event->url) && is_string($event->url))\r\n"
+           u"      {\r\n";
+    AppendLinkFilter(out, u"         ", u"$event->url");
+    out += u"      }\r\n"
+           u"   }\r\n";
+    AppendEventsJson(out);
+    out += u"?>\r\n"
+           u"   var events = <?php echo $events_json; ?>;\r\n";
+}
+} // namespace
+
+void AppendServerFeed(const CMarvaneExtension& e, CString& out)
+{
+    out.Preallocate(out.GetLength() + 4096);
+    switch (e.m_nDataSource)
+    {
+    case kSourceCsvOnline:
+        AppendCsvFeed(e, out);
+        break;
+    case kSourceMySql:
+        AppendMySqlFeed(e, out);
+        break;
+    case kSourceJson:
+        AppendJsonFeed(e, out);
+        break;
+    default:
+        break;
+    }
+}

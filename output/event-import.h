@@ -1,0 +1,21 @@
+// Readers of the local event sources: CSV files and MS Access tables, read at publish time.
+#pragma once
+
+#include "platform/collections.h"
+#include "platform/wintypes.h"
+
+/// Appends the lines of the CSV file at `path` to `lines`: every carriage return removed,
+/// trimmed, blank lines skipped. UTF-16LE with a byte-order mark, UTF-8 with one, the
+/// locale's character set otherwise; the mark itself is dropped. FALSE, with no lines,
+/// when the file is missing, unreadable or locked by another program.
+BOOL ReadCsvLines(const CString& path, CStringArray& lines);
+
+/// Appends one text per row of `table` in the MS Access database at `path`: the columns
+/// from the second on, each followed by ";", trailing ";" removed (NULL reads as empty).
+/// A database error is shown in a message box; the rows read before it stay. TRUE when the
+/// reading ran to its end.
+BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines);
+
+/// Whether a browser would run script when opening `url` (javascript:, vbscript:, data:),
+/// reading it as browsers do: spaces and control characters anywhere do not count.
+[[nodiscard]] bool IsScriptUrl(const CString& url);

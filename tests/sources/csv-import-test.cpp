@@ -1,0 +1,278 @@
+#include "core/extension.h"
+#include "output/event-import.h"
+#include "output/script.h"
+#include "tests/sources/support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <optional>
+
+namespace
+{
+using Lines = std::vector<std::string>;
+
+/// Runs the test body's reads in `locale` (LC_ALL), back to "C" afterwards.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const char* locale) { m_ok = std::setlocale(LC_ALL, locale) != nullptr; }
+    ~LocaleScope() { std::setlocale(LC_ALL, "C"); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+    [[nodiscard]] bool Ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+};
+
+constexpr const char* kAnsiLocale = "en_US.CP1252";
+
+std::string Utf16LeWithBom(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text)
+    {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+Lines ReadLines(const std::string& path, BOOL* result = nullptr)
+{
+    CStringArray lines;
+    const BOOL read = ReadCsvLines(CString::FromUtf8(path), lines);
+    if (result)
+        *result = read;
+    return Utf8Lines(lines);
+}
+
+const Lines kCafeLines = {"Café Müller – Lesung;2025-03-14;19:00", "Party;2025-03-05"};
+
+struct EncodingCase
+{
+    const char* name;
+    const char* locale;
+    std::string bytes;
+    Lines expected;
+};
+
+class CsvEncoding : public testing::TestWithParam<EncodingCase>
+{
+};
+
+TEST_P(CsvEncoding, GivesTheTextLines)
+{
+    const EncodingCase& c = GetParam();
+    const LocaleScope locale(c.locale);
+    ASSERT_TRUE(locale.Ok()) << "locale " << c.locale << " missing: run scripts/setup.sh";
+    const ScratchFolder dir;
+    BOOL result = FALSE;
+    EXPECT_EQ(ReadLines(WriteIn(dir, "events.csv", c.bytes), &result), c.expected);
+    EXPECT_EQ(result, TRUE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, CsvEncoding,
+    testing::Values(
+        // Windows-1252 bytes: é FC ü and the en dash 0x96 only exist in that code page.
+        EncodingCase{"AnsiInTheLocaleCharacterSet", kAnsiLocale,
+                     "Caf\xE9 M\xFCller \x96 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n", kCafeLines},
+        EncodingCase{
+            "Utf16LeWithMark", kAnsiLocale,
+            Utf16LeWithBom(u"Caf\u00E9 M\u00FCller \u2013 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n"),
+            kCafeLines},
+        EncodingCase{"Utf8WithMarkWhateverTheLocale", kAnsiLocale,
+                     "\xEF\xBB\xBF"
+                     "Café Müller – Lesung;2025-03-14;19:00\r\nParty;2025-03-05",
+                     kCafeLines},
+        // Without a mark UTF-8 goes through the code page, as any other 8-bit text.
+        EncodingCase{"Utf8WithoutMarkIsAnsi", kAnsiLocale, "Café;2025-03-05\n", {"CafÃ©;2025-03-05"}},
+        // The C locale's character set is plain ASCII; its files are read as UTF-8.
+        EncodingCase{"Utf8UnderTheCLocale", "C", "Café;2025-03-05\n", {"Café;2025-03-05"}},
+        // A mark with nothing after it is no line; an odd last byte is no character.
+        EncodingCase{"Utf16MarkOnly", "C", "\xFF\xFE", {}},
+        EncodingCase{"Utf16OddLength", "C", Utf16LeWithBom(u"ab") + "c", {"ab"}},
+        EncodingCase{"EmptyFile", "C", "", {}},
+        // CR LF ends, blank and white-space lines, spaces at the ends and around separators.
+        EncodingCase{"LineEndsAndBlankLines",
+                     "C",
+                     "  Party;2025-03-05  \r\n\r\n \t \r\n\v\f\n Lunch ; 2025-03-12 \r\nin\rner\r\nlast",
+                     {"Party;2025-03-05", "Lunch ; 2025-03-12", "inner", "last"}}),
+    [](const testing::TestParamInfo<EncodingCase>& p) { return p.param.name; });
+
+TEST(CsvRead, AppendsToTheLinesGiven)
+{
+    const ScratchFolder dir;
+    CStringArray lines;
+    lines.Add(u"before");
+    EXPECT_EQ(ReadCsvLines(CString::FromUtf8(WriteIn(dir, "a.csv", "one\ntwo\n")), lines), TRUE);
+    EXPECT_EQ(Utf8Lines(lines), (Lines{"before", "one", "two"}));
+}
+
+TEST(CsvRead, MissingFileOrFolderGivesNoLines)
+{
+    const ScratchFolder dir;
+    for (const std::string& path : {dir / "missing.csv", dir.path().string()})
+    {
+        BOOL result = TRUE;
+        EXPECT_EQ(ReadLines(path, &result), Lines{}) << path;
+        EXPECT_EQ(result, FALSE) << path;
+    }
+}
+
+TEST(CsvRead, FileLockedByAnotherHolderGivesNoLines)
+{
+    const ScratchFolder dir;
+    const std::string path = WriteIn(dir, "held.csv", "Party;2025-03-05\n");
+
+    // Another open of the file holding a whole-file lock, as an editor keeping it open does.
+    const int holder = open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_SH), 0);
+    BOOL result = TRUE;
+    EXPECT_EQ(ReadLines(path, &result), Lines{});
+    EXPECT_EQ(result, FALSE);
+    close(holder);
+    EXPECT_EQ(ReadLines(path), Lines{"Party;2025-03-05"});
+
+    // Another process holding a POSIX record lock.
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const int fd = open(path.c_str(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const char ok = fcntl(fd, F_SETLK, &lock) == 0 ? '1' : '0';
+        (void)!write(ready[1], &ok, 1);
+        char done = 0;
+        (void)!read(release[0], &done, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    EXPECT_EQ(ReadLines(path, &result), Lines{});
+    EXPECT_EQ(result, FALSE);
+    (void)!write(release[1], "x", 1);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(ReadLines(path), Lines{"Party;2025-03-05"});
+    for (const int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+}
+
+std::u16string Crlf(std::u16string_view text)
+{
+    std::u16string out;
+    for (const char16_t c : text)
+    {
+        if (c == u'\n')
+            out += u'\r';
+        out += c;
+    }
+    return out;
+}
+
+struct SectionCase
+{
+    const char* name;
+    const char16_t* separator;
+    std::optional<std::string> file; // no file at all when empty
+    std::u16string expected;
+};
+
+class CsvEventsSection : public testing::TestWithParam<SectionCase>
+{
+};
+
+TEST_P(CsvEventsSection, IsTheStaticArray)
+{
+    const SectionCase& c = GetParam();
+    const ScratchFolder dir;
+    CMarvaneExtension e;
+    e.m_nDataSource = kSourceCsvLocal;
+    e.m_strSeparator = c.separator;
+    e.m_strFileName = CString::FromUtf8(c.file ? WriteIn(dir, "events.csv", *c.file) : dir / "missing.csv");
+    CString out;
+    AppendImportedEvents(e, out);
+    EXPECT_EQ(out.ToUtf8(), CString(Crlf(c.expected)).ToUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, CsvEventsSection,
+    testing::Values(
+        SectionCase{
+            "SevenAndTwoFields", u";",
+            "Meeting;2025-03-12;10:30;2025-03-12;12:30;#FF0000;https://example.com/m\r\nParty;2025-03-05\r\n",
+            u"   var events = [\n"
+            u"   {\n"
+            u"      name: 'Meeting',\n"
+            u"      color: '#FF0000',\n"
+            u"      date: ['2025-03-12 10:30', '2025-03-12 12:30'],\n"
+            u"      type: 'event',\n"
+            u"      url: 'https://example.com/m'\n"
+            u"   },\n"
+            u"   {\n"
+            u"      name: 'Party',\n"
+            u"      date: '2025-03-05',\n"
+            u"      type: 'event',\n"
+            u"      url: ''\n"
+            u"   }\n"
+            u"   ];\n"},
+        SectionCase{"EmptySeparatorIsComma", u"", "Party,2025-03-05,,,,#3788d8\n",
+                    u"   var events = [\n   {\n      name: 'Party',\n      color: '#3788d8',\n"
+                    u"      date: '2025-03-05',\n      type: 'event',\n      url: ''\n   }\n   ];\n"},
+        SectionCase{"OnlyTheFirstSeparatorCharacter", u";,", "a,b;2025-03-05\n",
+                    u"   var events = [\n   {\n      name: 'a,b',\n      date: '2025-03-05',\n"
+                    u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
+        SectionCase{"EndTimeWithoutEndDate", u"|", "Lunch|2025-03-12|12:00||13:00\n",
+                    u"   var events = [\n   {\n      name: 'Lunch',\n      date: '2025-03-12 12:00',\n"
+                    u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
+        // Outside text: it stays inside its strings and the script element, and links that
+        // would run script when chosen are dropped.
+        SectionCase{"HostileValues", u";",
+                    "</script><script>alert(1)</script>;2025-03-05;;;;red';javascript:alert(3)\n"
+                    "O'Brien \\;2025-03-06;;;;;  JaVa\tScRiPt:alert(4)\n"
+                    "Data;2025-03-07;;;;;data:text/html,<script>alert(5)</script>\n"
+                    "Page;2025-03-08;;;;;./javascript:notes.html\n",
+                    u"   var events = [\n"
+                    u"   {\n"
+                    u"      name: '\\x3C/script><script>alert(1)\\x3C/script>',\n"
+                    u"      color: 'red\\'',\n"
+                    u"      date: '2025-03-05',\n"
+                    u"      type: 'event',\n"
+                    u"      url: ''\n"
+                    u"   },\n"
+                    u"   {\n"
+                    u"      name: 'O\\'Brien \\\\',\n"
+                    u"      date: '2025-03-06',\n"
+                    u"      type: 'event',\n"
+                    u"      url: ''\n"
+                    u"   },\n"
+                    u"   {\n"
+                    u"      name: 'Data',\n"
+                    u"      date: '2025-03-07',\n"
+                    u"      type: 'event',\n"
+                    u"      url: ''\n"
+                    u"   },\n"
+                    u"   {\n"
+                    u"      name: 'Page',\n"
+                    u"      date: '2025-03-08',\n"
+                    u"      type: 'event',\n"
+                    u"      url: './javascript:notes.html'\n"
+                    u"   }\n"
+                    u"   ];\n"},
+        SectionCase{"MissingFile", u";", std::nullopt, u"   var events = [\n   ];\n"}),
+    [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
+} // namespace

@@ -1,0 +1,254 @@
+#include "core/extension.h"
+#include "output/escape.h"
+#include "output/script.h"
+#include "tests/sources/support.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace
+{
+// The page the block sits in: the rest of it must come out whole whatever the block meets.
+constexpr const char* kBefore = "<script>\n";
+constexpr const char* kAfter = "</script>\n<p>after</p>\n";
+
+/// The MariaDB server's socket, from the state file the test fixture wrote.
+std::string MariaDbSocket()
+{
+    const std::string dir = ReadBytes(std::string(KALO_BINARY_DIR) + "/tests/sources/mariadb.state");
+    return dir.substr(0, dir.find('\n')) + "/mysqld.sock";
+}
+
+/// Runs the events section of `e` with php-cli, every notice shown, and returns the page.
+std::string RunFeed(const CMarvaneExtension& e, const ScratchFolder& dir, const std::string& options = "")
+{
+    CString block;
+    AppendServerFeed(e, block);
+    const std::string page = WriteIn(dir, "page.php", kBefore + block.ToUtf8() + kAfter);
+    return RunCommand("php -d display_errors=stdout -d error_reporting=-1 -d html_errors=0 " + options + " " +
+                      ShellQuote(page) + " 2>&1");
+}
+
+std::string Page(const std::string& script)
+{
+    return kBefore + script + kAfter;
+}
+
+CMarvaneExtension& Source(CMarvaneExtension& e, int source, const std::string& url)
+{
+    e.m_nDataSource = source;
+    e.m_strURL = CString::FromUtf8(url);
+    return e;
+}
+
+// Short rows, a blank line, CR LF ends, non-ASCII text, markup, a script link, and a
+// field that PHP's reader takes in quotes.
+constexpr const char* kFeedCsv =
+    "Party;2025-03-05\r\n"
+    "\r\n"
+    "Meeting;2025-03-12; 10:30 ;2025-03-12;12:30;#FF0000;https://example.com/m\r\n"
+    "Café Müller – Lesung;2025-03-14;19:00;;;#00AA00;./readings.html\n"
+    "</script><script>document.title='owned'</script>;2025-03-16;;;;;javascript:alert(1)\n"
+    "\"Smith; Jones\";2025-03-17\n";
+
+constexpr const char* kFeedCsvEvents =
+    "      var events = [{\"name\":\"Party\",\"date\":\"2025-03-05\",\"color\":\"\",\"url\":\"\",\"id\":1,"
+    "\"type\":\"event\"},{\"name\":\"Meeting\",\"date\":[\"2025-03-12 10:30\",\"2025-03-12 12:30\"],"
+    "\"color\":\"#FF0000\",\"url\":\"https://example.com/m\",\"id\":2,\"type\":\"event\"},"
+    "{\"name\":\"Caf\\u00e9 M\\u00fcller \\u2013 Lesung\",\"date\":\"2025-03-14 "
+    "19:00\",\"color\":\"#00AA00\","
+    "\"url\":\"./readings.html\",\"id\":3,\"type\":\"event\"},"
+    "{\"name\":\"\\u003C/script\\u003E\\u003Cscript\\u003Edocument.title=\\u0027owned\\u0027\\u003C/"
+    "script\\u003E\","
+    "\"date\":\"2025-03-16\",\"color\":\"\",\"url\":\"\",\"id\":4,\"type\":\"event\"},"
+    "{\"name\":\"Smith; "
+    "Jones\",\"date\":\"2025-03-17\",\"color\":\"\",\"url\":\"\",\"id\":5,\"type\":\"event\"}];\r\n";
+
+TEST(CsvFeed, ReadsALocalPath)
+{
+    const ScratchFolder dir;
+    CMarvaneExtension e;
+    EXPECT_EQ(RunFeed(Source(e, kSourceCsvOnline, WriteIn(dir, "events.csv", kFeedCsv)), dir),
+              Page(kFeedCsvEvents));
+}
+
+TEST(CsvFeed, ReadsAnAddressServedOnLoopback)
+{
+    const ScratchFolder dir;
+    WriteIn(dir, "events.csv", kFeedCsv);
+    const int port = FreeLoopbackPort();
+    const pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0)
+    {
+        const std::string address = "127.0.0.1:" + std::to_string(port);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execlp("php", "php", "-S", address.c_str(), "-t", dir.path().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const bool up = WaitForPort(port, 10);
+    CMarvaneExtension e;
+    const std::string page =
+        up ? RunFeed(Source(e, kSourceCsvOnline, "http://127.0.0.1:" + std::to_string(port) + "/events.csv"),
+                     dir)
+           : std::string();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    ASSERT_TRUE(up) << "php -S did not start";
+    EXPECT_EQ(page, Page(kFeedCsvEvents));
+}
+
+TEST(CsvFeed, AddressThatCannotBeOpenedGivesNoEvents)
+{
+    const ScratchFolder dir;
+    for (const std::string& url :
+         {dir / "missing.csv", std::string(), std::string("http://127.0.0.1:1/events.csv"),
+          std::string("events\0.csv", 11)})
+    {
+        CMarvaneExtension e;
+        EXPECT_EQ(RunFeed(Source(e, kSourceCsvOnline, url), dir), Page("      var events = [];\r\n")) << url;
+    }
+}
+
+TEST(CsvFeed, SeparatorAndQuotesInTheAddress)
+{
+    const ScratchFolder dir;
+    CMarvaneExtension e;
+    e.m_strSeparator = u",;";
+    // A quote and a backslash in the path stay part of the literal.
+    const std::string path = WriteIn(dir, "o'brien\\x.csv", "Party,2025-03-05,,,,#3788d8\n");
+    EXPECT_EQ(RunFeed(Source(e, kSourceCsvOnline, path), dir),
+              Page("      var events = [{\"name\":\"Party\",\"date\":\"2025-03-05\",\"color\":\"#3788d8\","
+                   "\"url\":\"\",\"id\":1,\"type\":\"event\"}];\r\n"));
+}
+
+TEST(JsonFeed, IsDecodedAndEncodedAgain)
+{
+    const ScratchFolder dir;
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::string events;
+    } cases[] = {
+        {"array",
+         R"J([{"id":1,"name":"</script><script>alert(1)</script>","date":["2025-03-12","2025-03-13"],)J"
+         R"J("url":"javascript:alert(2)","type":"event"},{"id":2,"name":"A & B","url":"https://x.org/a"},{}])J",
+         R"J([{"id":1,"name":"\u003C/script\u003E\u003Cscript\u003Ealert(1)\u003C/script\u003E",)J"
+         R"J("date":["2025-03-12","2025-03-13"],"url":"","type":"event"},)J"
+         R"J({"id":2,"name":"A \u0026 B","url":"https://x.org/a"},{}])J"},
+        {"object", R"J({"id":1,"name":"x"})J", "[]"},
+        {"not JSON", "</script><script>alert(1)</script>", "[]"},
+        {"empty", "", "[]"},
+    };
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        EXPECT_EQ(RunFeed(Source(e, kSourceJson, WriteIn(dir, "events.json", c.file)), dir),
+                  Page("   var events = " + c.events + ";\r\n"))
+            << c.name;
+    }
+    for (const std::string& url : {dir / "missing.json", std::string()})
+    {
+        CMarvaneExtension e;
+        EXPECT_EQ(RunFeed(Source(e, kSourceJson, url), dir), Page("   var events = [];\r\n")) << url;
+    }
+}
+
+class MySqlFeed : public testing::Test
+{
+protected:
+    MySqlFeed()
+    {
+        e.m_nDataSource = kSourceMySql;
+        e.m_strMySQLServer = u"localhost";
+        e.m_strMySQLUsername = u"kalo";
+        e.m_strMySQLPassword = u"p'w\"d$x\\y";
+        e.m_strMySQLDatabase = u"kalo";
+        e.m_strMySQLTable = u"events";
+    }
+    std::string Run() { return RunFeed(e, dir, "-d mysqli.default_socket=" + ShellQuote(MariaDbSocket())); }
+
+    ScratchFolder dir;
+    CMarvaneExtension e;
+};
+
+const std::string kParty =
+    R"J({"id":1,"name":"Party","date":"2025-03-05","color":"","url":"","type":"event"})J";
+const std::string kMeeting =
+    R"J({"id":2,"name":"Meeting","date":["2025-03-12 10:30:00","2025-03-12 12:30:00"],)J"
+    R"J("color":"#FF0000","url":"https://example.com/meeting","type":"event"})J";
+
+TEST_F(MySqlFeed, ReadsEveryRow)
+{
+    EXPECT_EQ(Run(),
+              Page("      var events = [" + kParty + "," + kMeeting +
+                   R"J(,{"id":3,"name":"Caf\u00e9 M\u00fcller \u2013 Lesung","date":"2025-03-14 19:00:00",)J"
+                   R"J("color":"#00AA00","url":"./readings.html","type":"event"},)J"
+                   R"J({"id":4,"name":"O\u0027Brien\u0027s \u0022night\u0022 \u0026 more",)J"
+                   R"J("date":"2025-03-16 20:00:00","color":"","url":"","type":"event"},)J"
+                   R"J({"id":5,"name":"\u003C/script\u003E\u003Cscript\u003Edocument.title=)J"
+                   R"J(\u0022owned\u0022\u003C/script\u003E","date":["2025-03-17","2025-03-18"],)J"
+                   R"J("color":"","url":"","type":"event"}];)J"
+                   "\r\n"));
+}
+
+TEST_F(MySqlFeed, FilterIsTheDesignersSql)
+{
+    e.m_strMySQLFilter = u"published = 1 AND name <> \"$x\" AND id < 3";
+    EXPECT_EQ(Run(), Page("      var events = [" + kParty + "," + kMeeting + "];\r\n"));
+}
+
+TEST_F(MySqlFeed, TableNameWithAGraveAccent)
+{
+    e.m_strMySQLTable = u"odd`name";
+    EXPECT_EQ(Run(),
+              Page(R"J(      var events = [{"id":1,"name":"Odd","date":"2025-04-01","color":"#123456",)J"
+                   R"J("url":"mailto:odd@example.com","type":"event"}];)J"
+                   "\r\n"));
+}
+
+TEST_F(MySqlFeed, FailedQueryGoesToTheConsole)
+{
+    e.m_strMySQLTable = u"missing";
+    EXPECT_EQ(Run(), Page("      var events = [];\r\n"
+                          "      console.error(\"SQL QUERY ERROR: Table \\u0027kalo.missing\\u0027 "
+                          "doesn\\u0027t exist\");\r\n"));
+}
+
+TEST_F(MySqlFeed, RefusedConnectionGivesNoEventsAndNoPassword)
+{
+    e.m_strMySQLPassword = u"wrong-secret";
+    const std::string page = Run();
+    EXPECT_EQ(page, Page("      var events = [];\r\n"));
+    e.m_strMySQLUsername = u"nobody";
+    e.m_strMySQLServer = u"127.0.0.1:1";
+    EXPECT_EQ(Run(), Page("      var events = [];\r\n"));
+}
+
+TEST(PhpLiterals, HoldExactlyTheValue)
+{
+    const ScratchFolder dir;
+    // Values that end a literal, escape its quote, or interpolate a variable when unescaped.
+    const char16_t* values[] = {
+        u"plain",         u"it's", u"back\\", u"\\'", u"$HOME {$x} \"q\"", u"?> <?php x(); ?>",
+        u"line\r\nbreak", u"é – ü"};
+    for (const char16_t* value : values)
+    {
+        CString script(u"<?php echo '");
+        AppendPhpString(script, value);
+        script += u"', \"|\", \"";
+        AppendPhpDoubleQuotedString(script, value);
+        script += u"\";";
+        const std::string path = WriteIn(dir, "literal.php", script.ToUtf8());
+        const std::string expected = CString(value).ToUtf8();
+        EXPECT_EQ(RunCommand("php " + ShellQuote(path)), expected + "|" + expected) << expected;
+    }
+}
+} // namespace

@@ -175,7 +175,7 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
         ReadAccessRows(e.m_strFileName, e.m_strTable, lines);
     }
 
-    size_t size = 32;
+    size_t size = 1024; // the section's frame and the options that follow it
     for (const CString& line : lines)
         size += static_cast<size_t>(line.GetLength()) + 96;
     out.Preallocate(out.GetLength() + static_cast<int>(std::min<size_t>(size, 1U << 30)));

@@ -3,6 +3,8 @@
 #include "core/extension.h"
 #include "output/escape.h"
 
+#include <array>
+
 namespace
 {
 // The JSON printed into the script can never end the script element or leave a string, and
@@ -41,6 +43,45 @@ void AppendOpenFailure(CString& out, std::u16string_view variable)
            u"   }\r\n";
 }
 
+/// PHP that sets `$date` from the four date and time values (their PHP expressions): the
+/// start text, or the start and end texts when the trimmed end date is not empty.
+void AppendDateBuilding(CString& out, std::u16string_view indent,
+                        const std::array<std::u16string_view, 4>& values)
+{
+    const auto line = [&](std::u16string_view a, std::u16string_view b = {}, std::u16string_view c = {})
+    {
+        out += indent;
+        out += a;
+        out += b;
+        out += c;
+        out += u"\r\n";
+    };
+    line(u"$startdate = ", values[0], u";");
+    line(u"$starttime = trim(", values[1], u");");
+    line(u"if (!empty($starttime))");
+    line(u"{");
+    line(u"   $startdate .= ' ';");
+    line(u"   $startdate .= $starttime;");
+    line(u"}");
+    line(u"$enddate = trim(", values[2], u");");
+    line(u"if (!empty($enddate))");
+    line(u"{");
+    line(u"   $date = array();");
+    line(u"   $endtime = trim(", values[3], u");");
+    line(u"   if (!empty($endtime))");
+    line(u"   {");
+    line(u"      $enddate .= ' ';");
+    line(u"      $enddate .= $endtime;");
+    line(u"   }");
+    line(u"   array_push($date, $startdate);");
+    line(u"   array_push($date, $enddate);");
+    line(u"}");
+    line(u"else");
+    line(u"{");
+    line(u"   $date = $startdate;");
+    line(u"}");
+}
+
 void AppendEventsJson(CString& out)
 {
     out += u"   $events_json = json_encode($events, ";
@@ -74,32 +115,11 @@ void AppendCsvFeed(const CMarvaneExtension& e, CString& out)
            u"      foreach ($keys as $i => $key)\r\n"
            u"      {\r\n"
            u"         if ($key == 'startdate')\r\n"
-           u"         {\r\n"
-           u"            $startdate = $row[$i];\r\n"
-           u"            $starttime = trim($row[array_search('starttime', $keys)]);\r\n"
-           u"            if (!empty($starttime))\r\n"
-           u"            {\r\n"
-           u"               $startdate .= ' ';\r\n"
-           u"               $startdate .= $starttime;\r\n"
-           u"            }\r\n"
-           u"            $enddate = trim($row[array_search('enddate', $keys)]);\r\n"
-           u"            if (!empty($enddate))\r\n"
-           u"            {\r\n"
-           u"               $date = array();\r\n"
-           u"               $endtime = trim($row[array_search('endtime', $keys)]);\r\n"
-           u"               if (!empty($endtime))\r\n"
-           u"               {\r\n"
-           u"                  $enddate .= ' ';\r\n"
-           u"                  $enddate .= $endtime;\r\n"
-           u"               }\r\n"
-           u"               array_push($date, $startdate);\r\n"
-           u"               array_push($date, $enddate);\r\n"
-           u"            }\r\n"
-           u"            else\r\n"
-           u"            {\r\n"
-           u"               $date = $startdate;\r\n"
-           u"            }\r\n"
-           u"            $event['date'] = $date;\r\n"
+           u"         {\r\n";
+    AppendDateBuilding(out, u"            ",
+                       {u"$row[$i]", u"$row[array_search('starttime', $keys)]",
+                        u"$row[array_search('enddate', $keys)]", u"$row[array_search('endtime', $keys)]"});
+    out += u"            $event['date'] = $date;\r\n"
            u"         }\r\n"
            u"         else\r\n"
            u"         if ($key != 'startdate' && $key != 'enddate' && $key != 'starttime' && $key != "
@@ -170,32 +190,11 @@ void AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
            u"   $events = array();\r\n"
            u"   $id = 1;\r\n"
            u"   while ($result && ($row = mysqli_fetch_array($result, MYSQLI_ASSOC)))\r\n"
-           u"   {\r\n"
-           u"      $startdate = $row['startdate'] ?? '';\r\n"
-           u"      $starttime = trim($row['starttime'] ?? '');\r\n"
-           u"      if (!empty($starttime))\r\n"
-           u"      {\r\n"
-           u"         $startdate .= ' ';\r\n"
-           u"         $startdate .= $starttime;\r\n"
-           u"      }\r\n"
-           u"      $enddate = trim($row['enddate'] ?? '');\r\n"
-           u"      if (!empty($enddate))\r\n"
-           u"      {\r\n"
-           u"         $date = array();\r\n"
-           u"         $endtime = trim($row['endtime'] ?? '');\r\n"
-           u"         if (!empty($endtime))\r\n"
-           u"         {\r\n"
-           u"            $enddate .= ' ';\r\n"
-           u"            $enddate .= $endtime;\r\n"
-           u"         }\r\n"
-           u"         array_push($date, $startdate);\r\n"
-           u"         array_push($date, $enddate);\r\n"
-           u"      }\r\n"
-           u"      else\r\n"
-           u"      {\r\n"
-           u"         $date = $startdate;\r\n"
-           u"      }\r\n"
-           u"      $url = $row['url'] ?? '';\r\n";
+           u"   {\r\n";
+    AppendDateBuilding(out, u"      ",
+                       {u"$row['startdate'] ?? ''", u"$row['starttime'] ?? ''", u"$row['enddate'] ?? ''",
+                        u"$row['endtime'] ?? ''"});
+    out += u"      $url = $row['url'] ?? '';\r\n";
     AppendLinkFilter(out, u"      ", u"$url");
     out += u"      $event = array(\r\n"
            u"      'id' => $id,\r\n"

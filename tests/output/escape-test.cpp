@@ -1,0 +1,161 @@
+#include "output/escape.h"
+
+#include "run-node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Pair
+{
+    CString in;
+    CString out;
+};
+
+CString Js(const CString& value)
+{
+    CString out(u"kept:");
+    AppendJsString(out, value);
+    return out.Mid(5);
+}
+
+CString Css(const CString& value)
+{
+    CString out(u"kept:");
+    AppendCssString(out, value);
+    return out.Mid(5);
+}
+
+std::string HexUnits(const CString& text)
+{
+    std::string hex;
+    char unit[8];
+    for (const char16_t c : text.view())
+    {
+        std::snprintf(unit, sizeof unit, "%04x", static_cast<unsigned>(c));
+        hex += unit;
+    }
+    return hex;
+}
+
+// Values that try to leave a string literal, end the element that holds it, or break the
+// line it stands on. Each must come back unchanged from a real engine and stay inert.
+const std::vector<CString> kHostile = {
+    u"Mary's party",                          // the quote that ends a single-quoted literal
+    u"say \"hi\"",                            // the quote that ends a double-quoted literal
+    u"C:\\new\\",                             // a trailing backslash would swallow the closing quote
+    u"'; alert(1); '",                        // closes the literal and runs code
+    u"</script><script>alert(1)</script>",    // ends the script element inside the page
+    u"</SCRIPT >",                            // the same, as HTML ignores case
+    u"<!-- <script>",                         // puts the script element into its escaped state
+    u"first\nsecond",                         // a line feed ends a literal with a syntax error
+    u"first\r\nsecond",                       // so does a carriage return
+    u"a\u2028b\u2029c",                       // line separators end literals in older engines
+    CString(std::u16string(u"nul\0byte", 8)), // a NUL in the middle of the value
+    u"\t\v\b\x1b",                            // other control characters
+    u"\\x3C/script>",                         // text that looks like the escape itself
+    u"Zoë 日本 😀",                            // non-ASCII text and a surrogate pair, kept as they are
+};
+} // namespace
+
+TEST(AppendJsString, OrdinaryAndSpecialCharacters)
+{
+    const Pair cases[] = {
+        {u"", u""},
+        {u"Meeting", u"Meeting"},
+        {u"2024-05-12 10:30:00", u"2024-05-12 10:30:00"},
+        {u"https://example.org/?a=1&b=2#top", u"https://example.org/?a=1&b=2#top"},
+        {u"Mary's party", u"Mary\\'s party"},
+        {u"say \"hi\"", u"say \\\"hi\\\""},
+        {u"C:\\dir", u"C:\\\\dir"},
+        {u"a\nb\r\n", u"a\\nb\\r\\n"},
+        {u"\t", u"\\x09"},
+        {CString(std::u16string(u"a\0b", 3)), u"a\\x00b"},
+        {u"\u2028\u2029", u"\\u2028\\u2029"},
+        {u"a < b", u"a < b"},
+        {u"</script>", u"\\x3C/script>"},
+        {u"<!--", u"\\x3C!--"},
+        {u"Zoë", u"Zoë"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Js(c.in), c.out) << c.in.ToUtf8();
+}
+
+TEST(AppendJsString, HostileValuesRoundTripThroughNodeInBothQuotes)
+{
+    std::string source = "const cases = [\n";
+    for (const CString& value : kHostile)
+    {
+        const std::string escaped = Js(value).ToUtf8();
+        source += "['" + escaped + "', \"" + escaped + "\", '" + HexUnits(value) + "'],\n";
+    }
+    source += "];\n"
+              "const hex = s => [...Array(s.length).keys()].map(i => "
+              "s.charCodeAt(i).toString(16).padStart(4, '0')).join('');\n"
+              "const bad = cases.flatMap(([a, b, h], i) => (hex(a) === h && hex(b) === h) ? [] : [i]);\n"
+              "process.stdout.write(bad.length ? 'mismatch ' + bad.join(',') : 'ok');\n";
+    EXPECT_EQ(RunNode(source), "ok");
+}
+
+TEST(AppendJsString, HostileValuesCannotEndTheScriptElementOrTheLine)
+{
+    for (const CString& value : kHostile)
+    {
+        const CString escaped = Js(value);
+        SCOPED_TRACE(value.ToUtf8());
+        EXPECT_EQ(escaped.Find(u"</"), -1);
+        EXPECT_EQ(escaped.Find(u"<!"), -1);
+        for (const char16_t c : escaped.view())
+        {
+            EXPECT_GE(c, 0x20) << "raw control character";
+            EXPECT_TRUE(c != u'\u2028' && c != u'\u2029') << "raw line separator";
+        }
+    }
+}
+
+TEST(AppendCssString, OrdinaryAndSpecialCharacters)
+{
+    const Pair cases[] = {
+        {u"", u""},
+        {u"Arial", u"Arial"},
+        {u"Times New Roman", u"Times New Roman"},
+        {u"Noto Sans JP", u"Noto Sans JP"},
+        {u"Mary's", u"Mary\\27 s"},
+        {u"a\"b", u"a\\22 b"},
+        {u"a\\b", u"a\\5C b"},
+        {u"</style>", u"\\3C /style>"},
+        {u"a\nb\r\fc", u"a\\0A b\\0D \\0C c"},
+        {u"Zoë 明朝", u"Zoë 明朝"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Css(c.in), c.out) << c.in.ToUtf8();
+}
+
+TEST(AppendCssString, HostileValuesStayInsideTheQuotes)
+{
+    for (const CString& value : kHostile)
+    {
+        const std::u16string_view escaped = Css(value).view();
+        SCOPED_TRACE(value.ToUtf8());
+        for (size_t i = 0; i < escaped.size(); ++i)
+        {
+            const char16_t c = escaped[i];
+            EXPECT_TRUE(c != u'\'' && c != u'"' && c != u'<' && c != u'\n' && c != u'\r' && c != u'\f') << i;
+            if (c == u'\\')
+            {
+                // Every backslash starts a hexadecimal escape closed by a space.
+                size_t end = i + 1;
+                while (end < escaped.size() &&
+                       std::isxdigit(static_cast<unsigned char>(escaped[end] & 0x7F)) && escaped[end] < 0x80)
+                    ++end;
+                ASSERT_GT(end, i + 1) << "backslash without digits at " << i;
+                ASSERT_LT(end, escaped.size());
+                EXPECT_EQ(escaped[end], u' ');
+                i = end;
+            }
+        }
+    }
+}

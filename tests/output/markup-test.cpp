@@ -1,0 +1,138 @@
+#include "core/extension.h"
+
+#include "string-arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+TEST(Markup, ElementIgnoresItsArgument)
+{
+    CMarvaneExtension e;
+    EXPECT_EQ(e.GetHtml(u""), u"<div id=\"$ID$\"></div>");
+    EXPECT_EQ(e.GetHtml(u"anything at all"), u"<div id=\"$ID$\"></div>");
+    EXPECT_EQ(e.GetHtml(nullptr), u"<div id=\"$ID$\"></div>");
+}
+
+TEST(Markup, HeadIncludesFollowThePublishFolders)
+{
+    const struct
+    {
+        const char* what;
+        std::initializer_list<const char16_t*> folders;
+        const char16_t* css;
+        const char16_t* script;
+    } cases[] = {
+        {"no table", {}, u"kalo-calendar.min.css", u"kalo-calendar.min.js"},
+        {"both types, any case",
+         {u"CSS|Styles", u"js|scripts"},
+         u"styles/kalo-calendar.min.css",
+         u"scripts/kalo-calendar.min.js"},
+        {"later entry wins",
+         {u"js|first", u"png|images", u"JS|second"},
+         u"kalo-calendar.min.css",
+         u"second/kalo-calendar.min.js"},
+        {"further fields ignored",
+         {u"css|look|extra|more"},
+         u"look/kalo-calendar.min.css",
+         u"kalo-calendar.min.js"},
+        {"entry without a folder", {u"js|scripts", u"js"}, u"kalo-calendar.min.css", u"kalo-calendar.min.js"},
+        {"nested folder", {u"js|assets/js"}, u"kalo-calendar.min.css", u"assets/js/kalo-calendar.min.js"},
+        {"other types only",
+         {u"png|images", u"jsx|react"},
+         u"kalo-calendar.min.css",
+         u"kalo-calendar.min.js"},
+    };
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        HandOver(e, c.folders);
+        const CString expected = CString(u"<link href=\"") + c.css +
+                                 u"\" rel=\"stylesheet\" type=\"text/css\">\r\n"
+                                 u"<script type=\"text/javascript\" src=\"" +
+                                 c.script + u"\"></script>\r\n";
+        EXPECT_EQ(e.GetHeaderHtml(), expected) << c.what;
+    }
+}
+
+TEST(Markup, HeadIncludesWithoutTableAreTheBareNames)
+{
+    CMarvaneExtension e;
+    EXPECT_EQ(e.GetHeaderHtml(),
+              u"<link href=\"kalo-calendar.min.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
+              u"<script type=\"text/javascript\" src=\"kalo-calendar.min.js\"></script>\r\n");
+}
+
+TEST(PublishSubFolder, ExtensionOfTheFinalComponentSelectsTheFolder)
+{
+    const struct
+    {
+        const char16_t* fileName;
+        const char16_t* folder;
+    } cases[] = {
+        {u"x.js", u"scripts"},     {u"x.JS", u"scripts"},
+        {u"X.Css", u"styles"},     {u"kalo-calendar.min.js", u"scripts"},
+        {u"a/b/c.css", u"styles"}, {u"dir.js/file", u""},
+        {u"noextension", u""},     {u"", u""},
+        {u"x.png", u""},           {u"x.j", u""},
+        {u"x.jsx", u""},           {u"archive.tar.JS", u"scripts"},
+    };
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        HandOver(e, {u"JS|Scripts", u"css|STYLES|x", u"txt|texts"});
+        EXPECT_EQ(e.GetPublishSubFolder(c.fileName), c.folder) << CString(c.fileName).ToUtf8();
+    }
+}
+
+TEST(PublishSubFolder, EntriesAreStoredBackInLowerCase)
+{
+    CMarvaneExtension e;
+    HandOver(e, {u"JS|Scripts", u"CSS|Styles|Extra", u"PNG|Ümages"});
+    EXPECT_EQ(e.GetPublishSubFolder(u"x.css"), u"styles");
+    EXPECT_EQ(e.m_arrPublishFolders, Array({u"js|scripts", u"css|styles|extra", u"png|ümages"}));
+
+    // A name without an extension looks at no entry.
+    HandOver(e, {u"JS|Scripts"});
+    EXPECT_EQ(e.GetPublishSubFolder(u"README"), u"");
+    EXPECT_EQ(e.m_arrPublishFolders, Array({u"JS|Scripts"}));
+}
+
+TEST(IncludeResource, AddsJQueryOnceAtTheEnd)
+{
+    CMarvaneExtension e;
+    CStringArray list = Array({u"menu.js", u"JQUERY-1.12.4.MIN.JS"});
+    e.IncludeResource(list);
+    e.IncludeResource(list);
+    EXPECT_EQ(list, Array({u"menu.js", u"JQUERY-1.12.4.MIN.JS", u"jquery-1.12.4.min.js"}));
+
+    CStringArray present = Array({u"jquery-1.12.4.min.js", u"menu.js"});
+    e.IncludeResource(present);
+    EXPECT_EQ(present, Array({u"jquery-1.12.4.min.js", u"menu.js"}));
+}
+
+TEST(IncludeFonts, AddsTheFamilyWhenNoEntryEqualsIt)
+{
+    const struct
+    {
+        const char16_t* family;
+        std::initializer_list<const char16_t*> before;
+        std::initializer_list<const char16_t*> after;
+    } cases[] = {
+        {u"Arial", {u"Arial"}, {u"Arial"}},
+        {u"Arial", {}, {u"Arial"}},
+        {u"Arial", {u"arial", u"Verdana"}, {u"arial", u"Verdana", u"Arial"}},
+        {u"", {u"Arial"}, {u"Arial", u""}},
+        {u"", {u""}, {u""}},
+    };
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        e.m_strFontFamily = c.family;
+        CStringArray list = Array(c.before);
+        e.IncludeFonts(list);
+        EXPECT_EQ(list, Array(c.after)) << CString(c.family).ToUtf8();
+    }
+}

@@ -1,0 +1,255 @@
+#include "core/extension.h"
+#include "output/publish.h"
+
+#include "string-arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr unsigned char kScriptBytes[] = "(function () { 'use strict'; window.widget = 1; })();\n";
+constexpr unsigned char kStyleBytes[] = ".widget { color: red; }\n";
+
+// A module of our own, so the bytes written are known whatever the real module carries.
+const CResourceEntry kEntries[] = {
+    {u"JS", u"WIDGET.MIN.JS", 0, 1033, kScriptBytes, sizeof kScriptBytes - 1},
+    {u"CSS", u"Widget.Min.CSS", 0, 1033, kStyleBytes, sizeof kStyleBytes - 1},
+};
+const CResourceModule kModule{kEntries};
+
+class Publish : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kalo-publish-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    // A folder below the temporary root in the host's form: text ending with a separator.
+    [[nodiscard]] CString Folder(const std::string& relative) const
+    {
+        return CString::FromUtf8((m_root / relative).string() + "/");
+    }
+
+    fs::path m_root;
+};
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The real module's widget file is written byte for byte; until the module carries it, nothing is.
+void ExpectWidgetFile(const fs::path& folder, const char16_t* type, const char16_t* name,
+                      const char* fileName)
+{
+    const CResourceEntry* resource = FindResourceIn(KaloResourceModule(), type, name);
+    const fs::path path = folder / fileName;
+    if (!resource)
+    {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        return;
+    }
+    EXPECT_EQ(Contents(path), std::string(reinterpret_cast<const char*>(resource->data), resource->size))
+        << path;
+}
+
+// Files larger than `bytes` cannot be written while this lives: a write fails half-way.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+    [[nodiscard]] bool Active() const { return m_active; }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_active = false;
+};
+} // namespace
+
+TEST_F(Publish, ExtractWritesTheResourceUnderItsLowerCaseName)
+{
+    fs::create_directories(m_root / "Site" / "Mixed");
+    EXPECT_EQ(ExtractResourceFile(u"widget.min.js", u"js", Folder("Site/Mixed"), kModule), 1);
+    EXPECT_EQ(ExtractResourceFile(u"WIDGET.MIN.CSS", u"CSS", Folder("Site/Mixed") + u"//", kModule), 1);
+    // The folders keep their case on this case-sensitive file system.
+    EXPECT_EQ(Names(m_root / "Site" / "Mixed"),
+              (std::vector<std::string>{"widget.min.css", "widget.min.js"}));
+    EXPECT_EQ(Contents(m_root / "Site/Mixed/widget.min.js"), reinterpret_cast<const char*>(kScriptBytes));
+    EXPECT_EQ(Contents(m_root / "Site/Mixed/widget.min.css"), reinterpret_cast<const char*>(kStyleBytes));
+}
+
+TEST_F(Publish, MissingResourceWritesNothingAndSucceeds)
+{
+    EXPECT_EQ(ExtractResourceFile(u"absent.js", u"JS", Folder(""), kModule), 1);
+    EXPECT_EQ(ExtractResourceFile(u"widget.min.js", u"CSS", Folder(""), kModule), 1) << "type must match too";
+    EXPECT_TRUE(fs::is_empty(m_root));
+}
+
+TEST_F(Publish, ExtractReplacesAnEarlierFile)
+{
+    WriteText(m_root / "widget.min.js", "an older and longer version of the widget script, to be replaced\n");
+    EXPECT_EQ(ExtractResourceFile(u"widget.min.js", u"JS", Folder(""), kModule), 1);
+    EXPECT_EQ(Contents(m_root / "widget.min.js"), reinterpret_cast<const char*>(kScriptBytes));
+    EXPECT_EQ(ExtractResourceFile(u"widget.min.js", u"JS", Folder(""), kModule), 1);
+    EXPECT_EQ(Contents(m_root / "widget.min.js"), reinterpret_cast<const char*>(kScriptBytes));
+    EXPECT_EQ(Names(m_root), std::vector<std::string>{"widget.min.js"});
+}
+
+TEST_F(Publish, UnwritableFolderFailsAndLeavesNothing)
+{
+    // A folder below a plain file cannot hold files, for any user (root too).
+    WriteText(m_root / "plain", "not a folder");
+    EXPECT_EQ(ExtractResourceFile(u"widget.min.js", u"JS", Folder("plain/site"), kModule), 0);
+    EXPECT_EQ(Names(m_root), std::vector<std::string>{"plain"});
+
+    CMarvaneExtension e;
+    HandOver(e, {u"js|js", u"css|css"});
+    EXPECT_EQ(e.CopyFiles(Folder("plain/site"), u""), 1) << "the host is never told";
+    EXPECT_EQ(Names(m_root), std::vector<std::string>{"plain"});
+    EXPECT_EQ(Contents(m_root / "plain"), "not a folder");
+}
+
+TEST_F(Publish, WriteFailingHalfWayKeepsTheEarlierFileWhole)
+{
+    const std::string earlier = "the published widget of yesterday\n";
+    WriteText(m_root / "widget.min.js", earlier);
+    int result = -1;
+    {
+        const CFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.Active());
+        result = ExtractResourceFile(u"widget.min.js", u"JS", Folder(""), kModule);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Contents(m_root / "widget.min.js"), earlier);
+    EXPECT_EQ(Names(m_root), std::vector<std::string>{"widget.min.js"})
+        << "no partial or temporary file remains";
+}
+
+TEST_F(Publish, CopyFilesFillsTheSubFoldersOfTheirTypes)
+{
+    const struct
+    {
+        const char* what;
+        std::initializer_list<const char16_t*> folders;
+        const char* publish;
+        const char* js;
+        const char* css;
+    } cases[] = {
+        {"one folder per type", {u"js|js", u"css|css"}, "site", "site/js", "site/css"},
+        {"nested, in the host's case",
+         {u"JS|Assets/Js", u"css|assets/css/v2"},
+         "Site",
+         "Site/assets/js",
+         "Site/assets/css/v2"},
+        {"no entries, missing publish levels",
+         {u"png|images"},
+         "new/deeper/site",
+         "new/deeper/site",
+         "new/deeper/site"},
+        {"both in one folder", {u"js|static", u"css|static"}, "site", "site/static", "site/static"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CMarvaneExtension e;
+        HandOver(e, c.folders);
+        for (int round = 0; round < 2; ++round) // publishing again overwrites with the same bytes
+        {
+            EXPECT_EQ(e.CopyFiles(Folder(c.publish), u"ignored"), 1);
+            EXPECT_TRUE(fs::is_directory(m_root / c.js));
+            EXPECT_TRUE(fs::is_directory(m_root / c.css));
+            ExpectWidgetFile(m_root / c.js, u"JS", u"KALO-CALENDAR.MIN.JS", "kalo-calendar.min.js");
+            ExpectWidgetFile(m_root / c.css, u"CSS", u"KALO-CALENDAR.MIN.CSS", "kalo-calendar.min.css");
+        }
+        fs::remove_all(m_root / c.publish);
+        fs::remove_all(m_root / "new");
+    }
+}
+
+TEST_F(Publish, PrepareImagesFolderCreatesTheFolderAndReturnsTheSubFolder)
+{
+    CMarvaneExtension e;
+    HandOver(e, {u"js|Scripts/Lib"});
+    EXPECT_EQ(e.PrepareImagesFolder(Folder("site"), u"x.js"), u"scripts/lib/");
+    EXPECT_TRUE(fs::is_directory(m_root / "site/scripts/lib"));
+    EXPECT_EQ(e.PrepareImagesFolder(Folder("other"), u"x.css"), u"");
+    EXPECT_TRUE(fs::is_directory(m_root / "other"));
+}
+
+TEST_F(Publish, CreateFolderPathCreatesEveryLevel)
+{
+    const CString path = CString::FromUtf8((m_root / "a/b/c").string());
+    EXPECT_TRUE(CreateFolderPath(path));
+    EXPECT_TRUE(fs::is_directory(m_root / "a/b/c"));
+    EXPECT_FALSE(CreateFolderPath(path)) << "the last level exists already";
+
+    // A trailing separator ends in a second attempt at the last level, which fails.
+    EXPECT_FALSE(CreateFolderPath(Folder("d/e")));
+    EXPECT_TRUE(fs::is_directory(m_root / "d/e"));
+}
+
+TEST_F(Publish, PathExistsTellsFoldersFromFiles)
+{
+    fs::create_directory(m_root / "folder");
+    WriteText(m_root / "file.mdb", "x");
+    const struct
+    {
+        const char* path;
+        bool folder;
+        bool exists;
+    } cases[] = {
+        {"folder", true, true},           {"folder", false, false},  {"file.mdb", false, true},
+        {"file.mdb", true, false},        {"missing", false, false}, {"missing", true, false},
+        {"file.mdb/below", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathExists(CString::FromUtf8((m_root / c.path).string()), c.folder), c.exists)
+            << c.path << " as " << (c.folder ? "folder" : "file");
+}

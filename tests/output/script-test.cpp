@@ -1,0 +1,330 @@
+#include "core/extension.h"
+#include "core/fields.h"
+#include "output/script.h"
+
+#include "run-node.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace
+{
+// The script of a new calendar for the month 2023-08, with LF line ends; URL10 stands for the
+// link of the tenth sample event.
+constexpr const char kNewObjectScript[] = R"(   var events = [
+   {
+      id: 1,
+      name: 'All Day Event',
+      date: '2023-08-01',
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 2,
+      name: 'Long Event',
+      date: ['2023-08-07', '2023-08-10'],
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 3,
+      name: 'Conference',
+      date: ['2023-08-11', '2023-08-13'],
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 4,
+      name: 'Meeting',
+      date: ['2023-08-12 10:30:00', '2023-08-12 12:30:00'],
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 5,
+      name: 'Lunch',
+      date: '2023-08-12 12:00:00',
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 6,
+      name: 'Meeting',
+      date: '2023-08-12 14:30:00',
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 7,
+      name: 'Happy Hour',
+      date: '2023-08-12 17:30:00',
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 8,
+      name: 'Dinner',
+      date: '2023-08-12 20:00:00',
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 9,
+      name: 'Birthday Party',
+      date: '2023-08-13 07:00:00',
+      color: '#3788d8',
+      type: 'event',
+      url: ''
+   },
+   {
+      id: 10,
+      name: 'Click for Google',
+      date: '2023-08-28',
+      color: '#3788d8',
+      type: 'event',
+      url: 'URL10'
+   }
+   ];
+)";
+
+// The options section of a new calendar.
+constexpr const char kDefaultOptions[] = R"(   $('#$ID$').kaloCalendar({
+      firstDayOfWeek: 0,
+      sidebarToggler: true,
+      eventListToggler: true,
+      sidebarDisplayDefault: true,
+      eventDisplayDefault: true,
+      todayHighlight: false,
+      calendarEvents: events
+   });
+   $('#$ID$').on('selectEvent', function(event, activeEvent)
+   {
+      if (activeEvent.url)
+      {
+         window.location.href = activeEvent.url;
+      }
+   });
+)";
+
+CString WithCrLf(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+    {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return CString::FromUtf8(out);
+}
+
+CString YearMonth()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return YearMonthText(local.tm_year + 1900, local.tm_mon + 1);
+}
+
+CString Script(std::function<void(CMarvaneExtension&)> change)
+{
+    CMarvaneExtension e;
+    change(e);
+    return e.GetDocumentReadyScript();
+}
+
+void SetEvents(CMarvaneExtension& e, std::initializer_list<const char16_t*> lines)
+{
+    e.m_arrEvents.RemoveAll();
+    for (const char16_t* line : lines)
+        e.m_arrEvents.Add(line);
+}
+} // namespace
+
+TEST(Script, NewObjectListsTheSampleEventsOfTheCurrentMonth)
+{
+    // The object and the expected text must see the same month, also at a month's last midnight.
+    CString month;
+    CString script;
+    CString url;
+    do
+    {
+        month = YearMonth();
+        CMarvaneExtension e;
+        script = e.GetDocumentReadyScript();
+        url = ExtractField(e.m_arrEvents[9], 6, u'|');
+    } while (month != YearMonth());
+
+    CString expected = WithCrLf(kNewObjectScript) + WithCrLf(kDefaultOptions);
+    expected.Replace(u"2023-08", month.view());
+    expected.Replace(u"URL10", url.view());
+    EXPECT_FALSE(url.IsEmpty());
+    EXPECT_EQ(script.ToUtf8(), expected.ToUtf8());
+}
+
+TEST(Script, EmptyListAndOneLineList)
+{
+    EXPECT_EQ(Script([](CMarvaneExtension& e) { e.m_arrEvents.RemoveAll(); }),
+              WithCrLf("   var events = [\n   ];\n") + WithCrLf(kDefaultOptions));
+    EXPECT_EQ(Script([](CMarvaneExtension& e) { SetEvents(e, {u"Solo|2024-02-29|09:00||18:00"}); }),
+              WithCrLf("   var events = [\n"
+                       "   {\n"
+                       "      id: 1,\n"
+                       "      name: 'Solo',\n"
+                       "      date: '2024-02-29 09:00',\n"
+                       "      color: '',\n"
+                       "      type: 'event',\n"
+                       "      url: ''\n"
+                       "   }\n"
+                       "   ];\n") +
+                  WithCrLf(kDefaultOptions));
+}
+
+TEST(Script, DateText)
+{
+    const struct
+    {
+        const char16_t* line;
+        char16_t separator;
+        const char16_t* date;
+    } cases[] = {
+        {u"Meeting|2023-08-12|10:30:00|2023-08-12|12:30:00|#3788d8", u'|',
+         u"['2023-08-12 10:30:00', '2023-08-12 12:30:00']"},
+        {u"Lunch|2023-08-12|12:00:00|||#3788d8", u'|', u"'2023-08-12 12:00:00'"},
+        {u"Long Event|2023-08-07||2023-08-10||#3788d8", u'|', u"['2023-08-07', '2023-08-10']"},
+        {u"Range|2023-08-07||2023-08-10|17:00", u'|', u"['2023-08-07', '2023-08-10 17:00']"},
+        {u"End time alone|2023-08-07|||17:00", u'|', u"'2023-08-07'"},
+        {u"Name only", u'|', u"''"},
+        {u"", u'|', u"''"},
+        {u"Semicolons;2023-08-07;08:00;2023-08-09;", u';', u"['2023-08-07 08:00', '2023-08-09']"},
+        {u"Quote|it's|o'clock|", u'|', u"'it\\'s o\\'clock'"},
+    };
+    for (const auto& c : cases)
+    {
+        CString out(u"<");
+        AppendEventDate(out, c.line, c.separator);
+        EXPECT_EQ(out, CString(u"<") + c.date) << CString(c.line).ToUtf8();
+    }
+}
+
+TEST(Script, OptionsFollowTheSettings)
+{
+    const CString changed = Script(
+        [](CMarvaneExtension& e)
+        {
+            e.m_arrEvents.RemoveAll();
+            e.m_nWeekStart = 6; // any day but Sunday starts the week on Monday
+            e.m_strLanguage = u"de";
+            e.m_bSidebarToggler = 0;
+            e.m_bEventListToggler = 0;
+            e.m_bSidebarDisplayDefault = 0;
+            e.m_bEventDisplayDefault = 0;
+            e.m_bTodayHighlight = 2;
+        });
+    EXPECT_EQ(
+        changed,
+        WithCrLf("   var events = [\n   ];\n"
+                 "   $('#$ID$').kaloCalendar({\n"
+                 "      firstDayOfWeek: 1,\n"
+                 "         language: 'de',\n"
+                 "      sidebarToggler: false,\n"
+                 "      eventListToggler: false,\n"
+                 "      sidebarDisplayDefault: false,\n"
+                 "      eventDisplayDefault: false,\n"
+                 "      todayHighlight: true,\n"
+                 "      calendarEvents: events\n"
+                 "   });\n") +
+            CString(WithCrLf(kDefaultOptions)).Mid(WithCrLf(kDefaultOptions).Find(u"   $('#$ID$').on")));
+
+    const struct
+    {
+        const char16_t* language;
+        const char16_t* line;
+    } languages[] = {
+        {u"en", nullptr},
+        {u"EN", u"      firstDayOfWeek: 0,\r\n         language: 'EN',\r\n      sidebarToggler"},
+        {u"", u"      firstDayOfWeek: 0,\r\n         language: '',\r\n      sidebarToggler"},
+        {u"fr'); alert(1); ('", u"         language: 'fr\\'); alert(1); (\\'',\r\n"},
+    };
+    for (const auto& c : languages)
+    {
+        const CString script = Script([&](CMarvaneExtension& e) { e.m_strLanguage = c.language; });
+        if (c.line)
+            EXPECT_NE(script.Find(c.line), -1) << CString(c.language).ToUtf8();
+        else
+            EXPECT_EQ(script.Find(u"language"), -1);
+    }
+}
+
+TEST(Script, DataSourceChoosesTheEventsSection)
+{
+    const CString optionsOnly = Script([](CMarvaneExtension& e) { e.m_nDataSource = 6; });
+    EXPECT_EQ(optionsOnly, WithCrLf(kDefaultOptions)) << "an unknown source writes no events section";
+    EXPECT_EQ(Script([](CMarvaneExtension& e) { e.m_nDataSource = -1; }), optionsOnly);
+
+    const struct
+    {
+        int source;
+        void (*events)(const CMarvaneExtension&, CString&);
+    } sections[] = {
+        {kSourceCsvLocal, AppendImportedEvents}, {kSourceAccess, AppendImportedEvents},
+        {kSourceCsvOnline, AppendServerFeed},    {kSourceMySql, AppendServerFeed},
+        {kSourceJson, AppendServerFeed},
+    };
+    for (const auto& c : sections)
+    {
+        CMarvaneExtension e;
+        e.m_nDataSource = c.source;
+        CString expected;
+        c.events(e, expected);
+        expected += optionsOnly;
+        EXPECT_EQ(e.GetDocumentReadyScript(), expected) << "source " << c.source;
+    }
+}
+
+TEST(Script, HostileEventsStayDataInARealEngine)
+{
+    CMarvaneExtension e;
+    SetEvents(e, {
+                     u"Mary's party|2024-05-01|18:00|||#ff0000|https://example.org/?q='x'",
+                     u"</script><script>alert(1)</script>|2024-05-02||2024-05-03||\\|red\"",
+                     u"Line\r\nbreak\u2028here|2024-05-04|||||javascript:alert('x')",
+                 });
+    e.m_strLanguage = u"de\\";
+    const CString script = e.GetDocumentReadyScript();
+    EXPECT_EQ(script.Find(u"</"), -1) << "nothing may end the script element";
+    EXPECT_NE(script.Find(u"      name: 'Mary\\'s party',\r\n"), -1);
+
+    // Run the script as the page would, with jQuery's part played by a recorder.
+    const std::string output =
+        RunNode("const seen = {};\n"
+                "const window = { location: {} };\n"
+                "const $ = () => ({ kaloCalendar: o => { seen.options = o; },\n"
+                "                   on: (name, f) => { seen[name] = f; } });\n" +
+                script.ToUtf8() +
+                "seen.selectEvent({}, seen.options.calendarEvents[0]);\n"
+                "process.stdout.write(JSON.stringify(seen.options.language) + '\\n');\n"
+                "for (const ev of seen.options.calendarEvents)\n"
+                "   process.stdout.write(JSON.stringify(ev) + '\\n');\n"
+                "process.stdout.write(window.location.href);\n");
+    EXPECT_EQ(output,
+              "\"de\\\\\"\n"
+              "{\"id\":1,\"name\":\"Mary's party\",\"date\":\"2024-05-01 18:00\",\"color\":\"#ff0000\","
+              "\"type\":\"event\",\"url\":\"https://example.org/?q='x'\"}\n"
+              "{\"id\":2,\"name\":\"</script><script>alert(1)</script>\",\"date\":[\"2024-05-02\","
+              "\"2024-05-03\"],\"color\":\"\\\\\",\"type\":\"event\",\"url\":\"red\\\"\"}\n"
+              "{\"id\":3,\"name\":\"Line\\r\\nbreak\u2028here\",\"date\":\"2024-05-04\",\"color\":\"\","
+              "\"type\":\"event\",\"url\":\"javascript:alert('x')\"}\n"
+              "https://example.org/?q='x'");
+}

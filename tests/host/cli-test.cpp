@@ -447,6 +447,9 @@ TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
         std::string::npos)
         << page;
     EXPECT_TRUE(std::filesystem::exists(out + "/assets/scripts/jquery-1.12.4.min.js"));
+    // The widget's files go where the head includes point (CopyFiles), beside jQuery.
+    EXPECT_TRUE(std::filesystem::exists(out + "/assets/scripts/kalo-calendar.min.js"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/kalo-calendar.min.css"));
     EXPECT_NE(
         page.find("<link href=\"https://fonts.googleapis.com/css?family=Open+Sans\" rel=\"stylesheet\""),
         std::string::npos);

@@ -12,3 +12,15 @@ if(KALO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The fuzz build instruments everything for libFuzzer and checks it with the same sanitizers;
+# the fuzz targets add the libFuzzer driver at link time. Executables carry the static
+# sanitizer runtime; shared objects link the shared one so that --no-undefined holds (no fuzz
+# target loads them).
+if(KALO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -shared-libsan")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -shared-libsan")
+endif()

@@ -2,6 +2,8 @@
 
 #include "platform/file.h"
 
+#include <algorithm>
+#include <bit>
 #include <string>
 
 void CArchive::Flush()
@@ -33,8 +35,16 @@ unsigned CArchive::Read(void* data, unsigned count)
 
 void CArchive::ReadExactly(void* data, size_t count)
 {
-    if (Read(data, static_cast<unsigned>(count)) != count)
-        throw CArchiveException(CArchiveException::endOfFile);
+    // In pieces, since Read counts in unsigned.
+    auto* at = static_cast<unsigned char*>(data);
+    while (count > 0)
+    {
+        const unsigned piece = static_cast<unsigned>(std::min<size_t>(count, 0x40000000u));
+        if (Read(at, piece) != piece)
+            throw CArchiveException(CArchiveException::endOfFile);
+        at += piece;
+        count -= piece;
+    }
 }
 
 namespace
@@ -56,11 +66,31 @@ template <typename T> T FromLittleEndian(const unsigned char* bytes)
 }
 } // namespace
 
-CArchive& CArchive::operator<<(BYTE value) { PutLittleEndian(*this, value); return *this; }
-CArchive& CArchive::operator<<(WORD value) { PutLittleEndian(*this, value); return *this; }
-CArchive& CArchive::operator<<(int value) { PutLittleEndian(*this, static_cast<std::uint32_t>(value)); return *this; }
-CArchive& CArchive::operator<<(DWORD value) { PutLittleEndian(*this, value); return *this; }
-CArchive& CArchive::operator<<(std::uint64_t value) { PutLittleEndian(*this, value); return *this; }
+CArchive& CArchive::operator<<(BYTE value)
+{
+    PutLittleEndian(*this, value);
+    return *this;
+}
+CArchive& CArchive::operator<<(WORD value)
+{
+    PutLittleEndian(*this, value);
+    return *this;
+}
+CArchive& CArchive::operator<<(int value)
+{
+    PutLittleEndian(*this, static_cast<std::uint32_t>(value));
+    return *this;
+}
+CArchive& CArchive::operator<<(DWORD value)
+{
+    PutLittleEndian(*this, value);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint64_t value)
+{
+    PutLittleEndian(*this, value);
+    return *this;
+}
 
 CArchive& CArchive::operator>>(BYTE& value)
 {
@@ -123,15 +153,21 @@ CArchive& CArchive::operator<<(const CString& value)
                 *this << DWORD{0xFFFFFFFFu} << n;
         }
     }
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(n) * 2);
-    for (char16_t c : value.view())
+    if (n == 0)
+        return *this;
+    if constexpr (std::endian::native == std::endian::little)
+        Write(value.GetString(), static_cast<unsigned>(n * 2)); // the units are UTF-16LE in memory
+    else
     {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    if (!bytes.empty())
+        std::string bytes;
+        bytes.reserve(static_cast<size_t>(n) * 2);
+        for (char16_t c : value.view())
+        {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
         Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+    }
     return *this;
 }
 
@@ -178,17 +214,18 @@ CArchive& CArchive::operator>>(CString& value)
     // The text must be in the data that remains; a damaged length never allocates more.
     if (length > RemainingBytes() / charSize)
         throw CArchiveException(CArchiveException::endOfFile);
-    std::string bytes(static_cast<size_t>(length * charSize), '\0');
-    ReadExactly(bytes.data(), bytes.size());
     if (charSize == 1)
     {
+        std::string bytes(static_cast<size_t>(length), '\0');
+        ReadExactly(bytes.data(), bytes.size());
         value = AnsiToString(bytes);
         return *this;
     }
     std::u16string text(static_cast<size_t>(length), u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    ReadExactly(text.data(), text.size() * 2);
+    if constexpr (std::endian::native != std::endian::little)
+        for (char16_t& c : text)
+            c = static_cast<char16_t>((c >> 8) | (c << 8));
     value = CString(std::move(text));
     return *this;
 }

@@ -95,10 +95,16 @@ unsigned CMemFile::Read(void* buffer, unsigned count)
 
 void CMemFile::Write(const void* buffer, unsigned count)
 {
-    if (m_position + count > m_bytes.size())
-        m_bytes.resize(m_position + count);
-    if (count > 0)
-        std::memcpy(m_bytes.data() + m_position, buffer, count);
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    if (m_position == m_bytes.size())
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count); // appending: grows geometrically, no zero fill
+    else
+    {
+        if (m_position + count > m_bytes.size())
+            m_bytes.resize(m_position + count);
+        if (count > 0)
+            std::memcpy(m_bytes.data() + m_position, buffer, count);
+    }
     m_position += count;
 }
 

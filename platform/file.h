@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CFileException
@@ -68,6 +69,12 @@ public:
     void SeekToBegin() { m_position = 0; }
 
     [[nodiscard]] const std::vector<unsigned char>& Bytes() const { return m_bytes; }
+    /// Hands the bytes over without copying and leaves the file empty.
+    [[nodiscard]] std::vector<unsigned char> Detach()
+    {
+        m_position = 0;
+        return std::exchange(m_bytes, {});
+    }
 
 private:
     std::vector<unsigned char> m_bytes;

@@ -5,7 +5,6 @@
 namespace
 {
 constexpr std::u16string_view kWhiteSpace = u" \t\n\v\f\r";
-constexpr size_t kInitialReserve = 4096;
 
 CString Trimmed(std::u16string_view text)
 {
@@ -16,16 +15,45 @@ CString Trimmed(std::u16string_view text)
     return CString(text.substr(first, last - first + 1));
 }
 
-// Grows the reservation by doubling, so appending one character at a time stays linear.
-void AppendChar(std::u16string& buffer, char16_t c)
+// One walk over a tag: its outcome, and its name-and-attributes text in tagText.
+CSiteStructure::TagKind ClassifyTag(std::u16string_view tag, CString& tagText)
 {
-    if (buffer.size() == buffer.capacity())
-        buffer.reserve(buffer.capacity() * 2);
-    buffer.push_back(c);
+    using Kind = CSiteStructure::TagKind;
+    tagText.Empty();
+    if (tag.empty())
+        return Kind::Skipped;
+    Kind kind = Kind::Start;
+    std::u16string& out = tagText.str();
+    char16_t previous = u' ';
+    for (char16_t c : tag)
+    {
+        if (previous == u'<')
+        {
+            if (c == u'!' || c == u'?')
+                return Kind::Skipped;
+            if (c == u'/')
+                kind = Kind::End;
+            else if (c != u'<' && c != u'>')
+                out.push_back(c);
+        }
+        else if (previous == u'/' && c == u'>')
+        {
+            if (!out.empty())
+                out.pop_back();
+            kind = Kind::Empty;
+        }
+        else if (c != u'<' && c != u'>')
+            out.push_back(c);
+        previous = c;
+    }
+    return kind;
 }
 } // namespace
 
-CSiteNode::~CSiteNode() { RemoveChildren(); }
+CSiteNode::~CSiteNode()
+{
+    RemoveChildren();
+}
 
 void CSiteNode::RemoveChildren()
 {
@@ -68,34 +96,7 @@ void CSiteStructure::Clear()
 
 CSiteStructure::TagKind CSiteStructure::ParseTag(const CString& tag, CString& tagText)
 {
-    tagText.Empty();
-    if (tag.IsEmpty())
-        return TagKind::Skipped;
-    TagKind kind = TagKind::Start;
-    std::u16string& out = tagText.str();
-    char16_t previous = u' ';
-    for (char16_t c : tag.view())
-    {
-        if (previous == u'<')
-        {
-            if (c == u'!' || c == u'?')
-                return TagKind::Skipped;
-            if (c == u'/')
-                kind = TagKind::End;
-            else if (c != u'<' && c != u'>')
-                out.push_back(c);
-        }
-        else if (previous == u'/' && c == u'>')
-        {
-            if (!out.empty())
-                out.pop_back();
-            kind = TagKind::Empty;
-        }
-        else if (c != u'<' && c != u'>')
-            out.push_back(c);
-        previous = c;
-    }
-    return kind;
+    return ClassifyTag(tag.view(), tagText);
 }
 
 void CSiteStructure::FillNameAndAttributes(CSiteNode& node, const CString& tagText)
@@ -125,8 +126,8 @@ void CSiteStructure::FillNameAndAttributes(CSiteNode& node, const CString& tagTe
             break;
         }
         const size_t close = attrs.find(u'"', open + 1);
-        std::u16string_view value = close == std::u16string_view::npos ? attrs.substr(open)
-                                                                       : attrs.substr(open, close - open + 1);
+        std::u16string_view value =
+            close == std::u16string_view::npos ? attrs.substr(open) : attrs.substr(open, close - open + 1);
         while (!value.empty() && value.front() == u'"')
             value.remove_prefix(1);
         while (!value.empty() && value.back() == u'"')
@@ -145,27 +146,45 @@ int CSiteStructure::Parse(const char16_t* text)
     if (m_strSource.IsEmpty())
         return 1;
 
-    std::u16string tagBuffer;
-    std::u16string textBuffer;
-    tagBuffer.reserve(kInitialReserve);
-    textBuffer.reserve(kInitialReserve);
+    // The tag collected since the last '>' and the text collected since the last '<' are runs of
+    // the source, so they are read as views into it instead of being copied one character at a
+    // time. The one exception is a '>' outside a tag, which the text leaves out: the text before
+    // it is then kept aside.
+    const std::u16string_view source = m_strSource.view();
+    constexpr size_t kNone = std::u16string_view::npos;
+    size_t tagStart = kNone;
+    size_t textStart = 0;
+    std::u16string textBefore;
     bool inTag = false;
     CString tagText;
 
-    for (char16_t c : m_strSource.view())
+    for (size_t i = 0; i < source.size(); ++i)
     {
+        const char16_t c = source[i];
         if (c == u'<')
         {
-            AppendChar(tagBuffer, c);
-            m_pCurrent->m_strText = Trimmed(textBuffer);
-            textBuffer.clear();
+            if (tagStart == kNone)
+                tagStart = i;
+            if (inTag)
+                m_pCurrent->m_strText.Empty();
+            else if (textBefore.empty())
+                m_pCurrent->m_strText = Trimmed(source.substr(textStart, i - textStart));
+            else
+            {
+                textBefore.append(source.substr(textStart, i - textStart));
+                m_pCurrent->m_strText = Trimmed(textBefore);
+                textBefore.clear();
+            }
             inTag = true;
         }
         else if (c == u'>')
         {
-            AppendChar(tagBuffer, c);
-            const TagKind kind = ParseTag(CString(tagBuffer), tagText);
-            tagBuffer.clear();
+            if (!inTag)
+                textBefore.append(source.substr(textStart, i - textStart));
+            const size_t from = tagStart == kNone ? i : tagStart;
+            const TagKind kind = ClassifyTag(source.substr(from, i + 1 - from), tagText);
+            tagStart = kNone;
+            textStart = i + 1;
             inTag = false;
             if (kind == TagKind::Skipped)
                 continue;
@@ -186,10 +205,6 @@ int CSiteStructure::Parse(const char16_t* text)
             if ((kind == TagKind::End || kind == TagKind::Empty) && m_pCurrent->m_pParent)
                 m_pCurrent = m_pCurrent->m_pParent;
         }
-        else if (inTag)
-            AppendChar(tagBuffer, c);
-        else
-            AppendChar(textBuffer, c);
     }
     return 1;
 }
@@ -221,7 +236,8 @@ CSiteNode* CSiteStructure::FindNodeByName(const char16_t* name, CSiteNode* start
     const std::u16string_view wanted = name ? name : u"";
     // Pre-order walk with an explicit stack of parents instead of recursion, so a deeply
     // nested text cannot overflow the stack; each parent's own cursor keeps its place.
-    const auto rewind = [](CSiteNode* node) {
+    const auto rewind = [](CSiteNode* node)
+    {
         node->m_posChild = node->m_children.begin();
         node->m_bPosValid = !node->m_children.empty();
     };

@@ -3,7 +3,9 @@
 #include "platform/cstring.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QSet>
+#include <QStyledItemDelegate>
 
 #include <fontconfig/fontconfig.h>
 
@@ -29,9 +31,46 @@ int CompareNoCase(const QString& a, const QString& b)
 {
     return CString(a.toStdU16String()).CompareNoCase(b.toStdU16String());
 }
+/// Draws each entry in the font it describes.
+class CFontEntryDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 14};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        const QPalette& palette = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QVariant description = index.data(Qt::UserRole);
+        QFont font = description.isValid() ? description.value<QFont>() : option.font;
+        font.setPointSize(9);
+        painter->setFont(font);
+        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
 } // namespace
 
 CFontComboBox::CFontComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void CFontComboBox::SetOwnerDrawFixed(bool ownerDraw)
+{
+    if (ownerDraw == m_bOwnerDraw)
+        return;
+    m_bOwnerDraw = ownerDraw;
+    // The box owns its delegates; the view takes the default one back when owner drawing ends.
+    setItemDelegate(ownerDraw ? static_cast<QAbstractItemDelegate*>(new CFontEntryDelegate(this))
+                              : new QStyledItemDelegate(this));
+}
 
 void CFontComboBox::PreSubclassWindow()
 {

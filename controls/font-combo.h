@@ -24,9 +24,15 @@ public:
     void SetSorted(bool sorted) { m_bSorted = sorted; }
     [[nodiscard]] bool IsSorted() const { return m_bSorted; }
 
+    /// The fixed owner-draw style: every entry 14 pixels high, drawn in its own font at 9 points (an
+    /// entry without a description in the box's font), highlighted in the system colours when selected.
+    void SetOwnerDrawFixed(bool ownerDraw);
+    [[nodiscard]] bool IsOwnerDrawFixed() const { return m_bOwnerDraw; }
+
     /// The families the list is filled with, in the font system's enumeration order, each once.
     [[nodiscard]] static QStringList InstalledFontFamilies();
 
 private:
     bool m_bSorted = false;
+    bool m_bOwnerDraw = false;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QColorDialog>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <set>
@@ -442,5 +444,35 @@ TEST_F(PopupTest, ClosedByTheWindowSystemItIsACancel)
     EXPECT_TRUE(popup.isNull());
     EXPECT_EQ(dialog.notes, (std::vector<ColorNote>{{WM_COLOR_CLOSEUP, opening, 1234},
                                                     {WM_COLOR_SELENDCANCEL, opening, 1234}}));
+}
+
+TEST_F(PopupTest, MoreColorsOpensQtsColourDialogOverThePopup)
+{
+    const COLORREF opening = g_namedColors[2].value;
+    QPointer<CColorPopup> popup = Open(opening);
+    Key(popup, Qt::Key_Up); // the more entry
+    bool popupOpenMeanwhile = false;
+    QColor initial;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* dialogShown = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                           ASSERT_NE(dialogShown, nullptr);
+                           initial = dialogShown->currentColor();
+                           if (const CColorPopup* open = popup.data())
+                               popupOpenMeanwhile = open->isVisible();
+                           dialogShown->setCurrentColor(QColor(0x10, 0x20, 0x30));
+                           dialogShown->accept();
+                       });
+    dialog.notes.clear();
+    Key(popup, Qt::Key_Space);
+    EXPECT_EQ(initial, QColor(0x4B, 0x00, 0x82));
+    EXPECT_TRUE(popupOpenMeanwhile);
+    const COLORREF custom = RGB(0x10, 0x20, 0x30);
+    EXPECT_EQ(dialog.notes, (std::vector<ColorNote>{{WM_COLOR_CLOSEUP, custom, 1234},
+                                                    {WM_COLOR_SELENDOK, custom, 1234},
+                                                    {WM_COLOR_SELCHANGE, custom, 1234}}));
+    Settle();
+    EXPECT_TRUE(popup.isNull());
 }
 } // namespace

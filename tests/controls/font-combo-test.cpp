@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
 #include <QFont>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 
 #include <fontconfig/fontconfig.h>
 
@@ -92,5 +95,36 @@ TEST(FontCombo, UnsortedBoxAppendsInEnumerationOrder)
         listed.append(box.itemText(i));
     EXPECT_EQ(box.itemText(0), QStringLiteral("first"));
     EXPECT_EQ(listed, CFontComboBox::InstalledFontFamilies());
+}
+
+TEST(FontCombo, OwnerDrawnEntriesAreFourteenPixelsHighInTheirOwnFont)
+{
+    InstallTestFonts();
+    CFontComboBox box;
+    box.addItem(QString());
+    box.SetOwnerDrawFixed(true);
+    box.FillFontList();
+    const int outline = box.findText(QStringLiteral("Kalo Test Outline"));
+    ASSERT_GT(outline, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(&box);
+    QAbstractItemDelegate* delegate = box.itemDelegate();
+    for (int row : {0, outline})
+        EXPECT_EQ(delegate->sizeHint(option, box.model()->index(row, 0)).height(), 14);
+
+    // The outline test font draws every letter as a box; the box's own font does not.
+    option.rect = QRect(0, 0, 200, 14);
+    const auto paint = [&]
+    {
+        QImage image(200, 14, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate->paint(&painter, option, box.model()->index(outline, 0));
+        return image;
+    };
+    const QImage own = paint();
+    box.setItemData(outline, QVariant()); // as an entry without a description
+    const QImage plain = paint();
+    EXPECT_NE(own, plain);
 }
 } // namespace

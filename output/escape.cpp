@@ -14,32 +14,53 @@ void AppendHexEscape(CString& out, const char16_t* prefix, char16_t c, int digit
 void AppendJsString(CString& out, const CString& value)
 {
     const std::u16string_view text = value.view();
+    // Characters that need no escape are appended in runs, not one by one.
+    size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char16_t c = text[i];
+        const char16_t* escape = nullptr;
         switch (c)
         {
-        case u'\\': out += u"\\\\"; break;
-        case u'\'': out += u"\\'"; break;
-        case u'"': out += u"\\\""; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'\u2028': out += u"\\u2028"; break;
-        case u'\u2029': out += u"\\u2029"; break;
+        case u'\\':
+            escape = u"\\\\";
+            break;
+        case u'\'':
+            escape = u"\\'";
+            break;
+        case u'"':
+            escape = u"\\\"";
+            break;
+        case u'\n':
+            escape = u"\\n";
+            break;
+        case u'\r':
+            escape = u"\\r";
+            break;
+        case u'\u2028':
+            escape = u"\\u2028";
+            break;
+        case u'\u2029':
+            escape = u"\\u2029";
+            break;
         case u'<':
             // Only "</" and "<!--" can end or confuse the script element; a lone "<" stays.
             if (i + 1 < text.size() && (text[i + 1] == u'/' || text[i + 1] == u'!'))
-                out += u"\\x3C";
-            else
-                out += c;
+                escape = u"\\x3C";
             break;
         default:
-            if (c < 0x20)
-                AppendHexEscape(out, u"\\x", c, 2);
-            else
-                out += c;
+            break;
         }
+        if (!escape && c >= 0x20)
+            continue;
+        out.Append(text.substr(run, i - run));
+        if (escape)
+            out += escape;
+        else
+            AppendHexEscape(out, u"\\x", c, 2);
+        run = i + 1;
     }
+    out.Append(text.substr(run));
 }
 
 void AppendCssString(CString& out, const CString& value)

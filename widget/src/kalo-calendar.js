@@ -55,6 +55,7 @@
         weekdays: ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'],
         weekdaysShort: ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'],
         dayMonth: '{month} {day}',
+        calendarLabel: 'Calendar',
         noEvents: 'No events',
         allDay: 'All day',
         previousYear: 'Previous year',
@@ -72,6 +73,7 @@
         weekdays: ['domingo', 'lunes', 'martes', 'miércoles', 'jueves', 'viernes', 'sábado'],
         weekdaysShort: ['dom', 'lun', 'mar', 'mié', 'jue', 'vie', 'sáb'],
         dayMonth: '{day} de {month}',
+        calendarLabel: 'Calendario',
         noEvents: 'No hay eventos',
         allDay: 'Todo el día',
         previousYear: 'Año anterior',
@@ -90,6 +92,7 @@
           'Samstag'],
         weekdaysShort: ['So', 'Mo', 'Di', 'Mi', 'Do', 'Fr', 'Sa'],
         dayMonth: '{day}. {month}',
+        calendarLabel: 'Kalender',
         noEvents: 'Keine Termine',
         allDay: 'Ganztägig',
         previousYear: 'Vorheriges Jahr',
@@ -108,6 +111,7 @@
           'sexta-feira', 'sábado'],
         weekdaysShort: ['dom', 'seg', 'ter', 'qua', 'qui', 'sex', 'sáb'],
         dayMonth: '{day} de {month}',
+        calendarLabel: 'Calendário',
         noEvents: 'Sem eventos',
         allDay: 'Dia inteiro',
         previousYear: 'Ano anterior',
@@ -125,6 +129,7 @@
         weekdays: ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'],
         weekdaysShort: ['dim.', 'lun.', 'mar.', 'mer.', 'jeu.', 'ven.', 'sam.'],
         dayMonth: '{day} {month}',
+        calendarLabel: 'Calendrier',
         noEvents: 'Aucun événement',
         allDay: 'Toute la journée',
         previousYear: 'Année précédente',
@@ -143,6 +148,7 @@
           'zaterdag'],
         weekdaysShort: ['zo', 'ma', 'di', 'wo', 'do', 'vr', 'za'],
         dayMonth: '{day} {month}',
+        calendarLabel: 'Kalender',
         noEvents: 'Geen evenementen',
         allDay: 'Hele dag',
         previousYear: 'Vorig jaar',
@@ -204,10 +210,11 @@
     return dayNumber(now.getFullYear(), now.getMonth(), now.getDate());
   }
 
-  const DATE_TEXT = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$/;
+  const DATE_TEXT = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(.*?))?\s*$/;
+  const TIME_TEXT = /^(\d{1,2}):(\d{2})(?::(\d{2}))?$/;
 
-  // 'YYYY-MM-DD', optionally with ' HH:MM' or ' HH:MM:SS': { day, seconds, time } or null.
-  // seconds and time are null for a date without a time.
+  // 'YYYY-MM-DD', optionally followed by ' HH:MM' or ' HH:MM:SS': { day, seconds, time }, or null
+  // when there is no valid date. A date with no valid time has null seconds and time.
   function parseDateText(text) {
     const match = typeof text === 'string' ? DATE_TEXT.exec(text) : null;
     if (!match) {
@@ -219,20 +226,18 @@
     if (month < 0 || month > 11 || day < 1 || day > daysInMonth(year, month)) {
       return null;
     }
-    if (match[4] === undefined) {
-      return { day: dayNumber(year, month, day), seconds: null, time: null };
+    const result = { day: dayNumber(year, month, day), seconds: null, time: null };
+    const time = match[4] === undefined ? null : TIME_TEXT.exec(match[4]);
+    if (time) {
+      const hours = +time[1];
+      const minutes = +time[2];
+      const seconds = time[3] === undefined ? 0 : +time[3];
+      if (hours <= 23 && minutes <= 59 && seconds <= 59) {
+        result.seconds = hours * 3600 + minutes * 60 + seconds;
+        result.time = (hours < 10 ? '0' : '') + hours + ':' + time[2];
+      }
     }
-    const hours = +match[4];
-    const minutes = +match[5];
-    const seconds = match[6] === undefined ? 0 : +match[6];
-    if (hours > 23 || minutes > 59 || seconds > 59) {
-      return null;
-    }
-    return {
-      day: dayNumber(year, month, day),
-      seconds: hours * 3600 + minutes * 60 + seconds,
-      time: (hours < 10 ? '0' : '') + hours + ':' + match[5]
-    };
+    return result;
   }
 
   // ---- Options and texts, cleaned up in one place. ----
@@ -352,11 +357,11 @@
     };
   }
 
-  // Order of a day's list: all-day entries and entries running on from an earlier day first,
-  // then by start time, then in the given order.
+  // Order of a day's list: entries running on from an earlier day, then all-day entries, then by
+  // start time; in the given order where these are equal.
   function sortDay(list, day) {
     const key = function (event) {
-      return event.start < day || event.startSeconds === null ? -1 : event.startSeconds;
+      return event.start < day ? -2 : event.startSeconds === null ? -1 : event.startSeconds;
     };
     return list.sort(function (a, b) {
       return key(a) - key(b) || a.seq - b.seq;
@@ -371,8 +376,10 @@
   // The time line of an entry in the list.
   function formatWhen(texts, event) {
     if (event.end !== event.start) {
+      const years = civilDate(event.start).year !== civilDate(event.end).year;
       const part = function (day, time) {
-        return formatDayMonth(texts, day, texts.monthsShort) + (time ? ' ' + time : '');
+        return formatDayMonth(texts, day, texts.monthsShort) +
+          (years ? ' ' + civilDate(day).year : '') + (time ? ' ' + time : '');
       };
       return part(event.start, event.startTime) + ' – ' + part(event.end, event.endTime);
     }
@@ -539,12 +546,13 @@
         sidebar: base + '-sidebar', title: base + '-title', events: base + '-events',
         heading: base + '-heading'
       };
-      this.saved = {
-        nodes: Array.prototype.slice.call(this.element.childNodes),
-        lang: this.element.getAttribute('lang')
-      };
+      const attributes = { lang: this.lang, role: 'region', 'aria-label': this.texts.calendarLabel };
+      this.saved = { nodes: Array.prototype.slice.call(this.element.childNodes), attributes: {} };
+      Object.keys(attributes).forEach(function (name) {
+        this.saved.attributes[name] = this.element.getAttribute(name);
+        this.element.setAttribute(name, attributes[name]);
+      }, this);
       this.saved.nodes.forEach(function (child) { child.parentNode.removeChild(child); });
-      this.element.setAttribute('lang', this.lang);
       this.$element.addClass('kalo-calendar');
 
       this.sidebar = renderSidebar(ids, this.texts);
@@ -618,12 +626,15 @@
         .removeClass('kalo-calendar calendar-narrow sidebar-closed events-closed');
       [this.sidebar, this.inner, this.eventPanel].concat(this.$element.children('#eventListToggler').get())
         .forEach(function (node) { node.parentNode.removeChild(node); });
-      if (this.saved.lang === null) {
-        this.element.removeAttribute('lang');
-      } else {
-        this.element.setAttribute('lang', this.saved.lang);
-      }
       const node = this.element;
+      const saved = this.saved.attributes;
+      Object.keys(saved).forEach(function (name) {
+        if (saved[name] === null) {
+          node.removeAttribute(name);
+        } else {
+          node.setAttribute(name, saved[name]);
+        }
+      });
       this.saved.nodes.forEach(function (child) { node.appendChild(child); });
     },
 
@@ -833,9 +844,7 @@
     renderMonthNames: function () {
       const names = this.narrow ? this.texts.monthsShort : this.texts.months;
       for (let i = 0; i < 12; i++) {
-        const button = this.monthButtons[i];
-        button.textContent = capitalise(names[i], this.lang);
-        button.setAttribute('aria-label', capitalise(this.texts.months[i], this.lang));
+        this.monthButtons[i].textContent = capitalise(names[i], this.lang);
       }
     },
 

@@ -1,0 +1,146 @@
+// Shared pieces of the browser tests: projects made and published with kalo-host, the published
+// folder served from loopback, and Debian's Chromium driven headless by playwright-core.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = process.env.KALO_SOURCE_DIR || path.resolve(here, '../..');
+const binaryDir = process.env.KALO_BINARY_DIR || path.join(sourceDir, 'build');
+const host = process.env.KALO_HOST || path.join(binaryDir, 'bin/kalo-host');
+
+export const jquery3File = path.join(sourceDir, 'node_modules/jquery3/dist/jquery.min.js');
+export const axeFile = path.join(sourceDir, 'node_modules/axe-core/axe.min.js');
+
+export const monthNames = ['January', 'February', 'March', 'April', 'May', 'June', 'July',
+  'August', 'September', 'October', 'November', 'December'];
+
+export function kaloHost(...args) {
+  return execFileSync(host, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'kalo-browser-'));
+process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
+let projects = 0;
+
+// A project with one calendar per entry of `calendars` (each a list of MEMBER=VALUE settings),
+// published into a fresh folder; returns that folder.
+export function publish(calendars = [[]], publishOptions = []) {
+  const dir = path.join(scratch, 'p' + ++projects);
+  fs.mkdirSync(dir);
+  const project = path.join(dir, 'calendar.kalo');
+  kaloHost('new', project);
+  calendars.forEach((settings, i) => {
+    if (i > 0) {
+      kaloHost('add', project);
+    }
+    if (settings.length) {
+      kaloHost('set', project, ...settings, '--calendar', String(i + 1));
+    }
+  });
+  const out = path.join(dir, 'site');
+  kaloHost('publish', project, out, ...publishOptions);
+  return out;
+}
+
+// A file in the scratch folder, for settings such as m_arrEvents=@FILE.
+export function scratchFile(name, text) {
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css' };
+
+// Serves folders from loopback: http://127.0.0.1:PORT/N/ is the N-th folder given to `add`.
+export async function startServer() {
+  const roots = [];
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const [, index, ...rest] = decodeURIComponent(url.pathname).split('/');
+    const root = roots[Number(index)];
+    const file = root && path.join(root, rest.join('/') || 'index.html');
+    if (!file || !file.startsWith(root + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  return {
+    add(root) {
+      roots.push(path.resolve(root));
+      return `${base}/${roots.length - 1}/`;
+    },
+    close: () => new Promise((resolve) => server.close(resolve))
+  };
+}
+
+export function launch() {
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return chromium.launch({ executablePath: '/usr/bin/chromium', args });
+}
+
+// A page of its own context, with the page's errors collected. Requests that leave loopback are
+// answered with a small page, so that a followed event link is seen without reaching the network.
+export async function openPage(browser, url, { width = 1200, height = 900 } = {}) {
+  const context = await browser.newContext({ viewport: { width, height } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      errors.push(message.text());
+    }
+  });
+  await context.route((target) => target.hostname !== '127.0.0.1', (route) =>
+    route.fulfill({ status: 200, contentType: 'text/html', body: '<title>elsewhere</title>' }));
+  await page.goto(url);
+  await page.waitForSelector('.kalo-calendar .calendar-table tbody td');
+  page.errors = errors;
+  return page;
+}
+
+// The calendar's state as a visitor sees it.
+export function readCalendar(page, id = 'KaloCalendar1') {
+  return page.$eval('#' + id, (root) => {
+    const texts = (selector) => Array.from(root.querySelectorAll(selector), (n) => n.textContent);
+    return {
+      year: root.querySelector('.calendar-year > p').textContent,
+      title: root.querySelector('th[colspan="7"]').textContent,
+      activeMonth: texts('.calendar-months > li.active-month'),
+      weekdays: texts('tr.calendar-header .calendar-header-day'),
+      heading: root.querySelector('.event-header > p').textContent,
+      events: texts('.event-container .event-title'),
+      times: texts('.event-container .event-time'),
+      empty: texts('.event-list .event-empty'),
+      active: texts('.day.calendar-active .day-number'),
+      today: texts('.day.calendar-today .day-number'),
+      // day number -> number of events, for the days that have any
+      counts: Object.fromEntries(Array.from(root.querySelectorAll('td[data-day]'))
+        .filter((cell) => cell.firstChild.classList.contains('has-events'))
+        .map((cell) => [cell.textContent.match(/^\d+/)[0],
+          Number(cell.getAttribute('aria-label').match(/, (\d+) \S+$/)[1])]))
+    };
+  });
+}
+
+// The browser's own idea of today (the page's clock), so that tests follow the page.
+export function pageToday(page) {
+  return page.evaluate(() => {
+    const now = new Date();
+    return { year: now.getFullYear(), month: now.getMonth(), day: now.getDate() };
+  });
+}
+
+export function day(page, number, id = 'KaloCalendar1') {
+  return page.locator(`#${id} td[data-day]`).filter({
+    has: page.locator('.day-number', { hasText: new RegExp(`^${number}$`) })
+  });
+}

@@ -1,0 +1,229 @@
+// The published page beyond the widget's own behaviour: the generated stylesheet restyles the
+// calendar, malformed events leave the page working, both jQuery lines run it, and the default
+// page passes an accessibility check.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { axeFile, day, jquery3File, launch, openPage, publish, readCalendar, scratchFile, startServer } from './helper.mjs';
+
+let browser;
+let server;
+
+before(async () => {
+  browser = await launch();
+  server = await startServer();
+});
+
+after(async () => {
+  await browser.close();
+  await server.close();
+});
+
+// [selector, pseudo-element or state, property, value] read with getComputedStyle.
+async function computed(page, checks) {
+  const seen = [];
+  for (const [selector, state, property] of checks) {
+    const target = page.locator(selector).first();
+    if (state === ':hover') {
+      await target.hover();
+    }
+    seen.push(await target.evaluate((node, [pseudo, name]) =>
+      getComputedStyle(node, pseudo).getPropertyValue(name), [state === '::after' ? '::after' : null, property]));
+  }
+  return seen;
+}
+
+describe('the generated stylesheet', () => {
+  const restyle = [
+    'm_clrAccent=#1E88E5', 'm_clrAccentHover=#64B5F6', 'm_clrAccentText=#FFF8E1', 'm_clrText=#263238',
+    'm_clrBackground=#FAFAFA', 'm_clrEvents=#ECEFF1', 'm_clrDayHover=#FFE082', 'm_clrBorder=#FF5722',
+    'm_nBorderWidth=3', 'm_nBorderRadius=16', 'm_strFontFamily=Georgia', 'm_nFontSize=12',
+    'm_nHeaderFontSize=28', 'm_bShadows=0'
+  ];
+  const C = '#KaloCalendar1';
+  const checks = [
+    [C, null, 'border-top-width', '3px'],
+    [C, null, 'border-left-color', 'rgb(255, 87, 34)'],
+    [C, null, 'border-bottom-right-radius', '16px'],
+    [C, null, 'overflow', 'hidden'],
+    [C, null, 'font-family', 'Georgia'],
+    [C, null, 'font-size', '16px'],
+    [C, null, 'color', 'rgb(38, 50, 56)'],
+    [C, null, 'box-shadow', 'none'],
+    [`${C} .calendar-inner`, null, 'background-color', 'rgb(250, 250, 250)'],
+    [`${C} .calendar-inner`, null, 'box-shadow', 'none'],
+    [`${C} .calendar-events`, null, 'background-color', 'rgb(236, 239, 241)'],
+    [`${C} .calendar-table`, null, 'font-size', '16px'],
+    [`${C} .calendar-months > li`, null, 'font-size', '16px'],
+    [`${C} .event-title`, null, 'font-size', '16px'],
+    [`${C} .calendar-year > p`, null, 'font-size', '37px'],
+    [`${C} .event-header > p`, null, 'font-size', '37px'],
+    [`${C} th[colspan="7"]`, null, 'font-size', '37px'],
+    [`${C} .calendar-sidebar`, null, 'background-color', 'rgb(30, 136, 229)'],
+    [`${C} .calendar-sidebar`, null, 'color', 'rgb(255, 248, 225)'],
+    [`${C} .calendar-sidebar`, null, 'box-shadow', 'none'],
+    [`${C} .calendar-header-day`, null, 'color', 'rgb(38, 50, 56)'],
+    [`${C} .day`, null, 'color', 'rgb(38, 50, 56)'],
+    [`${C} .event-time`, null, 'color', 'rgb(38, 50, 56)'],
+    [`${C} .day.calendar-active`, null, 'border-top-color', 'rgba(38, 50, 56, 0.5)'],
+    [`${C} #sidebarToggler`, null, 'display', 'flex'],
+    [`${C} #sidebarToggler`, null, 'background-color', 'rgb(30, 136, 229)'],
+    [`${C} #eventListToggler`, null, 'box-shadow', 'none'],
+    [`${C} #eventListToggler`, null, 'color', 'rgb(30, 136, 229)'],
+    [`${C} th[colspan="7"]`, null, 'color', 'rgb(30, 136, 229)'],
+    [`${C} th[colspan="7"]`, '::after', 'background-color', 'rgba(30, 136, 229, 0.15)'],
+    [`${C} .calendar-months > li.active-month`, null, 'background-color', 'rgb(100, 181, 246)'],
+    [`${C} .calendar-year .chevron-arrow-left`, null, 'border-right', '4px solid rgb(255, 248, 225)'],
+    [`${C} #eventListToggler .chevron-arrow-right`, null, 'border-bottom', '4px solid rgb(255, 248, 225)'],
+    [`${C} .bars`, null, 'background-color', 'rgb(255, 248, 225)'],
+    [`${C} .bars`, '::after', 'background-color', 'rgb(255, 248, 225)'],
+    [`${C} .calendar-months > li:not(.active-month)`, ':hover', 'background-color', 'rgb(100, 181, 246)'],
+    [`${C} td[data-day] .day:not(.calendar-active)`, ':hover', 'background-color', 'rgb(255, 224, 130)'],
+    [`${C} .event-container`, ':hover', 'background-color', 'rgb(250, 250, 250)']
+  ];
+
+  test('applies the colours, fonts, border and shadows that kalo-host set', async () => {
+    const page = await openPage(browser, server.add(publish([restyle])));
+    await page.emulateMedia({ reducedMotion: 'reduce' }); // no transitions between hover states
+    await day(page, 12).click();
+    assert.deepEqual(await computed(page, checks), checks.map((check) => check[3]));
+  });
+
+  test('draws the default shadows and square corners of a new calendar', async () => {
+    const page = await openPage(browser, server.add(publish()));
+    assert.deepEqual(await computed(page, [
+      [C, null, 'box-shadow'], [C, null, 'overflow'], [C, null, 'border-top-left-radius'],
+      [`${C} .calendar-inner`, null, 'box-shadow'], [`${C} .calendar-sidebar`, null, 'box-shadow'],
+      [`${C} #sidebarToggler`, null, 'box-shadow'], [C, null, 'font-family'], [C, null, 'font-size']
+    ]), [
+      'rgb(135, 115, 193) 0px 10px 50px -20px', 'visible', '0px', 'rgba(0, 0, 0, 0.15) 5px 0px 18px -3px',
+      'rgb(135, 115, 193) 5px 0px 18px -3px', 'rgb(135, 115, 193) 5px 0px 18px -3px', 'Arial', '19px'
+    ]);
+  });
+});
+
+describe('malformed events', () => {
+  const lines = [
+    'No date at all',
+    '|2030-01-05||||#123456',
+    'Bad month|2030-13-01||||#3788d8',
+    'Bad day|2030-02-30||||#3788d8',
+    'Words|tomorrow||||#3788d8',
+    'Bad time|2030-01-05|25:99:00|||#3788d8',
+    'Reversed|2030-01-20||2030-01-10||#3788d8',
+    '<img src=x onerror="window.injected=1">|2030-01-05||||#3788d8',
+    'Mary\'s "party" \\ </script><script>window.injected=2</script>|2030-01-05|09:00|||#3788d8',
+    'Café ☕ 🎉 ünïcödé|2030-01-05|08:00|||#3788d8',
+    'Bad colour|2030-01-05|10:00|||red;background:url(https://example.com/x)',
+    'Endless|2030-01-05||9999-12-31||#3788d8',
+    'From year one|0001-01-01||2030-01-05||#3788d8',
+    'Good|2030-01-05|11:00|||#00aa00'
+  ];
+
+  test('are skipped or shown sensibly, always as text, and the page logs no error', async () => {
+    const events = scratchFile('malformed.txt', lines.join('\n') + '\n');
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-05'));
+    let shown = await readCalendar(page);
+    // Running on from earlier days first, then all-day entries, then by time.
+    assert.deepEqual(shown.events, [
+      'From year one', '', 'Bad time', '<img src=x onerror="window.injected=1">', 'Endless',
+      'Café ☕ 🎉 ünïcödé', 'Mary\'s "party" \\ </script><script>window.injected=2</script>', 'Bad colour', 'Good'
+    ]);
+    assert.deepEqual(shown.times,
+      ['Jan 1 1 – Jan 5 2030', 'All day', 'All day', 'All day', 'Jan 5 2030 – Dec 31 9999', '08:00', '09:00', '10:00', '11:00']);
+    const bullets = await page.$$eval('.event-bullet', (nodes) => nodes.map((n) => getComputedStyle(n).backgroundColor));
+    assert.deepEqual(bullets.slice(-2), ['rgb(135, 115, 193)', 'rgb(0, 170, 0)'], 'a bad colour falls back');
+    assert.equal(await page.locator('#KaloCalendar1 img, #KaloCalendar1 script').count(), 0);
+    assert.equal(await page.evaluate(() => window.injected), undefined);
+
+    await day(page, 20).click();
+    assert.deepEqual((await readCalendar(page)).events, ['Endless', 'Reversed'], 'an end before the start is left out');
+    await day(page, 15).click();
+    assert.deepEqual((await readCalendar(page)).events, ['Endless']);
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2031-06-15'));
+    assert.deepEqual((await readCalendar(page)).events, ['Endless']);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('options that are missing, null or of the wrong kind still give a working calendar', async () => {
+    const page = await openPage(browser, server.add(publish()));
+    const results = await page.evaluate(() => {
+      const cases = [
+        undefined, null, 42, {}, { calendarEvents: null }, { calendarEvents: 'events' },
+        { calendarEvents: { 0: { date: '2030-01-01' } } },
+        { firstDayOfWeek: 'Monday', language: 7, todayHighlight: 'false', sidebarToggler: null },
+        { calendarEvents: [null, 1, 'x', [], { date: 5 }, { date: [] }, { date: [null, '2030-01-02'] },
+          { name: { toString() { throw new Error('no'); } }, date: '2030-01-01', color: 12 },
+          { name: 'Kept', date: ['2030-01-01', 7], id: { nested: true }, extra: [1, 2] }] }
+      ];
+      return cases.map((options) => {
+        const $el = $('<div>').appendTo(document.body).kaloCalendar(options);
+        $el.kaloCalendar('selectDate', '2030-01-01');
+        return [$el.find('td[data-day]').length, $el.find('.event-title').map((i, n) => n.textContent).get()];
+      });
+    });
+    assert.deepEqual(results.map((r) => r[0]), Array(9).fill(31));
+    assert.deepEqual(results.map((r) => r[1]), [[], [], [], [], [], [], [], [], ['', 'Kept']]);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('jQuery', () => {
+  for (const version of ['1.12.4', '3']) {
+    test(`jQuery ${version} runs the calendar`, async () => {
+      const site = publish();
+      if (version === '3') {
+        fs.copyFileSync(jquery3File, path.join(site, 'jquery-1.12.4.min.js'));
+      }
+      const page = await openPage(browser, server.add(site));
+      assert.ok((await page.evaluate(() => $.fn.jquery)).startsWith(version));
+      await page.click('button[data-action="next-year"]');
+      await page.click('button[data-action="previous-year"]');
+      await day(page, 12).click();
+      assert.equal((await readCalendar(page)).events.length, 6);
+      await page.evaluate(() => {
+        $('#KaloCalendar1').on('selectEvent', (event, chosen) => { window.chosen = chosen.id; });
+      });
+      await page.locator('.event-container', { hasText: 'Dinner' }).click();
+      assert.equal(await page.evaluate(() => window.chosen), 8);
+      await page.click('#eventListToggler > button');
+      assert.equal(await page.locator('.calendar-events').isVisible(), false);
+      await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('destroy'));
+      assert.equal(await page.locator('#KaloCalendar1 *').count(), 0);
+      assert.deepEqual(page.errors, []);
+    });
+  }
+});
+
+describe('accessibility', () => {
+  for (const [name, width] of [['wide', 1200], ['phone', 320]]) {
+    test(`axe-core finds no violation on the default page (${name})`, async () => {
+      const page = await openPage(browser, server.add(publish()), { width });
+      await page.addScriptTag({ path: axeFile });
+      const states = [];
+      // Every rule on the calendar; the WCAG rules on the whole page (the page-level best
+      // practices, a main landmark and a first-level heading, concern the host's page).
+      const check = async (state) => {
+        const violations = await page.evaluate(async () => [
+          ...(await axe.run('#KaloCalendar1')).violations,
+          ...(await axe.run(document, {
+            runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] }
+          })).violations
+        ].map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+        states.push([state, violations]);
+      };
+      await check('on load');
+      if (width < 400) {
+        await page.click('#sidebarToggler > button');
+        await check('months open');
+        await page.click('#sidebarToggler > button');
+        await page.click('#eventListToggler > button');
+      }
+      await day(page, 12).click();
+      await check('events listed');
+      assert.deepEqual(states, states.map(([state]) => [state, []]));
+    });
+  }
+});

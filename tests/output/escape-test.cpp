@@ -29,6 +29,11 @@ CString Css(const CString& value)
     return out.Mid(5);
 }
 
+bool IsHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
 std::string HexUnits(const CString& text)
 {
     std::string hex;
@@ -138,7 +143,8 @@ TEST(AppendCssString, HostileValuesStayInsideTheQuotes)
 {
     for (const CString& value : kHostile)
     {
-        const std::u16string_view escaped = Css(value).view();
+        const CString escapedText = Css(value);
+        const std::u16string_view escaped = escapedText.view();
         SCOPED_TRACE(value.ToUtf8());
         for (size_t i = 0; i < escaped.size(); ++i)
         {
@@ -148,8 +154,7 @@ TEST(AppendCssString, HostileValuesStayInsideTheQuotes)
             {
                 // Every backslash starts a hexadecimal escape closed by a space.
                 size_t end = i + 1;
-                while (end < escaped.size() &&
-                       std::isxdigit(static_cast<unsigned char>(escaped[end] & 0x7F)) && escaped[end] < 0x80)
+                while (end < escaped.size() && IsHexDigit(escaped[end]))
                     ++end;
                 ASSERT_GT(end, i + 1) << "backslash without digits at " << i;
                 ASSERT_LT(end, escaped.size());

@@ -77,17 +77,21 @@ void SplitCsvLines(std::u16string_view text, CStringArray& lines)
             --last;
         if (first < last)
         {
-            std::u16string line;
-            line.reserve(last - first);
-            for (size_t i = first; i < last; ++i)
-                if (text[i] != u'\r')
-                    line += text[i];
+            std::u16string line(text.substr(first, last - first));
+            line.erase(std::remove(line.begin(), line.end(), u'\r'), line.end());
             lines.Add(CString(std::move(line)));
         }
         start = end + 1;
     }
 }
 } // namespace
+
+void AppendCsvLines(std::string bytes, CStringArray& lines)
+{
+    const std::u16string text = DecodeCsvText(bytes);
+    bytes = std::string();
+    SplitCsvLines(text, lines);
+}
 
 BOOL ReadCsvLines(const CString& path, CStringArray& lines)
 {
@@ -97,9 +101,7 @@ BOOL ReadCsvLines(const CString& path, CStringArray& lines)
         if (!file.Open(path, CFile::modeRead | CFile::shareExclusive) || !ReadLockedFile(file, bytes))
             return FALSE;
     }
-    const std::u16string text = DecodeCsvText(bytes);
-    bytes = std::string();
-    SplitCsvLines(text, lines);
+    AppendCsvLines(std::move(bytes), lines);
     return TRUE;
 }
 

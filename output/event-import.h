@@ -4,11 +4,16 @@
 #include "platform/collections.h"
 #include "platform/wintypes.h"
 
+#include <string>
+
 /// Appends the lines of the CSV file at `path` to `lines`: every carriage return removed,
 /// trimmed, blank lines skipped. UTF-16LE with a byte-order mark, UTF-8 with one, the
 /// locale's character set otherwise; the mark itself is dropped. FALSE, with no lines,
 /// when the file is missing, unreadable or locked by another program.
 BOOL ReadCsvLines(const CString& path, CStringArray& lines);
+
+/// The decoding and splitting of ReadCsvLines, for a file's bytes already read.
+void AppendCsvLines(std::string bytes, CStringArray& lines);
 
 /// Appends one text per row of `table` in the MS Access database at `path`: the columns
 /// from the second on, each followed by ";", trailing ";" removed (NULL reads as empty).

@@ -32,6 +32,11 @@ public:
         m_items.push_back(value);
         return GetUpperBound();
     }
+    INT_PTR Add(CString&& value)
+    {
+        m_items.push_back(std::move(value));
+        return GetUpperBound();
+    }
     void InsertAt(INT_PTR index, const CString& value)
     {
         m_items.insert(m_items.begin() + index, value);

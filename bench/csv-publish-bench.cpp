@@ -1,0 +1,193 @@
+// Publishing a page whose calendar reads a local CSV file, timed end to end with kalo-host,
+// beside iconv converting the same file to UTF-16 in the same run. Each run is its own
+// process, so its peak memory is its own. Prints the figures, the ratio to iconv at the
+// largest size, and how time and memory grow with the number of lines.
+//
+//   bench-csv-publish [LINES...]     (default 100000 1000000)
+//
+// The "script" columns are kalo-host printing the initialisation script alone.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct Run
+{
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+/// Runs `args` (stdout and stderr to /dev/null) and returns its time and peak resident size.
+Run Measure(const std::vector<std::string>& args)
+{
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        (void)!std::freopen("/dev/null", "w", stdout);
+        (void)!std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("failed: " + args[0] + " " + (args.size() > 1 ? args[1] : ""));
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+/// The best of three runs: the least disturbed by the rest of the machine.
+Run Best(const std::vector<std::string>& args)
+{
+    Run best = Measure(args);
+    for (int i = 0; i < 2; ++i)
+    {
+        const Run run = Measure(args);
+        best.seconds = std::min(best.seconds, run.seconds);
+        best.peakKiB = std::min(best.peakKiB, run.peakKiB);
+    }
+    return best;
+}
+
+/// A CSV file of `lines` events of the usual mix (about 60 bytes a line): one-day events,
+/// timed meetings, ranges, some with colours and links, a few non-ASCII names.
+void WriteEvents(const fs::path& path, long lines)
+{
+    static const char* const kNames[] = {"Team meeting",      "Lunch with clients", "Café Müller reading",
+                                         "Annual conference", "Birthday party",     "Yoga in the park"};
+    std::ofstream out(path, std::ios::binary);
+    char line[160];
+    for (long i = 0; i < lines; ++i)
+    {
+        const int day = static_cast<int>(i % 28) + 1;
+        const char* name = kNames[i % 6];
+        int n = 0;
+        switch (i % 4)
+        {
+        case 0:
+            n = std::snprintf(line, sizeof line, "%s %ld;2025-03-%02d\r\n", name, i, day);
+            break;
+        case 1:
+            n = std::snprintf(line, sizeof line, "%s %ld;2025-03-%02d;10:30;2025-03-%02d;12:00;#3788d8\r\n",
+                              name, i, day, day);
+            break;
+        case 2:
+            n = std::snprintf(line, sizeof line,
+                              "%s %ld;2025-03-%02d;;2025-04-%02d;;#FF0000;https://ex.org/%ld\r\n", name, i,
+                              day, day, i);
+            break;
+        default:
+            n = std::snprintf(line, sizeof line, "%s %ld;2025-03-%02d;19:00;;;;./e%ld.html\r\n", name, i, day,
+                              i);
+        }
+        out.write(line, n);
+    }
+}
+
+std::string HostPath()
+{
+    if (const char* host = std::getenv("KALO_HOST"))
+        return host;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        throw std::runtime_error("cannot find kalo-host");
+    self[n] = '\0';
+    return (fs::path(self).parent_path() / "kalo-host").string();
+}
+
+void MustRun(const std::vector<std::string>& args)
+{
+    (void)Measure(args);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atol(argv[i]));
+    if (sizes.empty())
+        sizes = {100000, 1000000};
+    std::sort(sizes.begin(), sizes.end());
+
+    const std::string host = HostPath();
+    const fs::path dir = fs::temp_directory_path() / ("kalo-bench-csv-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::printf("%10s %8s %11s %10s %11s %10s %9s %10s\n", "lines", "MB", "publish s", "peak MiB", "script s",
+                "peak MiB", "iconv s", "iconv MiB");
+    std::vector<Run> publishRuns;
+    Run lastIconv;
+    double lastMb = 0;
+    try
+    {
+        for (const long lines : sizes)
+        {
+            const fs::path csv = dir / ("events-" + std::to_string(lines) + ".csv");
+            const fs::path project = dir / ("p-" + std::to_string(lines) + ".kalo");
+            WriteEvents(csv, lines);
+            MustRun({host, "new", project.string()});
+            MustRun({host, "set", project.string(), "m_nDataSource=0", "m_strFileName=" + csv.string()});
+            const Run publish = Best({host, "publish", project.string(), (dir / "site").string()});
+            // The initialisation script alone, without writing the page and copying the files.
+            const Run script = Best({host, "output", project.string(), "script"});
+            // The work every reader of the file does at the least: decode it into UTF-16.
+            const Run iconv =
+                Best({"iconv", "-f", "UTF-8", "-t", "UTF-16", "-o", (dir / "utf16").string(), csv.string()});
+            lastMb = static_cast<double>(fs::file_size(csv)) / 1e6;
+            std::printf("%10ld %8.1f %11.3f %10.1f %11.3f %10.1f %9.3f %10.1f\n", lines, lastMb,
+                        publish.seconds, static_cast<double>(publish.peakKiB) / 1024, script.seconds,
+                        static_cast<double>(script.peakKiB) / 1024, iconv.seconds,
+                        static_cast<double>(iconv.peakKiB) / 1024);
+            publishRuns.push_back(publish);
+            lastIconv = iconv;
+            fs::remove(csv);
+            fs::remove(dir / "utf16");
+            fs::remove_all(dir / "site");
+        }
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "bench-csv-publish: %s\n", e.what());
+        fs::remove_all(dir);
+        return 1;
+    }
+    fs::remove_all(dir);
+
+    const Run& largest = publishRuns.back();
+    std::printf("\n%ld lines (%.0f MB): publishing takes %.1f times as long as iconv to UTF-16\n",
+                sizes.back(), lastMb, largest.seconds / lastIconv.seconds);
+    if (sizes.size() > 1)
+    {
+        const Run& smallest = publishRuns.front();
+        const double lineRatio = static_cast<double>(sizes.back()) / static_cast<double>(sizes.front());
+        const double timeRatio = largest.seconds / smallest.seconds;
+        const double memoryRatio =
+            static_cast<double>(largest.peakKiB) / static_cast<double>(smallest.peakKiB);
+        std::printf("%ld -> %ld lines (x%.0f): time x%.2f, peak memory x%.2f; time per line changes by x%.2f "
+                    "(linear growth keeps it near 1)\n",
+                    sizes.front(), sizes.back(), lineRatio, timeRatio, memoryRatio, timeRatio / lineRatio);
+    }
+    return 0;
+}

@@ -14,7 +14,7 @@ class CString
 public:
     CString() = default;
     CString(const char16_t* text) : m_str(text ? text : u"") {} // NOLINT: implicit like the class library's
-    CString(const char16_t* text, int length) : m_str(text, static_cast<size_t>(length)) {}
+    CString(const char16_t* text, int length) : m_str(text, static_cast<size_t>(length > 0 ? length : 0)) {}
     CString(std::u16string_view text) : m_str(text) {} // NOLINT
     CString(std::u16string text) : m_str(std::move(text)) {} // NOLINT
     CString(char16_t ch, int repeat) : m_str(static_cast<size_t>(repeat), ch) {}

@@ -68,6 +68,13 @@ int SetBkMode(HDC dc, int mode)
     return previous;
 }
 
+COLORREF SetBkColor(HDC dc, COLORREF color)
+{
+    const COLORREF previous = dc->bkColor;
+    dc->bkColor = color;
+    return previous;
+}
+
 void Draw3dRect(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight)
 {
     const int x = rect.left;
@@ -102,7 +109,7 @@ int DrawText(HDC dc, const CString& text, const RECT& rect, UINT format)
     int align = (format & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
     align |= (format & DT_VCENTER) && (format & DT_SINGLELINE) ? Qt::AlignVCenter : Qt::AlignTop;
     if (dc->bkMode == OPAQUE)
-        p.fillRect(metrics.boundingRect(box, align, shown), Qt::white);
+        p.fillRect(metrics.boundingRect(box, align, shown), ToQColor(dc->bkColor));
     p.setPen(ToQColor(dc->textColor));
     p.setClipRect(box);
     p.drawText(box, align | Qt::TextSingleLine, shown);

@@ -42,6 +42,7 @@ struct CDrawingSurface
     QPainter* painter;
     COLORREF textColor = 0;
     int bkMode = OPAQUE;
+    COLORREF bkColor = RGB(255, 255, 255); // behind text drawn in OPAQUE mode
     HFONT font = nullptr; // null: the surface's own default font
 };
 
@@ -58,6 +59,7 @@ struct CBitmapObject
 HFONT SelectFont(HDC dc, HFONT font);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
+COLORREF SetBkColor(HDC dc, COLORREF color);
 /// A frame one pixel wide inside the rectangle: top and left in one colour, bottom and right in the other.
 void Draw3dRect(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
 /// Draws text into the rectangle with the DT_ flags above; returns the text height.

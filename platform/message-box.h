@@ -1,4 +1,5 @@
-// Message boxes: a real dialog when a display is there, standard error otherwise.
+// Message boxes, shown through the dialog services (platform/dialog-services.h): a real
+// dialog when a display is there, standard error otherwise.
 #pragma once
 
 #include "platform/cstring.h"

@@ -1,0 +1,426 @@
+#include "platform/dialog.h"
+
+#include "platform/data-exchange.h"
+#include "platform/dialog-services.h"
+#include "platform/message-box.h"
+#include "platform/spin-button.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace
+{
+const char* const kStyleProperty = "kaloStyle";
+
+// The system's MulDiv: a × b / c rounded to the nearest integer.
+int MulDiv(int a, int b, int c)
+{
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+// Faces that the classic dialog fonts stand for, best first.
+QString SubstituteFace(const QString& face)
+{
+    static const QStringList classic = {QStringLiteral("MS Sans Serif"), QStringLiteral("MS Shell Dlg"),
+                                        QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Microsoft Sans Serif")};
+    if (!classic.contains(face, Qt::CaseInsensitive) && QFontDatabase::hasFamily(face))
+        return face;
+    for (const QString& candidate : {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                     QStringLiteral("DejaVu Sans")})
+        if (QFontDatabase::hasFamily(candidate))
+            return candidate;
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+int ScreenLogPixelsY()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(screen->logicalDotsPerInchY() + 0.5) : 96;
+}
+
+QWidget* NextTabStop(const std::vector<QWidget*>& made, const CDialogTemplate& t, size_t from)
+{
+    for (size_t j = from + 1; j < made.size(); ++j)
+        if (made[j] && (t.items[j].style & WS_TABSTOP))
+            return made[j];
+    return nullptr;
+}
+
+QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
+{
+    const QString text = ToQString(item.text);
+    const DWORD style = item.style;
+    switch (item.controlClass)
+    {
+    case CControlClass::Static:
+    {
+        auto* label = new QLabel(text, parent);
+        Qt::Alignment align = Qt::AlignTop;
+        align |= (style & 0x3) == SS_RIGHT ? Qt::AlignRight : (style & 0x3) == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+        label->setAlignment(align);
+        return label;
+    }
+    case CControlClass::Button:
+        switch (style & BS_TYPEMASK)
+        {
+        case BS_GROUPBOX:
+        {
+            auto* group = new QGroupBox(text, parent);
+            group->setFocusPolicy(Qt::NoFocus);
+            return group;
+        }
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX: return new QCheckBox(text, parent);
+        default:
+        {
+            auto* button = new QPushButton(text, parent);
+            button->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+            return button;
+        }
+        }
+    case CControlClass::Edit:
+    {
+        auto* edit = new QLineEdit(text, parent);
+        edit->setFrame((style & WS_BORDER) != 0);
+        if (style & ES_PASSWORD)
+            edit->setEchoMode(QLineEdit::Password);
+        edit->setReadOnly((style & ES_READONLY) != 0);
+        return edit;
+    }
+    case CControlClass::ComboBox:
+    {
+        auto* combo = new QComboBox(parent);
+        if ((style & 0x3) != CBS_DROPDOWNLIST)
+        {
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        }
+        // The template's height is that of the dropped list: about one entry per 8 units.
+        combo->setMaxVisibleItems(std::clamp(item.rect.cy / 8, 5, 30));
+        combo->setMinimumContentsLength(1);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return combo;
+    }
+    case CControlClass::ListView:
+    {
+        auto* list = new QTreeWidget(parent);
+        list->setRootIsDecorated(false);
+        list->setItemsExpandable(false);
+        list->setUniformRowHeights(true);
+        list->setAllColumnsShowFocus(true);
+        list->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                        : QAbstractItemView::ExtendedSelection);
+        list->header()->setSectionsClickable((style & LVS_NOSORTHEADER) == 0);
+        list->header()->setStretchLastSection(false);
+        return list;
+    }
+    case CControlClass::TreeView:
+    {
+        auto* tree = new QTreeWidget(parent);
+        tree->setHeaderHidden(true);
+        tree->setRootIsDecorated((style & TVS_LINESATROOT) != 0);
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        tree->setUniformRowHeights(true);
+        return tree;
+    }
+    case CControlClass::UpDown: return new CSpinButtonCtrl(style, parent);
+    case CControlClass::ScrollBar:
+        if (style & (SBS_SIZEGRIP | SBS_SIZEBOX))
+            return new QSizeGrip(parent);
+        return new QScrollBar(Qt::Horizontal, parent);
+    }
+    return nullptr;
+}
+} // namespace
+
+QString ToQString(const CString& text) { return QString::fromUtf16(text.GetString(), text.GetLength()); }
+
+CString FromQString(const QString& text) { return CString(text.toStdU16String()); }
+
+int CDialogUnits::MapX(int x) const { return MulDiv(x, baseX, 4); }
+
+int CDialogUnits::MapY(int y) const { return MulDiv(y, baseY, 8); }
+
+QRect CDialogUnits::Map(const CDialogRect& rect) const
+{
+    const int left = MapX(rect.x);
+    const int top = MapY(rect.y);
+    return {left, top, MapX(rect.x + rect.cx) - left, MapY(rect.y + rect.cy) - top};
+}
+
+QFont DialogFont(const CDialogTemplate& dialogTemplate)
+{
+    QFont font(SubstituteFace(ToQString(dialogTemplate.fontName)));
+    // As the system sizes a dialog font: the point size at the screen's resolution, in pixels.
+    font.setPixelSize(std::max(1, MulDiv(dialogTemplate.fontPointSize, ScreenLogPixelsY(), 72)));
+    return font;
+}
+
+CDialogUnits DialogUnitsFor(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    CDialogUnits units;
+    units.baseX = std::max(1, (alphabet / 26 + 1) / 2);
+    units.baseY = std::max(1, metrics.height());
+    return units;
+}
+
+int ScreenLogPixelsX()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(screen->logicalDotsPerInchX() + 0.5) : 96;
+}
+
+DWORD GetWindowStyle(const QWidget* control)
+{
+    return control ? control->property(kStyleProperty).toUInt() : 0;
+}
+
+void SetWindowStyle(QWidget* control, DWORD style) { control->setProperty(kStyleProperty, style); }
+
+QWidget* GetDlgItem(const QWidget* parent, int id)
+{
+    if (!parent || id == IDC_STATIC)
+        return nullptr;
+    for (QObject* child : parent->children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && GetDlgCtrlID(widget) == id)
+            return widget;
+    return nullptr;
+}
+
+CString ComboItemText(const QComboBox* combo, int index) { return FromQString(combo->itemText(index)); }
+
+int ComboAddString(QComboBox* combo, const CString& text)
+{
+    int index = combo->count();
+    if (GetWindowStyle(combo) & CBS_SORT)
+    {
+        // Binary search for the place after every entry that does not sort after `text`.
+        int low = 0;
+        int high = combo->count();
+        while (low < high)
+        {
+            const int middle = (low + high) / 2;
+            if (ComboItemText(combo, middle).CompareNoCase(text.view()) <= 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        index = low;
+    }
+    combo->insertItem(index, ToQString(text));
+    return index;
+}
+
+int ComboSelectString(QComboBox* combo, int startAfter, const CString& prefix)
+{
+    const int count = combo->count();
+    for (int step = 1; step <= count; ++step)
+    {
+        const int index = ((startAfter < 0 ? -1 : startAfter) + step) % count;
+        const CString entry = ComboItemText(combo, index);
+        if (entry.Left(prefix.GetLength()).CompareNoCase(prefix.view()) == 0)
+        {
+            combo->setCurrentIndex(index);
+            return index;
+        }
+    }
+    return CB_ERR;
+}
+
+int ComboFindStringExact(const QComboBox* combo, const CString& text)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (ComboItemText(combo, i).CompareNoCase(text.view()) == 0)
+            return i;
+    return CB_ERR;
+}
+
+CString GetWindowText(const QWidget* control)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return FromQString(edit->text());
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return FromQString(combo->currentText());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return FromQString(button->text());
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return FromQString(label->text());
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return FromQString(group->title());
+    return control ? FromQString(control->windowTitle()) : CString();
+}
+
+void SetWindowText(QWidget* control, const CString& text)
+{
+    const QString value = ToQString(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(value);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+    {
+        if (combo->isEditable())
+            combo->setEditText(value);
+    }
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(value);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(value);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(value);
+    else if (control)
+        control->setWindowTitle(value);
+}
+
+CDialog::CDialog(unsigned templateId, QWidget* parent)
+    : QDialog(parent), m_template(LoadDialogTemplate(templateId)), m_font(DialogFont(m_template)),
+      m_units(DialogUnitsFor(m_font))
+{
+    setFont(m_font);
+    setWindowTitle(ToQString(m_template.caption));
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (m_template.style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((m_template.style & WS_MAXIMIZEBOX) && (m_template.style & WS_POPUP))
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    SetWindowStyle(this, m_template.style);
+    resize(TemplateSize());
+    if ((m_template.style & WS_THICKFRAME) == 0)
+        setFixedSize(TemplateSize());
+}
+
+CDialog::~CDialog() = default;
+
+QSize CDialog::TemplateSize() const
+{
+    return {m_units.MapX(m_template.rect.cx), m_units.MapY(m_template.rect.cy)};
+}
+
+int CDialog::DoModal()
+{
+    Create();
+    return DialogServices().RunModal(*this);
+}
+
+void CDialog::Create()
+{
+    if (m_bCreated)
+        return;
+    m_bCreated = true;
+    CreateControls();
+    OnInitDialog();
+}
+
+void CDialog::CreateControls()
+{
+    std::vector<QWidget*> made;
+    made.reserve(m_template.items.size());
+    QWidget* previous = nullptr;
+    for (const CDialogItemTemplate& item : m_template.items)
+    {
+        QWidget* control = MakeControl(item, this);
+        SetDlgCtrlID(control, item.id);
+        SetWindowStyle(control, item.style);
+        QRect r = m_units.Map(item.rect);
+        if (item.controlClass == CControlClass::ComboBox)
+        {
+            // The template's height is that of the dropped list; the field has the system's height.
+            r.setHeight(control->sizeHint().height());
+        }
+        control->setGeometry(r);
+        if (item.controlClass == CControlClass::UpDown && (item.style & UDS_AUTOBUDDY))
+            static_cast<CSpinButtonCtrl*>(control)->SetBuddy(qobject_cast<QLineEdit*>(previous));
+        if ((item.style & WS_TABSTOP) == 0 && control->focusPolicy() != Qt::NoFocus)
+            control->setFocusPolicy(Qt::ClickFocus);
+        control->setEnabled((item.style & WS_DISABLED) == 0);
+        control->setVisible((item.style & WS_VISIBLE) != 0);
+        if (item.controlClass == CControlClass::Button)
+        {
+            const int id = item.id;            if (id == IDOK || id == IDCANCEL)
+                connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this,
+                        [this, id] { id == IDOK ? OnOK() : OnCancel(); });
+        }
+        made.push_back(control);
+        previous = control;
+    }
+    // A mnemonic in a label moves the focus to the next control in the tab order.
+    for (size_t i = 0; i < made.size(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(made[i]); label && m_template.items[i].text.Find(u'&') >= 0)
+            label->setBuddy(NextTabStop(made, m_template, i));
+}
+
+void CDialog::FillInitialStrings()
+{
+    for (const CDialogItemTemplate& item : m_template.items)
+        if (!item.initialStrings.empty())
+            if (auto* combo = GetDlgItemAs<QComboBox>(item.id))
+                for (const CString& text : item.initialStrings)
+                    ComboAddString(combo, text);
+}
+
+QWidget* CDialog::GetDlgItem(int id) const { return ::GetDlgItem(this, id); }
+
+BOOL CDialog::OnInitDialog()
+{
+    FillInitialStrings();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    try
+    {
+        DoDataExchange(&dx);
+    }
+    catch (const CUserException&)
+    {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::EndDialog(int result) { done(result); }
+
+void CDialog::OnOK()
+{
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::reject() { OnCancel(); }
+
+void CDialog::OnClicked(int id, std::function<void()> handler)
+{
+    if (auto* button = GetDlgItemAs<QAbstractButton>(id))
+        connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { handler(); });
+}
+
+void CDialog::OnSelChange(int id, std::function<void()> handler)
+{
+    if (auto* combo = GetDlgItemAs<QComboBox>(id))
+        connect(combo, &QComboBox::activated, this, [handler = std::move(handler)] { handler(); });
+}

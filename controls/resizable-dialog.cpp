@@ -8,13 +8,16 @@ namespace
 {
 constexpr LAYOUT_ENTRY kNoLayout[] = {{-1, 0}};
 constexpr DWORD kGripStyle = 0x5400001C; // child, visible, clip-siblings, size grip aligned bottom-right
-constexpr DWORD kAnchors = LAYOUT_STRETCH_RIGHT | LAYOUT_STRETCH_BOTTOM | LAYOUT_MOVE_RIGHT | LAYOUT_MOVE_DOWN |
-                           LAYOUT_REPAINT;
+constexpr DWORD kAnchors =
+    LAYOUT_STRETCH_RIGHT | LAYOUT_STRETCH_BOTTOM | LAYOUT_MOVE_RIGHT | LAYOUT_MOVE_DOWN | LAYOUT_REPAINT;
 } // namespace
 
 CResizableDialog::CResizableDialog(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {}
 
-const LAYOUT_ENTRY* CResizableDialog::GetLayoutTable() const { return kNoLayout; }
+const LAYOUT_ENTRY* CResizableDialog::GetLayoutTable() const
+{
+    return kNoLayout;
+}
 
 void CResizableDialog::InitLayout(BOOL bGrip, BOOL bMinTrackSize, DWORD dwExtraStyle)
 {
@@ -41,8 +44,8 @@ void CResizableDialog::InitLayout(BOOL bGrip, BOOL bMinTrackSize, DWORD dwExtraS
         m_wndGrip->setGeometry(width() - box.width(), height() - box.height(), box.width(), box.height());
         m_wndGrip->show();
         m_bGrip = TRUE;
-        m_arrLayout.push_back({IDC_SIZE_GRIP, LAYOUT_MOVE_RIGHT | LAYOUT_MOVE_DOWN | LAYOUT_REPAINT,
-                               m_wndGrip->geometry()});
+        m_arrLayout.push_back(
+            {IDC_SIZE_GRIP, LAYOUT_MOVE_RIGHT | LAYOUT_MOVE_DOWN | LAYOUT_REPAINT, m_wndGrip->geometry()});
     }
     if (bMinTrackSize)
     {

@@ -13,10 +13,11 @@ HKEY OpenSectionKey(const CWinApp& app, const char16_t* section)
 {
     if (app.m_strRegistryKey.IsEmpty() || app.m_strProfileName.IsEmpty() || !section || !section[0])
         return nullptr;
-    const CString path = u"Software\\" + app.m_strRegistryKey + u'\\' + app.m_strProfileName + u'\\' + section;
+    const CString path =
+        u"Software\\" + app.m_strRegistryKey + u'\\' + app.m_strProfileName + u'\\' + section;
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
         return nullptr;
     return key;
 }
@@ -24,7 +25,8 @@ HKEY OpenSectionKey(const CWinApp& app, const char16_t* section)
 
 CWinApp::CWinApp()
 {
-    auto* names = reinterpret_cast<KaloHostApplicationNamesFn*>(dlsym(RTLD_DEFAULT, kKaloHostApplicationNamesSymbol));
+    auto* names =
+        reinterpret_cast<KaloHostApplicationNamesFn*>(dlsym(RTLD_DEFAULT, kKaloHostApplicationNamesSymbol));
     if (!names)
         return;
     const char16_t* registryKey = nullptr;
@@ -34,7 +36,8 @@ CWinApp::CWinApp()
     m_strProfileName = profileName;
 }
 
-CString CWinApp::GetProfileString(const char16_t* section, const char16_t* entry, const char16_t* defaultValue) const
+CString CWinApp::GetProfileString(const char16_t* section, const char16_t* entry,
+                                  const char16_t* defaultValue) const
 {
     HKEY key = OpenSectionKey(*this, section);
     if (!key)
@@ -45,7 +48,8 @@ CString CWinApp::GetProfileString(const char16_t* section, const char16_t* entry
     if (RegQueryValueExW(key, entry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ)
     {
         std::vector<char16_t> text(size / sizeof(char16_t) + 1, u'\0');
-        if (RegQueryValueExW(key, entry, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) == ERROR_SUCCESS)
+        if (RegQueryValueExW(key, entry, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) ==
+            ERROR_SUCCESS)
             result = CString(text.data()); // up to the first null, as stored text ends with one
     }
     RegCloseKey(key);
@@ -59,8 +63,8 @@ bool CWinApp::WriteProfileString(const char16_t* section, const char16_t* entry,
         return false;
     const CString text(value);
     const auto bytes = static_cast<DWORD>(static_cast<size_t>(text.GetLength() + 1) * sizeof(char16_t));
-    const bool ok =
-        RegSetValueExW(key, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.GetString()), bytes) == ERROR_SUCCESS;
+    const bool ok = RegSetValueExW(key, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.GetString()),
+                                   bytes) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 #include "platform/message-box.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,7 +20,8 @@ QWidget* CDataExchange::PrepareCtrl(int nIDC)
 {
     QWidget* control = m_pDlgWnd->GetDlgItem(nIDC);
     if (!control)
-        throw std::logic_error("data exchange with a control the dialog does not have: " + std::to_string(nIDC));
+        throw std::logic_error("data exchange with a control the dialog does not have: " +
+                               std::to_string(nIDC));
     m_pLastControl = control;
     m_bEditLastControl = false;
     return control;
@@ -141,4 +143,35 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
         check->setCheckState(Qt::PartiallyChecked);
     else
         check->setCheckState(value != 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+void SubclassDlgItem(QWidget* control, QWidget* item)
+{
+    QWidget* parent = item->parentWidget();
+    QWidget* before = item->previousInFocusChain();
+    control->setParent(parent);
+    control->setGeometry(item->geometry());
+    SetDlgCtrlID(control, GetDlgCtrlID(item));
+    SetWindowStyle(control, GetWindowStyle(item));
+    control->setEnabled(item->isEnabled());
+    control->setFocusPolicy(item->focusPolicy());
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        if (const auto* old = qobject_cast<const QAbstractButton*>(item))
+            button->setText(old->text());
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        if (const auto* old = qobject_cast<const QComboBox*>(item))
+        {
+            combo->setEditable(old->isEditable());
+            combo->setMaxVisibleItems(old->maxVisibleItems());
+            combo->setMinimumContentsLength(old->minimumContentsLength());
+            combo->setSizeAdjustPolicy(old->sizeAdjustPolicy());
+            for (int i = 0; i < old->count(); ++i)
+                combo->addItem(old->itemText(i), old->itemData(i));
+            combo->setCurrentIndex(old->currentIndex());
+        }
+    control->stackUnder(item);
+    if (before && before != item)
+        QWidget::setTabOrder(before, control);
+    control->setVisible(item->isVisibleTo(parent));
+    delete item;
 }

@@ -3,12 +3,10 @@
 #pragma once
 
 #include "platform/cstring.h"
+#include "platform/dialog.h"
 #include "platform/wintypes.h"
 
 #include <stdexcept>
-
-class CDialog;
-class QWidget;
 
 /// Thrown by CDataExchange::Fail to stop a pass; UpdateData catches it.
 class CUserException : public std::exception
@@ -56,3 +54,24 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 /// Check box state: 0 clear, 1 checked, 2 indeterminate.
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+
+/// Puts `control` (a widget of the dialog's code, not yet on screen) in the place of the
+/// dialog item it stands for, as the class library subclasses an item: the same parent,
+/// rectangle, id, styles, visibility, state, text or list entries, stacking and tab order.
+/// The item's own widget is destroyed.
+void SubclassDlgItem(QWidget* control, QWidget* item);
+
+/// Binds a control object to the dialog item `nIDC` the first time; the control then takes
+/// the item's sort style when it can sort, and runs its own attach step (PreSubclassWindow)
+/// when it has one.
+template <class T> void DDX_Control(CDataExchange* pDX, int nIDC, T& control)
+{
+    QWidget* item = pDX->PrepareCtrl(nIDC);
+    if (item == &control)
+        return;
+    SubclassDlgItem(&control, item);
+    if constexpr (requires { control.SetSorted(true); })
+        control.SetSorted((GetWindowStyle(&control) & CBS_SORT) != 0);
+    if constexpr (requires { control.PreSubclassWindow(); })
+        control.PreSubclassWindow();
+}

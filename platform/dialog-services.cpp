@@ -14,7 +14,10 @@
 
 namespace
 {
-QString ToQString(const CString& text) { return QString::fromUtf16(text.GetString(), text.GetLength()); }
+QString ToQString(const CString& text)
+{
+    return QString::fromUtf16(text.GetString(), text.GetLength());
+}
 
 // The desktop's own dialogs; without a display, message boxes go to standard error and
 // every other dialog counts as cancelled.
@@ -32,11 +35,20 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         switch (type & 0xF0)
         {
-        case MB_ICONERROR: icon = QMessageBox::Critical; break;
-        case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-        case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
-        case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-        default: break;
+        case MB_ICONERROR:
+            icon = QMessageBox::Critical;
+            break;
+        case MB_ICONQUESTION:
+            icon = QMessageBox::Question;
+            break;
+        case MB_ICONEXCLAMATION:
+            icon = QMessageBox::Warning;
+            break;
+        case MB_ICONINFORMATION:
+            icon = QMessageBox::Information;
+            break;
+        default:
+            break;
         }
         QMessageBox::StandardButtons standard = QMessageBox::Ok;
         if (buttons == MB_OKCANCEL)
@@ -46,10 +58,14 @@ public:
         QMessageBox box(icon, ToQString(caption), ToQString(text), standard, owner);
         switch (box.exec())
         {
-        case QMessageBox::Cancel: return IDCANCEL;
-        case QMessageBox::Yes: return IDYES;
-        case QMessageBox::No: return IDNO;
-        default: return IDOK;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        default:
+            return IDOK;
         }
     }
 
@@ -59,7 +75,8 @@ public:
             return std::nullopt;
         QFileDialog dialog(owner);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode((request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode((request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                               : QFileDialog::AnyFile);
         dialog.setNameFilters(ToQString(FilterToQtNameFilters(request.filter)).split(QStringLiteral(";;")));
         dialog.setDefaultSuffix(ToQString(request.defaultExtension));
         if (!request.fileName.IsEmpty() && request.fileName.Find(u'*') < 0)
@@ -96,9 +113,15 @@ CDesktopServices g_desktop;
 IDialogServices* g_services = &g_desktop;
 } // namespace
 
-IDialogServices& DialogServices() { return *g_services; }
+IDialogServices& DialogServices()
+{
+    return *g_services;
+}
 
-void SetDialogServices(IDialogServices* services) { g_services = services ? services : &g_desktop; }
+void SetDialogServices(IDialogServices* services)
+{
+    g_services = services ? services : &g_desktop;
+}
 
 bool HaveDisplay()
 {

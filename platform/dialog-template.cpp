@@ -2,10 +2,10 @@
 
 #include "platform/resources.h"
 
+#include <cctype>
 #include <charconv>
 #include <map>
 #include <string>
-#include <cctype>
 
 namespace
 {
@@ -16,22 +16,56 @@ struct CNamedStyle
 };
 
 constexpr CNamedStyle kStyles[] = {
-    {"WS_POPUP", WS_POPUP}, {"WS_CHILD", WS_CHILD}, {"WS_VISIBLE", WS_VISIBLE}, {"WS_DISABLED", WS_DISABLED},
-    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS}, {"WS_CLIPCHILDREN", WS_CLIPCHILDREN}, {"WS_CAPTION", WS_CAPTION},
-    {"WS_BORDER", WS_BORDER}, {"WS_VSCROLL", WS_VSCROLL}, {"WS_HSCROLL", WS_HSCROLL}, {"WS_SYSMENU", WS_SYSMENU},
-    {"WS_THICKFRAME", WS_THICKFRAME}, {"WS_GROUP", WS_GROUP}, {"WS_TABSTOP", WS_TABSTOP},
-    {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX}, {"DS_SETFONT", DS_SETFONT}, {"DS_MODALFRAME", DS_MODALFRAME},
-    {"DS_CENTER", DS_CENTER}, {"SS_LEFT", SS_LEFT}, {"SS_CENTER", SS_CENTER}, {"SS_RIGHT", SS_RIGHT},
-    {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"BS_CHECKBOX", BS_CHECKBOX},
-    {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX}, {"BS_GROUPBOX", BS_GROUPBOX}, {"BS_OWNERDRAW", BS_OWNERDRAW},
-    {"ES_LEFT", 0}, {"ES_PASSWORD", ES_PASSWORD}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL}, {"ES_READONLY", ES_READONLY},
-    {"ES_NUMBER", ES_NUMBER}, {"CBS_DROPDOWN", CBS_DROPDOWN}, {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
-    {"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED}, {"CBS_SORT", CBS_SORT}, {"CBS_HASSTRINGS", CBS_HASSTRINGS},
-    {"TVS_HASBUTTONS", TVS_HASBUTTONS}, {"TVS_HASLINES", TVS_HASLINES}, {"TVS_LINESATROOT", TVS_LINESATROOT},
-    {"TVS_SHOWSELALWAYS", TVS_SHOWSELALWAYS}, {"LVS_REPORT", LVS_REPORT}, {"LVS_SINGLESEL", LVS_SINGLESEL},
-    {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS}, {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
-    {"UDS_SETBUDDYINT", UDS_SETBUDDYINT}, {"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT}, {"UDS_AUTOBUDDY", UDS_AUTOBUDDY},
-    {"UDS_ARROWKEYS", UDS_ARROWKEYS}, {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS},
+    {"WS_POPUP", WS_POPUP},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED},
+    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+    {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+    {"WS_CAPTION", WS_CAPTION},
+    {"WS_BORDER", WS_BORDER},
+    {"WS_VSCROLL", WS_VSCROLL},
+    {"WS_HSCROLL", WS_HSCROLL},
+    {"WS_SYSMENU", WS_SYSMENU},
+    {"WS_THICKFRAME", WS_THICKFRAME},
+    {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP},
+    {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+    {"DS_SETFONT", DS_SETFONT},
+    {"DS_MODALFRAME", DS_MODALFRAME},
+    {"DS_CENTER", DS_CENTER},
+    {"SS_LEFT", SS_LEFT},
+    {"SS_CENTER", SS_CENTER},
+    {"SS_RIGHT", SS_RIGHT},
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+    {"BS_CHECKBOX", BS_CHECKBOX},
+    {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
+    {"BS_GROUPBOX", BS_GROUPBOX},
+    {"BS_OWNERDRAW", BS_OWNERDRAW},
+    {"ES_LEFT", 0},
+    {"ES_PASSWORD", ES_PASSWORD},
+    {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+    {"ES_READONLY", ES_READONLY},
+    {"ES_NUMBER", ES_NUMBER},
+    {"CBS_DROPDOWN", CBS_DROPDOWN},
+    {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
+    {"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED},
+    {"CBS_SORT", CBS_SORT},
+    {"CBS_HASSTRINGS", CBS_HASSTRINGS},
+    {"TVS_HASBUTTONS", TVS_HASBUTTONS},
+    {"TVS_HASLINES", TVS_HASLINES},
+    {"TVS_LINESATROOT", TVS_LINESATROOT},
+    {"TVS_SHOWSELALWAYS", TVS_SHOWSELALWAYS},
+    {"LVS_REPORT", LVS_REPORT},
+    {"LVS_SINGLESEL", LVS_SINGLESEL},
+    {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
+    {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
+    {"UDS_SETBUDDYINT", UDS_SETBUDDYINT},
+    {"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT},
+    {"UDS_AUTOBUDDY", UDS_AUTOBUDDY},
+    {"UDS_ARROWKEYS", UDS_ARROWKEYS},
+    {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS},
 };
 
 struct CNamedClass
@@ -41,10 +75,14 @@ struct CNamedClass
 };
 
 constexpr CNamedClass kClasses[] = {
-    {"Static", CControlClass::Static},          {"Button", CControlClass::Button},
-    {"Edit", CControlClass::Edit},              {"ComboBox", CControlClass::ComboBox},
-    {"SysListView32", CControlClass::ListView}, {"SysTreeView32", CControlClass::TreeView},
-    {"msctls_updown32", CControlClass::UpDown}, {"ScrollBar", CControlClass::ScrollBar},
+    {"Static", CControlClass::Static},
+    {"Button", CControlClass::Button},
+    {"Edit", CControlClass::Edit},
+    {"ComboBox", CControlClass::ComboBox},
+    {"SysListView32", CControlClass::ListView},
+    {"SysTreeView32", CControlClass::TreeView},
+    {"msctls_updown32", CControlClass::UpDown},
+    {"ScrollBar", CControlClass::ScrollBar},
 };
 
 // The statements of the script form, with the class and styles each one implies.
@@ -168,7 +206,8 @@ private:
 
     void Advance()
     {
-        while (m_pos < m_line.size() && (m_line[m_pos] == ' ' || m_line[m_pos] == '\t' || m_line[m_pos] == '\r'))
+        while (m_pos < m_line.size() &&
+               (m_line[m_pos] == ' ' || m_line[m_pos] == '\t' || m_line[m_pos] == '\r'))
             ++m_pos;
         m_token = CToken{};
         if (m_pos >= m_line.size() || m_line.substr(m_pos, 2) == "//")
@@ -229,7 +268,8 @@ private:
         else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
         {
             m_token.kind = TokenKind::Word;
-            while (m_pos < m_line.size() && (std::isalnum(static_cast<unsigned char>(m_line[m_pos])) || m_line[m_pos] == '_'))
+            while (m_pos < m_line.size() &&
+                   (std::isalnum(static_cast<unsigned char>(m_line[m_pos])) || m_line[m_pos] == '_'))
                 m_token.text += m_line[m_pos++];
         }
         else
@@ -255,7 +295,10 @@ CDialogRect ReadRect(CLineReader& r)
     return rect;
 }
 
-CString Utf16(const std::string& text) { return CString::FromUtf8(text); }
+CString Utf16(const std::string& text)
+{
+    return CString::FromUtf8(text);
+}
 
 CDialogItemTemplate ReadControl(CLineReader& r)
 {
@@ -318,7 +361,8 @@ std::vector<std::string_view> SplitLines(std::string_view script)
     while (start <= script.size())
     {
         const size_t end = script.find('\n', start);
-        lines.push_back(script.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        lines.push_back(
+            script.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos)
             break;
         start = end + 1;
@@ -350,7 +394,8 @@ CDialogTemplate ParseDialogTemplate(std::string_view script, unsigned id)
     bool found = false;
     const std::vector<std::string_view> lines = SplitLines(script);
     size_t i = 0;
-    auto readBlock = [&](auto&& onLine) {
+    auto readBlock = [&](auto&& onLine)
+    {
         while (i < lines.size() && IsBlank(lines[i]))
             ++i;
         CLineReader begin(i < lines.size() ? lines[i] : std::string_view(), static_cast<int>(i + 1));
@@ -426,25 +471,27 @@ CDialogTemplate ParseDialogTemplate(std::string_view script, unsigned id)
         else if (kind == "DLGINIT")
         {
             head.ExpectEnd();
-            readBlock([&](CLineReader& r) {
-                const int control = r.ExpectInt();
-                r.ExpectComma();
-                const CString text = Utf16(r.Expect(TokenKind::Text, "an entry's text").text);
-                r.ExpectEnd();
-                if (!mine)
-                    return;
-                if (!found)
-                    r.Fail("initial entries before their dialog");
-                for (CDialogItemTemplate& item : dialog.items)
-                    if (item.id == control)
-                    {
-                        if (item.controlClass != CControlClass::ComboBox)
-                            r.Fail("initial entries for a control that is no combo box");
-                        item.initialStrings.push_back(text);
+            readBlock(
+                [&](CLineReader& r)
+                {
+                    const int control = r.ExpectInt();
+                    r.ExpectComma();
+                    const CString text = Utf16(r.Expect(TokenKind::Text, "an entry's text").text);
+                    r.ExpectEnd();
+                    if (!mine)
                         return;
-                    }
-                r.Fail("initial entries for a control the dialog does not have");
-            });
+                    if (!found)
+                        r.Fail("initial entries before their dialog");
+                    for (CDialogItemTemplate& item : dialog.items)
+                        if (item.id == control)
+                        {
+                            if (item.controlClass != CControlClass::ComboBox)
+                                r.Fail("initial entries for a control that is no combo box");
+                            item.initialStrings.push_back(text);
+                            return;
+                        }
+                    r.Fail("initial entries for a control the dialog does not have");
+                });
         }
         else
             head.Fail("unknown resource kind " + kind);

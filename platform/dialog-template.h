@@ -87,10 +87,10 @@ enum class CControlClass
     Button,
     Edit,
     ComboBox,
-    ListView,   // "SysListView32"
-    TreeView,   // "SysTreeView32"
-    UpDown,     // "msctls_updown32"
-    ScrollBar,  // "ScrollBar" (the size grip)
+    ListView,  // "SysListView32"
+    TreeView,  // "SysTreeView32"
+    UpDown,    // "msctls_updown32"
+    ScrollBar, // "ScrollBar" (the size grip)
 };
 
 /// A rectangle in dialog units: origin and size.

@@ -39,11 +39,12 @@ int MulDiv(int a, int b, int c)
 QString SubstituteFace(const QString& face)
 {
     static const QStringList classic = {QStringLiteral("MS Sans Serif"), QStringLiteral("MS Shell Dlg"),
-                                        QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Microsoft Sans Serif")};
+                                        QStringLiteral("MS Shell Dlg 2"),
+                                        QStringLiteral("Microsoft Sans Serif")};
     if (!classic.contains(face, Qt::CaseInsensitive) && QFontDatabase::hasFamily(face))
         return face;
-    for (const QString& candidate : {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                     QStringLiteral("DejaVu Sans")})
+    for (const QString& candidate :
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")})
         if (QFontDatabase::hasFamily(candidate))
             return candidate;
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -73,7 +74,9 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
     {
         auto* label = new QLabel(text, parent);
         Qt::Alignment align = Qt::AlignTop;
-        align |= (style & 0x3) == SS_RIGHT ? Qt::AlignRight : (style & 0x3) == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+        align |= (style & 0x3) == SS_RIGHT    ? Qt::AlignRight
+                 : (style & 0x3) == SS_CENTER ? Qt::AlignHCenter
+                                              : Qt::AlignLeft;
         label->setAlignment(align);
         return label;
     }
@@ -87,7 +90,8 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
             return group;
         }
         case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX: return new QCheckBox(text, parent);
+        case BS_AUTOCHECKBOX:
+            return new QCheckBox(text, parent);
         default:
         {
             auto* button = new QPushButton(text, parent);
@@ -126,7 +130,7 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
         list->setUniformRowHeights(true);
         list->setAllColumnsShowFocus(true);
         list->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                        : QAbstractItemView::ExtendedSelection);
+                                                       : QAbstractItemView::ExtendedSelection);
         list->header()->setSectionsClickable((style & LVS_NOSORTHEADER) == 0);
         list->header()->setStretchLastSection(false);
         return list;
@@ -140,7 +144,8 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
         tree->setUniformRowHeights(true);
         return tree;
     }
-    case CControlClass::UpDown: return new CSpinButtonCtrl(style, parent);
+    case CControlClass::UpDown:
+        return new CSpinButtonCtrl(style, parent);
     case CControlClass::ScrollBar:
         if (style & (SBS_SIZEGRIP | SBS_SIZEBOX))
             return new QSizeGrip(parent);
@@ -150,13 +155,25 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
 }
 } // namespace
 
-QString ToQString(const CString& text) { return QString::fromUtf16(text.GetString(), text.GetLength()); }
+QString ToQString(const CString& text)
+{
+    return QString::fromUtf16(text.GetString(), text.GetLength());
+}
 
-CString FromQString(const QString& text) { return CString(text.toStdU16String()); }
+CString FromQString(const QString& text)
+{
+    return CString(text.toStdU16String());
+}
 
-int CDialogUnits::MapX(int x) const { return MulDiv(x, baseX, 4); }
+int CDialogUnits::MapX(int x) const
+{
+    return MulDiv(x, baseX, 4);
+}
 
-int CDialogUnits::MapY(int y) const { return MulDiv(y, baseY, 8); }
+int CDialogUnits::MapY(int y) const
+{
+    return MulDiv(y, baseY, 8);
+}
 
 QRect CDialogUnits::Map(const CDialogRect& rect) const
 {
@@ -176,7 +193,8 @@ QFont DialogFont(const CDialogTemplate& dialogTemplate)
 CDialogUnits DialogUnitsFor(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    const int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int alphabet =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     CDialogUnits units;
     units.baseX = std::max(1, (alphabet / 26 + 1) / 2);
     units.baseY = std::max(1, metrics.height());
@@ -194,7 +212,10 @@ DWORD GetWindowStyle(const QWidget* control)
     return control ? control->property(kStyleProperty).toUInt() : 0;
 }
 
-void SetWindowStyle(QWidget* control, DWORD style) { control->setProperty(kStyleProperty, style); }
+void SetWindowStyle(QWidget* control, DWORD style)
+{
+    control->setProperty(kStyleProperty, style);
+}
 
 QWidget* GetDlgItem(const QWidget* parent, int id)
 {
@@ -206,7 +227,10 @@ QWidget* GetDlgItem(const QWidget* parent, int id)
     return nullptr;
 }
 
-CString ComboItemText(const QComboBox* combo, int index) { return FromQString(combo->itemText(index)); }
+CString ComboItemText(const QComboBox* combo, int index)
+{
+    return FromQString(combo->itemText(index));
+}
 
 int ComboAddString(QComboBox* combo, const CString& text)
 {
@@ -226,7 +250,11 @@ int ComboAddString(QComboBox* combo, const CString& text)
         }
         index = low;
     }
+    // A list starts without a selection, and adding an entry never selects one.
+    const bool noSelection = combo->currentIndex() < 0;
     combo->insertItem(index, ToQString(text));
+    if (noSelection)
+        combo->setCurrentIndex(-1);
     return index;
 }
 
@@ -354,7 +382,8 @@ void CDialog::CreateControls()
         control->setVisible((item.style & WS_VISIBLE) != 0);
         if (item.controlClass == CControlClass::Button)
         {
-            const int id = item.id;            if (id == IDOK || id == IDCANCEL)
+            const int id = item.id;
+            if (id == IDOK || id == IDCANCEL)
                 connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this,
                         [this, id] { id == IDOK ? OnOK() : OnCancel(); });
         }
@@ -376,7 +405,10 @@ void CDialog::FillInitialStrings()
                     ComboAddString(combo, text);
 }
 
-QWidget* CDialog::GetDlgItem(int id) const { return ::GetDlgItem(this, id); }
+QWidget* CDialog::GetDlgItem(int id) const
+{
+    return ::GetDlgItem(this, id);
+}
 
 BOOL CDialog::OnInitDialog()
 {
@@ -401,7 +433,10 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
     return TRUE;
 }
 
-void CDialog::EndDialog(int result) { done(result); }
+void CDialog::EndDialog(int result)
+{
+    done(result);
+}
 
 void CDialog::OnOK()
 {
@@ -409,9 +444,15 @@ void CDialog::OnOK()
         EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
-void CDialog::reject() { OnCancel(); }
+void CDialog::reject()
+{
+    OnCancel();
+}
 
 void CDialog::OnClicked(int id, std::function<void()> handler)
 {

@@ -79,7 +79,10 @@ public:
     [[nodiscard]] bool IsCreated() const { return m_bCreated; }
 
     [[nodiscard]] QWidget* GetDlgItem(int id) const;
-    template <class T> [[nodiscard]] T* GetDlgItemAs(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+    template <class T> [[nodiscard]] T* GetDlgItemAs(int id) const
+    {
+        return qobject_cast<T*>(GetDlgItem(id));
+    }
 
     /// Exchanges every control with its member; FALSE when a value was refused (the refusal
     /// has been shown and the control focused).

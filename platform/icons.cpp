@@ -6,8 +6,14 @@
 
 namespace
 {
-unsigned Read16(const unsigned char* p) { return p[0] | (p[1] << 8u); }
-std::uint32_t Read32(const unsigned char* p) { return Read16(p) | (static_cast<std::uint32_t>(Read16(p + 2)) << 16); }
+unsigned Read16(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8u);
+}
+std::uint32_t Read32(const unsigned char* p)
+{
+    return Read16(p) | (static_cast<std::uint32_t>(Read16(p + 2)) << 16);
+}
 } // namespace
 
 QImage LoadIconImage(const CResourceModule& module, unsigned id, int size)

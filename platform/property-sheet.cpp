@@ -22,13 +22,25 @@ BOOL CPropertyPage::OnNotify(NMHDR* pNMHDR, LRESULT* pResult)
     LRESULT result = 0;
     switch (pNMHDR->code)
     {
-    case PSN_SETACTIVE: result = OnSetActive() ? 0 : -1; break;
-    case PSN_KILLACTIVE: result = OnKillActive() ? 0 : 1; break;
-    case PSN_APPLY: result = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID; break;
-    case PSN_RESET: OnReset(); break;
-    case PSN_QUERYCANCEL: result = OnQueryCancel() ? 0 : 1; break;
-    case PSN_HELP: break;
-    default: return FALSE;
+    case PSN_SETACTIVE:
+        result = OnSetActive() ? 0 : -1;
+        break;
+    case PSN_KILLACTIVE:
+        result = OnKillActive() ? 0 : 1;
+        break;
+    case PSN_APPLY:
+        result = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID;
+        break;
+    case PSN_RESET:
+        OnReset();
+        break;
+    case PSN_QUERYCANCEL:
+        result = OnQueryCancel() ? 0 : 1;
+        break;
+    case PSN_HELP:
+        break;
+    default:
+        return FALSE;
     }
     if (pResult)
         *pResult = result;
@@ -44,7 +56,10 @@ BOOL CPropertyPage::OnSetActive()
     return TRUE;
 }
 
-BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+BOOL CPropertyPage::OnKillActive()
+{
+    return UpdateData(TRUE);
+}
 
 BOOL CPropertyPage::OnApply()
 {
@@ -52,16 +67,25 @@ BOOL CPropertyPage::OnApply()
     return TRUE;
 }
 
-void CPropertyPage::OnReset() { OnCancel(); }
+void CPropertyPage::OnReset()
+{
+    OnCancel();
+}
 
-BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
+BOOL CPropertyPage::OnQueryCancel()
+{
+    return TRUE;
+}
 
 void CPropertyPage::OnOK() {}
 
 void CPropertyPage::OnCancel() {}
 
 // Enter and Escape belong to the sheet, not to the page.
-void CPropertyPage::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void CPropertyPage::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
 
 CPropertySheet::CPropertySheet(const CString& caption, QWidget* pParentWnd, UINT iSelectPage)
     : QDialog(pParentWnd), m_nStartPage(iSelectPage)
@@ -78,7 +102,10 @@ CPropertySheet::~CPropertySheet()
         page->setParent(nullptr);
 }
 
-void CPropertySheet::AddPage(CPropertyPage* pPage) { m_pages.push_back(pPage); }
+void CPropertySheet::AddPage(CPropertyPage* pPage)
+{
+    m_pages.push_back(pPage);
+}
 
 CPropertyPage* CPropertySheet::GetActivePage() const
 {
@@ -106,7 +133,8 @@ void CPropertySheet::Build()
     buttons->setSpacing(units.MapX(4));
     buttons->addStretch(1);
     const QSize buttonSize(units.MapX(50), units.MapY(14));
-    auto makeButton = [&](const char16_t* text) {
+    auto makeButton = [&](const char16_t* text)
+    {
         auto* button = new QPushButton(ToQString(text), this);
         button->setFixedSize(buttonSize);
         buttons->addWidget(button);
@@ -216,4 +244,7 @@ void CPropertySheet::UpdateHelpButton()
         m_pHelp->setEnabled(GetActivePage() && (GetActivePage()->m_psp.dwFlags & PSP_HASHELP));
 }
 
-void CPropertySheet::reject() { PressCancel(); }
+void CPropertySheet::reject()
+{
+    PressCancel();
+}

@@ -36,16 +36,18 @@ public:
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK)
         {
             sqlite3_close(db);
             return nullptr;
         }
         std::unique_ptr<sqlite3, CloseDatabase> owned(db);
         sqlite3_busy_timeout(db, 5000);
-        const char* schema = "CREATE TABLE IF NOT EXISTS registry_keys (folded TEXT PRIMARY KEY, path TEXT NOT NULL);"
-                             "CREATE TABLE IF NOT EXISTS registry_values (key TEXT NOT NULL, folded TEXT NOT NULL,"
-                             " name TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY (key, folded));";
+        const char* schema =
+            "CREATE TABLE IF NOT EXISTS registry_keys (folded TEXT PRIMARY KEY, path TEXT NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS registry_values (key TEXT NOT NULL, folded TEXT NOT NULL,"
+            " name TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY (key, folded));";
         if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
             return nullptr;
         m_db = std::move(owned);
@@ -86,7 +88,10 @@ std::string Folded(const CString& text)
     return lower.ToUtf8();
 }
 
-bool ValidHandle(HKEY key) { return key != nullptr; }
+bool ValidHandle(HKEY key)
+{
+    return key != nullptr;
+}
 
 // "A\B\C" with no empty part; empty means the parent itself.
 bool ValidSubKey(const CString& subKey)
@@ -142,9 +147,9 @@ std::string RegistryStorePath()
     return (folder / "kalo-calendar" / "registry.sqlite3").string();
 }
 
-LSTATUS RegCreateKeyExW(HKEY parent, const char16_t* subKey, DWORD /*reserved*/, const char16_t* /*classText*/,
-                        DWORD /*options*/, REGSAM access, const void* /*security*/, HKEY* result,
-                        DWORD* disposition)
+LSTATUS RegCreateKeyExW(HKEY parent, const char16_t* subKey, DWORD /*reserved*/,
+                        const char16_t* /*classText*/, DWORD /*options*/, REGSAM access,
+                        const void* /*security*/, HKEY* result, DWORD* disposition)
 {
     if (!ValidHandle(parent) || !result)
         return ERROR_INVALID_HANDLE;
@@ -229,8 +234,9 @@ LSTATUS RegSetValueExW(HKEY key, const char16_t* valueName, DWORD /*reserved*/, 
     bool created = false;
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     bool ok = InsertKeyChain(db, key->path, created);
-    Statement upsert = Prepare(db, "INSERT INTO registry_values (key, folded, name, type, data) VALUES (?, ?, ?, ?, ?)"
-                                   " ON CONFLICT (key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
+    Statement upsert =
+        Prepare(db, "INSERT INTO registry_values (key, folded, name, type, data) VALUES (?, ?, ?, ?, ?)"
+                    " ON CONFLICT (key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
     if (ok && upsert)
     {
         BindText(upsert.get(), 1, Folded(key->path));

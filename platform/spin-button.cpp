@@ -17,10 +17,12 @@ CSpinButtonCtrl::CSpinButtonCtrl(DWORD style, QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     m_pRepeat->setInterval(60);
-    connect(m_pRepeat, &QTimer::timeout, this, [this] {
-        m_pRepeat->setInterval(60);
-        Step(m_nPressed);
-    });
+    connect(m_pRepeat, &QTimer::timeout, this,
+            [this]
+            {
+                m_pRepeat->setInterval(60);
+                Step(m_nPressed);
+            });
 }
 
 CSpinButtonCtrl::~CSpinButtonCtrl() = default;
@@ -79,7 +81,8 @@ void CSpinButtonCtrl::Step(int direction)
     // A range given upside down steps the other way, as the system's control does.
     const int step = m_nLower <= m_nUpper ? direction : -direction;
     const long long next = static_cast<long long>(GetPos32()) + step;
-    SetPos32(static_cast<int>(std::clamp<long long>(next, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper))));
+    SetPos32(static_cast<int>(
+        std::clamp<long long>(next, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper))));
 }
 
 QSize CSpinButtonCtrl::sizeHint() const

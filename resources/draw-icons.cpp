@@ -19,7 +19,10 @@ constexpr int kSizes[] = {16, 24, 32};
 // on whole pixels at every size.
 using Drawing = std::function<void(QPainter&, double unit)>;
 
-QPen Outline(const QColor& colour, double unit) { return QPen(colour, std::max(1.0, unit * 2.0 / 2.0)); }
+QPen Outline(const QColor& colour, double unit)
+{
+    return QPen(colour, std::max(1.0, unit * 2.0 / 2.0));
+}
 
 void DrawHouse(QPainter& p, double u)
 {

@@ -31,7 +31,10 @@ constexpr LAYOUT_ENTRY kLayout[] = {
     {-1, 0},
 };
 
-bool IsNamed(const CSiteNode& node, const char16_t* name) { return node.m_strName.CompareNoCase(name) == 0; }
+bool IsNamed(const CSiteNode& node, const char16_t* name)
+{
+    return node.m_strName.CompareNoCase(name) == 0;
+}
 
 CSiteNode* NodeOf(const QTreeWidgetItem* item)
 {
@@ -53,7 +56,10 @@ int CSelectPageDialog::IconSizeFor(int logPixels)
     return logPixels < 192 ? 24 : 32;
 }
 
-const LAYOUT_ENTRY* CSelectPageDialog::GetLayoutTable() const { return kLayout; }
+const LAYOUT_ENTRY* CSelectPageDialog::GetLayoutTable() const
+{
+    return kLayout;
+}
 
 BOOL CSelectPageDialog::OnInitDialog()
 {
@@ -75,8 +81,13 @@ BOOL CSelectPageDialog::OnInitDialog()
     m_pRootItem->setExpanded(true);
 
     // The tree reports the user's selection and expansion; expanding by code reports nothing.
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { OnSelchangedTree(current, current ? StateOf(current) : 0u); });
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this,
+            [this]
+            {
+                const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
+                if (!selected.isEmpty())
+                    OnSelchangedTree(selected.front(), StateOf(selected.front()));
+            });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { OnDblclkTree(); });
 
     if (!m_strPageName.IsEmpty() && m_strPageName != kSelectPagePlaceholder)
@@ -172,7 +183,10 @@ void CSelectPageDialog::OnOK()
         EndDialog(IDOK);
 }
 
-void CSelectPageDialog::OnDblclkTree() { OnOK(); }
+void CSelectPageDialog::OnDblclkTree()
+{
+    OnOK();
+}
 
 void CSelectPageDialog::OnSelchangedTree(QTreeWidgetItem* item, UINT newState)
 {

@@ -1,8 +1,9 @@
 // Shared pieces of the browser tests: projects made and published with kalo-host, the published
 // folder served from loopback, and Debian's Chromium driven headless by playwright-core.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -50,6 +51,7 @@ export function publish(calendars = [[]], publishOptions = []) {
 // A file in the scratch folder, for settings such as m_arrEvents=@FILE.
 export function scratchFile(name, text) {
   const file = path.join(scratch, name);
+  fs.mkdirSync(path.dirname(file), { recursive: true });
   fs.writeFileSync(file, text);
   return file;
 }
@@ -143,4 +145,39 @@ export function day(page, number, id = 'KaloCalendar1') {
   return page.locator(`#${id} td[data-day]`).filter({
     has: page.locator('.day-number', { hasText: new RegExp(`^${number}$`) })
   });
+}
+
+// Serves `root` through PHP's built-in server on a free loopback port, as a published index.php
+// must be served; `phpOptions` are extra -d settings. Several workers, so that a page may fetch
+// from the same server. Returns the base address and a close function.
+export async function startPhpServer(root, phpOptions = []) {
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port: free } = probe.address();
+      probe.close(() => resolve(free));
+    });
+  });
+  const server = spawn('php', [...phpOptions, '-S', `127.0.0.1:${port}`, '-t', root],
+    { stdio: 'ignore', env: { ...process.env, PHP_CLI_SERVER_WORKERS: '4' } });
+  for (let tries = 0; ; ++tries) {
+    const up = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
+      socket.on('error', () => resolve(false));
+    });
+    if (up) {
+      break;
+    }
+    if (tries > 100) {
+      server.kill();
+      throw new Error('php -S did not start');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((resolve) => {
+      server.once('exit', resolve);
+      server.kill();
+    })
+  };
 }

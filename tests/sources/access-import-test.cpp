@@ -2,6 +2,7 @@
 #include "output/event-import.h"
 #include "output/script.h"
 #include "platform/odbc.h"
+#include "tests/gui/gui-test-support.h"
 #include "tests/sources/support.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,33 @@ std::string Fixture(const char* name)
     return std::string(KALO_SOURCE_DIR) + "/tests/data/access/" + name;
 }
 
-/// Reads the table, returning the lines and what went to standard error, where the message
-/// box goes without a display; `result` gets the reader's result.
-Lines ReadRows(const std::string& path, const char16_t* table, std::string& shown, BOOL* result = nullptr)
+/// Reads the table, returning the lines; `shown` gets the message boxes it showed.
+Lines ReadRows(const std::string& path, const char16_t* table,
+               std::vector<CScriptedServices::CMessage>& shown, BOOL* result = nullptr)
 {
+    const CScriptedServices services;
     CStringArray lines;
-    testing::internal::CaptureStderr();
+    testing::internal::CaptureStderr(); // the driver's own notes
     const BOOL read = ReadAccessRows(CString::FromUtf8(path), table, lines);
-    shown = testing::internal::GetCapturedStderr();
+    (void)testing::internal::GetCapturedStderr();
+    shown = services.messages;
     if (result)
         *result = read;
     return Utf8Lines(lines);
 }
 
-size_t Count(const std::string& text, const std::string& part)
+/// The one message box shown, as "text" with its icon checked.
+std::string OnlyWarning(const std::vector<CScriptedServices::CMessage>& shown)
 {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
+    if (shown.size() != 1)
+        return std::to_string(shown.size()) + " message boxes";
+    EXPECT_EQ(shown[0].type, MB_ICONEXCLAMATION);
+    return shown[0].text.ToUtf8();
 }
 
 TEST(AccessRows, TextFormOfEveryRow)
 {
-    std::string shown;
+    std::vector<CScriptedServices::CMessage> shown;
     BOOL result = FALSE;
     // NULLs and zero-length texts read as empty, trailing separators are dropped, and the
     // semicolon inside "Smith; Jones & Co" stays, shifting that row's later fields.
@@ -51,12 +55,12 @@ TEST(AccessRows, TextFormOfEveryRow)
                      "Smith; Jones & Co;2025-03-15",
                      "O'Brien's <b>night</b>;2025-03-16;20:00;;;;javascript:alert(1)"}));
     EXPECT_EQ(result, TRUE);
-    EXPECT_EQ(shown, "");
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST(AccessRows, DatesFlagsAndNumbersAsTheDriverWritesThem)
 {
-    std::string shown;
+    std::vector<CScriptedServices::CMessage> shown;
     EXPECT_EQ(
         ReadRows(Fixture("events.mdb"), u"Holidays", shown),
         (Lines{"New Year's Day;2025-01-01 00:00:00;1;1", "Tag der Deutschen Einheit;2025-10-03 00:00:00;1;2",
@@ -68,11 +72,11 @@ TEST(AccessRows, MissingTableShowsTheDriversMessageOnce)
     for (const auto& [file, table] :
          {std::pair{"events.mdb", u"UpcomingEvents"}, std::pair{"empty.mdb", u"Events"}})
     {
-        std::string shown;
+        std::vector<CScriptedServices::CMessage> shown;
         BOOL result = TRUE;
         EXPECT_EQ(ReadRows(Fixture(file), table, shown, &result), Lines{}) << file;
         EXPECT_EQ(result, FALSE);
-        EXPECT_EQ(Count(shown, "Couldn't parse SQL"), 1U) << shown;
+        EXPECT_EQ(OnlyWarning(shown), "Couldn't parse SQL");
     }
 }
 
@@ -80,11 +84,11 @@ TEST(AccessRows, FileThatIsNoDatabaseIsNamedInTheMessage)
 {
     for (const std::string& path : {Fixture("notadb.mdb"), Fixture("missing.mdb")})
     {
-        std::string shown;
+        std::vector<CScriptedServices::CMessage> shown;
         BOOL result = TRUE;
         EXPECT_EQ(ReadRows(path, u"Events", shown, &result), Lines{}) << path;
         EXPECT_EQ(result, FALSE);
-        EXPECT_EQ(Count(shown, "\"" + path + "\" could not be opened as an Access database.\n"), 1U) << shown;
+        EXPECT_EQ(OnlyWarning(shown), "\"" + path + "\" could not be opened as an Access database.");
     }
 }
 

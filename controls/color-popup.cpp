@@ -1,10 +1,10 @@
 #include "controls/color-popup.h"
 
 #include "controls/color-picker.h"
+#include "platform/dialog-services.h"
 #include "platform/system-metrics.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -161,25 +161,6 @@ namespace
 constexpr COLORREF kHighlightBackground = 0x00C2F1FC;
 constexpr COLORREF kHighlightFrame = 0x003695F2;
 
-ChooseColorFunction& ChooseColorSetting()
-{
-    static ChooseColorFunction choose;
-    return choose;
-}
-
-bool RunQtColorDialog(QWidget* owner, COLORREF initial, COLORREF& chosen)
-{
-    QColorDialog dialog(QColor(static_cast<int>(GetRValue(initial)), static_cast<int>(GetGValue(initial)),
-                               static_cast<int>(GetBValue(initial))),
-                        owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QColor color = dialog.selectedColor();
-    chosen = RGB(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()),
-                 static_cast<unsigned>(color.blue()));
-    return true;
-}
-
 bool Contains(const RECT& rect, QPoint point)
 {
     return point.x() >= rect.left && point.x() < rect.right && point.y() >= rect.top &&
@@ -191,11 +172,6 @@ QRect ToQRect(const RECT& rect)
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 } // namespace
-
-void SetChooseColorFunction(ChooseColorFunction choose)
-{
-    ChooseColorSetting() = std::move(choose);
-}
 
 CColorPopup::CColorPopup(QPoint point, COLORREF color, QWidget* owner, const CString& moreText)
     : QWidget(owner, Qt::Popup), m_strMoreText(moreText), m_clrOriginal(color), m_clrResult(color),
@@ -480,12 +456,10 @@ void CColorPopup::EndSelection(UINT message)
     else if (m_nHotCell == kMoreEntry)
     {
         m_bDialogOpen = TRUE;
-        COLORREF chosen = m_clrOriginal;
-        const ChooseColorFunction& choose = ChooseColorSetting();
-        const bool accepted =
-            choose ? choose(this, m_clrOriginal, chosen) : RunQtColorDialog(this, m_clrOriginal, chosen);
-        if (accepted)
-            m_clrResult = chosen;
+        const std::optional<COLORREF> chosen =
+            DialogServices().ChooseColor(this, m_clrOriginal, CC_FULLOPEN | CC_ANYCOLOR);
+        if (chosen)
+            m_clrResult = *chosen;
         else
         {
             message = WM_COLOR_SELENDCANCEL;

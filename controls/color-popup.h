@@ -1,5 +1,5 @@
 // The drop-down palette of the colour picker: 140 named colours, 14 per row, and a "More Colors..."
-// entry that opens the system colour dialog.
+// entry that opens the system colour dialog (through the dialog services).
 #pragma once
 
 #include "platform/cstring.h"
@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 struct CNamedColor
 {
@@ -20,13 +19,6 @@ struct CNamedColor
 
 /// The palette, in cell order (row by row, left to right).
 extern const std::array<CNamedColor, 140> g_namedColors;
-
-/// Runs the system colour dialog, owned by `owner`, opened on `initial`, fully open and allowing any
-/// colour; true with `chosen` set when the user accepts.
-using ChooseColorFunction = std::function<bool(QWidget* owner, COLORREF initial, COLORREF& chosen)>;
-/// Replaces the colour dialog the popup runs (tests answer it deterministically); an empty function
-/// puts Qt's colour dialog back.
-void SetChooseColorFunction(ChooseColorFunction choose);
 
 /// The popup window. Created by the picker with `new`, it shows itself at once under the picker,
 /// takes the mouse and keyboard, reports every highlight change, the accepted colour or a cancel to its

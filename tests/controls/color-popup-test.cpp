@@ -44,7 +44,6 @@ class PopupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetChooseColorFunction({});
         dialog.setGeometry(100, 100, 300, 200);
         picker = new CColorPicker(&dialog);
         SetDlgCtrlID(picker, 1234);
@@ -56,7 +55,6 @@ protected:
 
     void TearDown() override
     {
-        SetChooseColorFunction({});
         if (CColorPopup* popup = Popup())
             delete popup;
     }
@@ -108,6 +106,7 @@ protected:
     /// Lets the popup's deferred deletion run.
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    ColorDialogAnswers services;
     NoteRecorder dialog;
     CColorPicker* picker = nullptr;
 };
@@ -320,37 +319,25 @@ TEST_F(PopupTest, MarginAboveAndLeftOfTheGridCountsAsTheFirstRowAndColumn)
 
 TEST_F(PopupTest, MoreColorsRunsTheColourDialogAndReportsItsAnswer)
 {
-    struct Call
-    {
-        QWidget* owner;
-        COLORREF initial;
-    };
-    std::vector<Call> calls;
-    bool answer = true;
-    SetChooseColorFunction(
-        [&](QWidget* owner, COLORREF initial, COLORREF& chosen)
-        {
-            calls.push_back({owner, initial});
-            chosen = RGB(0x12, 0x34, 0x56);
-            return answer;
-        });
+    const COLORREF custom = RGB(0x12, 0x34, 0x56);
+    services.answers = {custom, std::nullopt};
     const COLORREF opening = g_namedColors[10].value;
-    CColorPopup* popup = Open(opening);
+    QPointer<CColorPopup> popup = Open(opening);
     Key(popup, Qt::Key_Down); // the more entry
     dialog.notes.clear();
     Key(popup, Qt::Key_Return);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].owner, popup);
-    EXPECT_EQ(calls[0].initial, opening);
-    const COLORREF custom = RGB(0x12, 0x34, 0x56);
+    ASSERT_EQ(services.requests.size(), 1u);
+    EXPECT_EQ(services.requests[0].owner, popup.data());
+    EXPECT_EQ(services.requests[0].initial, opening);
+    EXPECT_EQ(services.requests[0].flags, CC_FULLOPEN | CC_ANYCOLOR);
     EXPECT_EQ(dialog.notes, (std::vector<ColorNote>{{WM_COLOR_CLOSEUP, custom, 1234},
                                                     {WM_COLOR_SELENDOK, custom, 1234},
                                                     {WM_COLOR_SELCHANGE, custom, 1234}}));
     EXPECT_EQ(picker->GetColor(), custom);
     Settle();
+    EXPECT_TRUE(popup.isNull());
 
     // Cancelling the colour dialog cancels the popup with the opening colour.
-    answer = false;
     popup = Open(custom);
     Hover(popup, 5);
     RECT more;
@@ -358,7 +345,7 @@ TEST_F(PopupTest, MoreColorsRunsTheColourDialogAndReportsItsAnswer)
     Move(popup, Centre(more));
     dialog.notes.clear();
     Release(popup, Centre(more));
-    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(services.requests.size(), 2u);
     EXPECT_EQ(dialog.notes, (std::vector<ColorNote>{{WM_COLOR_CLOSEUP, custom, 1234},
                                                     {WM_COLOR_SELENDCANCEL, custom, 1234}}));
     EXPECT_EQ(picker->GetColor(), custom);
@@ -444,35 +431,5 @@ TEST_F(PopupTest, ClosedByTheWindowSystemItIsACancel)
     EXPECT_TRUE(popup.isNull());
     EXPECT_EQ(dialog.notes, (std::vector<ColorNote>{{WM_COLOR_CLOSEUP, opening, 1234},
                                                     {WM_COLOR_SELENDCANCEL, opening, 1234}}));
-}
-
-TEST_F(PopupTest, MoreColorsOpensQtsColourDialogOverThePopup)
-{
-    const COLORREF opening = g_namedColors[2].value;
-    QPointer<CColorPopup> popup = Open(opening);
-    Key(popup, Qt::Key_Up); // the more entry
-    bool popupOpenMeanwhile = false;
-    QColor initial;
-    QTimer::singleShot(0,
-                       [&]
-                       {
-                           auto* dialogShown = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-                           ASSERT_NE(dialogShown, nullptr);
-                           initial = dialogShown->currentColor();
-                           if (const CColorPopup* open = popup.data())
-                               popupOpenMeanwhile = open->isVisible();
-                           dialogShown->setCurrentColor(QColor(0x10, 0x20, 0x30));
-                           dialogShown->accept();
-                       });
-    dialog.notes.clear();
-    Key(popup, Qt::Key_Space);
-    EXPECT_EQ(initial, QColor(0x4B, 0x00, 0x82));
-    EXPECT_TRUE(popupOpenMeanwhile);
-    const COLORREF custom = RGB(0x10, 0x20, 0x30);
-    EXPECT_EQ(dialog.notes, (std::vector<ColorNote>{{WM_COLOR_CLOSEUP, custom, 1234},
-                                                    {WM_COLOR_SELENDOK, custom, 1234},
-                                                    {WM_COLOR_SELCHANGE, custom, 1234}}));
-    Settle();
-    EXPECT_TRUE(popup.isNull());
 }
 } // namespace

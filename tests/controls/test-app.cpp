@@ -2,15 +2,9 @@
 
 #include <iomanip>
 
-#include <gtest/gtest.h>
+#include "platform/message-box.h"
 
-// The application lives for the whole run and goes before Qt's own globals do.
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+#include <gtest/gtest.h>
 
 bool NoteRecorder::event(QEvent* e)
 {
@@ -28,4 +22,41 @@ void PrintTo(const ColorNote& note, std::ostream* out)
 {
     *out << "{" << note.message << ", 0x" << std::hex << std::setw(8) << std::setfill('0') << note.color
          << std::dec << ", " << note.param << "}";
+}
+
+std::optional<COLORREF> ColorDialogAnswers::ChooseColor(HWND owner, COLORREF initial, unsigned flags)
+{
+    requests.push_back({owner, initial, flags});
+    if (answers.empty())
+    {
+        ADD_FAILURE() << "a colour dialog nobody answers";
+        return std::nullopt;
+    }
+    const std::optional<COLORREF> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+int ColorDialogAnswers::MessageBox(HWND, const CString& text, const CString&, UINT)
+{
+    ADD_FAILURE() << "unexpected message box: " << text.ToUtf8();
+    return IDCANCEL;
+}
+
+std::optional<CString> ColorDialogAnswers::GetOpenFileName(HWND, const COpenFileRequest&)
+{
+    ADD_FAILURE() << "unexpected open-file dialog";
+    return std::nullopt;
+}
+
+int ColorDialogAnswers::RunModal(QDialog&)
+{
+    ADD_FAILURE() << "unexpected modal dialog";
+    return IDCANCEL;
+}
+
+bool ColorDialogAnswers::ShellOpen(const CString&)
+{
+    ADD_FAILURE() << "unexpected shell request";
+    return false;
 }

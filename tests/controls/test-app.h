@@ -1,13 +1,17 @@
-// The control tests' main runs them in a widget application (Qt's offscreen platform); a parent window
-// records the colour notifications its children send.
+// Helpers of the control tests, which run in the dialog tests' widget application on Qt's offscreen
+// platform: a parent window that records the colour notifications its children send, and answers to the
+// colour dialog.
 #pragma once
 
 #include "controls/color-picker.h"
+#include "platform/dialog-services.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
 
+#include <deque>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -38,4 +42,31 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+};
+
+/// Dialog services that answer the colour dialog from a list and fail the test on any other dialog.
+/// Installed for their lifetime.
+class ColorDialogAnswers final : public IDialogServices
+{
+public:
+    ColorDialogAnswers() { SetDialogServices(this); }
+    ~ColorDialogAnswers() override { SetDialogServices(nullptr); }
+    ColorDialogAnswers(const ColorDialogAnswers&) = delete;
+    ColorDialogAnswers& operator=(const ColorDialogAnswers&) = delete;
+
+    struct Request
+    {
+        HWND owner;
+        COLORREF initial;
+        unsigned flags;
+    };
+    std::vector<Request> requests;
+    /// The next answers; nothing is the user cancelling.
+    std::deque<std::optional<COLORREF>> answers;
+
+    std::optional<COLORREF> ChooseColor(HWND owner, COLORREF initial, unsigned flags) override;
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    std::optional<CString> GetOpenFileName(HWND owner, const COpenFileRequest& request) override;
+    int RunModal(QDialog& dialog) override;
+    bool ShellOpen(const CString& path) override;
 };

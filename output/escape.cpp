@@ -44,8 +44,9 @@ void AppendJsString(CString& out, const CString& value)
             escape = u"\\u2029";
             break;
         case u'<':
-            // Only "</" and "<!--" can end or confuse the script element; a lone "<" stays.
-            if (i + 1 < text.size() && (text[i + 1] == u'/' || text[i + 1] == u'!'))
+            // "</" and "<!--" can end or confuse the script element, and "<?" would open PHP
+            // code on a page the server runs through PHP; a lone "<" stays.
+            if (i + 1 < text.size() && (text[i + 1] == u'/' || text[i + 1] == u'!' || text[i + 1] == u'?'))
                 escape = u"\\x3C";
             break;
         default:

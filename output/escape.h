@@ -5,7 +5,8 @@
 
 /// Appends `value` as the inside of a JavaScript string literal (quoted with ' or "), so it
 /// stays one string and cannot end the script element: backslash, both quotes, line breaks,
-/// U+2028/U+2029 and the "<" of "</" (and "<!--") are escaped; other characters are unchanged.
+/// U+2028/U+2029 and the "<" of "</", "<!--" and "<?" (which would open PHP code on a page
+/// served through PHP) are escaped; other characters are unchanged.
 void AppendJsString(CString& out, const CString& value);
 
 /// Appends `value` as the inside of a CSS string in single quotes: quotes, backslash, line

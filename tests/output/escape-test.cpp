@@ -83,6 +83,7 @@ TEST(AppendJsString, OrdinaryAndSpecialCharacters)
         {u"a < b", u"a < b"},
         {u"</script>", u"\\x3C/script>"},
         {u"<!--", u"\\x3C!--"},
+        {u"<?php phpinfo(); ?>", u"\\x3C?php phpinfo(); ?>"}, // would run on a page served through PHP
         {u"Zoë", u"Zoë"},
     };
     for (const auto& c : cases)

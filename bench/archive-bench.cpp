@@ -1,5 +1,6 @@
 // The archive record of a calendar with many internal events, written and read, beside a copy
-// of the same number of bytes; and the growth from 10,000 to 100,000 events.
+// of the same number of bytes; and the growth from 10,000 to 100,000 events, and of a string
+// map from 10,000 to 100,000 entries.
 #include "bench/ratio-report.h"
 #include "core/extension.h"
 #include "platform/archive.h"
@@ -73,6 +74,30 @@ void RecordRead(benchmark::State& state)
     }
 }
 
+// A map of many entries read from its archive form: each stored pair is looked up before it
+// is set, so the lookup must not walk a chain that grows with the map.
+void MapRead(benchmark::State& state)
+{
+    CMapStringToString source;
+    for (int i = 0; i < state.range(0); ++i)
+        source.SetAt(CString::FromUtf8(std::to_string(i)), u"14");
+    CMemFile stored;
+    {
+        CArchive ar(&stored, CArchive::store);
+        source.Serialize(ar);
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CMemFile file(stored.Bytes());
+        state.ResumeTiming();
+        CArchive ar(&file, CArchive::load);
+        CMapStringToString map;
+        map.Serialize(ar);
+        benchmark::DoNotOptimize(map.GetCount());
+    }
+}
+
 void Copy(benchmark::State& state)
 {
     const std::vector<unsigned char> from(static_cast<size_t>(state.range(0)), 0x5A);
@@ -96,6 +121,7 @@ int main(int argc, char** argv)
     {
         benchmark::RegisterBenchmark("RecordWrite", RecordWrite)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("RecordRead", RecordRead)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("MapRead", MapRead)->Arg(n)->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("Copy", Copy)->Arg(std::stoll(bytes))->Unit(benchmark::kMillisecond);
 
@@ -107,6 +133,7 @@ int main(int argc, char** argv)
         {"record write growth 10,000 -> 100,000 events (linear: 10)", "RecordWrite" + many,
          "RecordWrite" + few},
         {"record read growth 10,000 -> 100,000 events (linear: 10)", "RecordRead" + many, "RecordRead" + few},
+        {"map read growth 10,000 -> 100,000 entries (linear: 10)", "MapRead" + many, "MapRead" + few},
     };
     return RunBenchmarksWithRatios(argc, argv, ratios);
 }

@@ -4,7 +4,10 @@
 
 CMapStringToString::CMapStringToString(INT_PTR /*blockSize: allocation granularity only*/) {}
 
-CMapStringToString::~CMapStringToString() { RemoveAll(); }
+CMapStringToString::~CMapStringToString()
+{
+    RemoveAll();
+}
 
 unsigned CMapStringToString::HashKey(std::u16string_view key)
 {
@@ -30,12 +33,8 @@ void CMapStringToString::InitHashTable(unsigned hashSize)
 CMapStringToString::CAssoc* CMapStringToString::GetAssocAt(std::u16string_view key, unsigned& bucket) const
 {
     bucket = HashKey(key) % m_nHashTableSize;
-    if (m_pHashTable.empty())
-        return nullptr;
-    for (CAssoc* assoc = m_pHashTable[bucket]; assoc; assoc = assoc->pNext)
-        if (assoc->key.view() == key)
-            return assoc;
-    return nullptr;
+    const auto it = m_index.find(key);
+    return it == m_index.end() ? nullptr : it->second;
 }
 
 bool CMapStringToString::Lookup(const char16_t* key, CString& value) const
@@ -62,11 +61,15 @@ CString& CMapStringToString::operator[](const char16_t* key)
     assoc->nHashValue = bucket;
     assoc->pNext = m_pHashTable[bucket];
     m_pHashTable[bucket] = assoc;
+    m_index.emplace(assoc->key.view(), assoc);
     ++m_nCount;
     return assoc->value;
 }
 
-void CMapStringToString::SetAt(const char16_t* key, const CString& value) { (*this)[key] = value; }
+void CMapStringToString::SetAt(const char16_t* key, const CString& value)
+{
+    (*this)[key] = value;
+}
 
 bool CMapStringToString::RemoveKey(const char16_t* key)
 {
@@ -80,6 +83,7 @@ bool CMapStringToString::RemoveKey(const char16_t* key)
             continue;
         CAssoc* gone = *link;
         *link = gone->pNext;
+        m_index.erase(gone->key.view());
         delete gone;
         if (--m_nCount == 0)
             m_pHashTable.clear();
@@ -98,6 +102,7 @@ void CMapStringToString::RemoveAll()
             head = next;
         }
     m_pHashTable.clear();
+    m_index.clear();
     m_nCount = 0;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/cstring.h"
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CArchive;
@@ -37,17 +39,17 @@ public:
         m_items.push_back(std::move(value));
         return GetUpperBound();
     }
-    void InsertAt(INT_PTR index, const CString& value)
-    {
-        m_items.insert(m_items.begin() + index, value);
-    }
+    void InsertAt(INT_PTR index, const CString& value) { m_items.insert(m_items.begin() + index, value); }
     void RemoveAt(INT_PTR index, INT_PTR count = 1)
     {
         m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
     }
     void RemoveAll() { m_items.clear(); }
     void Copy(const CStringArray& other) { m_items = other.m_items; }
-    void Append(const CStringArray& other) { m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end()); }
+    void Append(const CStringArray& other)
+    {
+        m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+    }
     void Reserve(INT_PTR count) { m_items.reserve(static_cast<size_t>(count)); }
 
     /// Count in the archive's count form, then every element as a string.
@@ -107,8 +109,11 @@ private:
     };
     CAssoc* GetAssocAt(std::u16string_view key, unsigned& bucket) const;
 
-    // Buckets hold chains with the newest association first, as the class library keeps them.
+    // Buckets hold chains with the newest association first, as the class library keeps them:
+    // they give the order. The class library's table never grows, so its chains grow with the
+    // map; lookups go through this index instead, keyed by views of the associations' keys.
     std::vector<CAssoc*> m_pHashTable;
+    std::unordered_map<std::u16string_view, CAssoc*> m_index;
     unsigned m_nHashTableSize = 17;
     INT_PTR m_nCount = 0;
 };

@@ -89,7 +89,12 @@ TEST(MapOperations, LookupReplaceRemove)
     EXPECT_FALSE(map.Lookup(u"X", value)); // keys compare with case
     EXPECT_TRUE(map.RemoveKey(u"x"));
     EXPECT_FALSE(map.RemoveKey(u"x"));
+    EXPECT_FALSE(map.Lookup(u"x", value));
     EXPECT_EQ(Entries(map), (Pairs{{u"y", u"2"}}));
+    map.SetAt(u"x", u"4");
+    ASSERT_TRUE(map.Lookup(u"x", value));
+    EXPECT_EQ(value, u"4");
+    EXPECT_TRUE(map.RemoveKey(u"x"));
     map.RemoveAll();
     EXPECT_TRUE(map.IsEmpty());
     EXPECT_EQ(map.GetStartPosition(), nullptr);

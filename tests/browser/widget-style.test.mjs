@@ -170,6 +170,20 @@ describe('malformed events', () => {
   });
 });
 
+describe('the published widget files', () => {
+  test('are UTF-8 without a byte-order mark, with LF line ends', () => {
+    const site = publish();
+    for (const name of ['kalo-calendar.min.js', 'kalo-calendar.min.css']) {
+      const bytes = fs.readFileSync(path.join(site, name));
+      assert.ok(bytes.length > 1000, name);
+      assert.notDeepEqual([...bytes.subarray(0, 3)], [0xEF, 0xBB, 0xBF], name);
+      assert.equal(bytes.includes(0x0D), false, name);
+      assert.equal(bytes.at(-1), 0x0A, name);
+      assert.doesNotThrow(() => new TextDecoder('utf-8', { fatal: true }).decode(bytes), name);
+    }
+  });
+});
+
 describe('jQuery', () => {
   for (const version of ['1.12.4', '3']) {
     test(`jQuery ${version} runs the calendar`, async () => {

@@ -45,15 +45,14 @@
     // Event objects: { id, name, date, color, ... }. `date` is 'YYYY-MM-DD', optionally followed
     // by a space and 'HH:MM' or 'HH:MM:SS', or an array of a start and an end such text.
     calendarEvents: [],
-    // Texts per language. `dayMonth` places a day number and a month name.
+    // Texts per language. Name lists are words separated by spaces; `dayMonth` places a day
+    // number and a month name.
     languages: {
       en: {
-        months: ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August',
-          'September', 'October', 'November', 'December'],
-        monthsShort: ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov',
-          'Dec'],
-        weekdays: ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'],
-        weekdaysShort: ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'],
+        months: 'January February March April May June July August September October November December',
+        monthsShort: 'Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec',
+        weekdays: 'Sunday Monday Tuesday Wednesday Thursday Friday Saturday',
+        weekdaysShort: 'Sun Mon Tue Wed Thu Fri Sat',
         dayMonth: '{month} {day}',
         calendarLabel: 'Calendar',
         noEvents: 'No events',
@@ -66,12 +65,10 @@
         eventMany: 'events'
       },
       es: {
-        months: ['enero', 'febrero', 'marzo', 'abril', 'mayo', 'junio', 'julio', 'agosto',
-          'septiembre', 'octubre', 'noviembre', 'diciembre'],
-        monthsShort: ['ene', 'feb', 'mar', 'abr', 'may', 'jun', 'jul', 'ago', 'sept', 'oct',
-          'nov', 'dic'],
-        weekdays: ['domingo', 'lunes', 'martes', 'miércoles', 'jueves', 'viernes', 'sábado'],
-        weekdaysShort: ['dom', 'lun', 'mar', 'mié', 'jue', 'vie', 'sáb'],
+        months: 'enero febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre',
+        monthsShort: 'ene feb mar abr may jun jul ago sept oct nov dic',
+        weekdays: 'domingo lunes martes miércoles jueves viernes sábado',
+        weekdaysShort: 'dom lun mar mié jue vie sáb',
         dayMonth: '{day} de {month}',
         calendarLabel: 'Calendario',
         noEvents: 'No hay eventos',
@@ -84,13 +81,10 @@
         eventMany: 'eventos'
       },
       de: {
-        months: ['Januar', 'Februar', 'März', 'April', 'Mai', 'Juni', 'Juli', 'August',
-          'September', 'Oktober', 'November', 'Dezember'],
-        monthsShort: ['Jan', 'Feb', 'Mär', 'Apr', 'Mai', 'Jun', 'Jul', 'Aug', 'Sep', 'Okt', 'Nov',
-          'Dez'],
-        weekdays: ['Sonntag', 'Montag', 'Dienstag', 'Mittwoch', 'Donnerstag', 'Freitag',
-          'Samstag'],
-        weekdaysShort: ['So', 'Mo', 'Di', 'Mi', 'Do', 'Fr', 'Sa'],
+        months: 'Januar Februar März April Mai Juni Juli August September Oktober November Dezember',
+        monthsShort: 'Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez',
+        weekdays: 'Sonntag Montag Dienstag Mittwoch Donnerstag Freitag Samstag',
+        weekdaysShort: 'So Mo Di Mi Do Fr Sa',
         dayMonth: '{day}. {month}',
         calendarLabel: 'Kalender',
         noEvents: 'Keine Termine',
@@ -103,13 +97,10 @@
         eventMany: 'Termine'
       },
       pt: {
-        months: ['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto',
-          'setembro', 'outubro', 'novembro', 'dezembro'],
-        monthsShort: ['jan', 'fev', 'mar', 'abr', 'mai', 'jun', 'jul', 'ago', 'set', 'out', 'nov',
-          'dez'],
-        weekdays: ['domingo', 'segunda-feira', 'terça-feira', 'quarta-feira', 'quinta-feira',
-          'sexta-feira', 'sábado'],
-        weekdaysShort: ['dom', 'seg', 'ter', 'qua', 'qui', 'sex', 'sáb'],
+        months: 'janeiro fevereiro março abril maio junho julho agosto setembro outubro novembro dezembro',
+        monthsShort: 'jan fev mar abr mai jun jul ago set out nov dez',
+        weekdays: 'domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado',
+        weekdaysShort: 'dom seg ter qua qui sex sáb',
         dayMonth: '{day} de {month}',
         calendarLabel: 'Calendário',
         noEvents: 'Sem eventos',
@@ -122,12 +113,10 @@
         eventMany: 'eventos'
       },
       fr: {
-        months: ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août',
-          'septembre', 'octobre', 'novembre', 'décembre'],
-        monthsShort: ['janv.', 'févr.', 'mars', 'avr.', 'mai', 'juin', 'juil.', 'août', 'sept.',
-          'oct.', 'nov.', 'déc.'],
-        weekdays: ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'],
-        weekdaysShort: ['dim.', 'lun.', 'mar.', 'mer.', 'jeu.', 'ven.', 'sam.'],
+        months: 'janvier février mars avril mai juin juillet août septembre octobre novembre décembre',
+        monthsShort: 'janv. févr. mars avr. mai juin juil. août sept. oct. nov. déc.',
+        weekdays: 'dimanche lundi mardi mercredi jeudi vendredi samedi',
+        weekdaysShort: 'dim. lun. mar. mer. jeu. ven. sam.',
         dayMonth: '{day} {month}',
         calendarLabel: 'Calendrier',
         noEvents: 'Aucun événement',
@@ -140,13 +129,10 @@
         eventMany: 'événements'
       },
       nl: {
-        months: ['januari', 'februari', 'maart', 'april', 'mei', 'juni', 'juli', 'augustus',
-          'september', 'oktober', 'november', 'december'],
-        monthsShort: ['jan', 'feb', 'mrt', 'apr', 'mei', 'jun', 'jul', 'aug', 'sep', 'okt', 'nov',
-          'dec'],
-        weekdays: ['zondag', 'maandag', 'dinsdag', 'woensdag', 'donderdag', 'vrijdag',
-          'zaterdag'],
-        weekdaysShort: ['zo', 'ma', 'di', 'wo', 'do', 'vr', 'za'],
+        months: 'januari februari maart april mei juni juli augustus september oktober november december',
+        monthsShort: 'jan feb mrt apr mei jun jul aug sep okt nov dec',
+        weekdays: 'zondag maandag dinsdag woensdag donderdag vrijdag zaterdag',
+        weekdaysShort: 'zo ma di wo do vr za',
         dayMonth: '{day} {month}',
         calendarLabel: 'Kalender',
         noEvents: 'Geen evenementen',
@@ -279,7 +265,7 @@
     if (!locale) {
       return null;
     }
-    const names = function (options, count, dateOf) {
+    const names = (options, count, dateOf) => {
       const format = new Intl.DateTimeFormat(locale, $.extend({ timeZone: 'UTC' }, options));
       const list = [];
       for (let i = 0; i < count; i++) {
@@ -287,13 +273,11 @@
       }
       return list;
     };
-    const monthDate = function (i) { return new Date(Date.UTC(2021, i, 15)); };
-    const weekdayDate = function (i) { return new Date(Date.UTC(2021, 0, 3 + i)); }; // a Sunday
+    const monthDate = (i) => new Date(Date.UTC(2021, i, 15));
+    const weekdayDate = (i) => new Date(Date.UTC(2021, 0, 3 + i)); // a Sunday
     const pattern = new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'long', timeZone: 'UTC' })
       .formatToParts(monthDate(0))
-      .map(function (part) {
-        return part.type === 'day' ? '{day}' : part.type === 'month' ? '{month}' : part.value;
-      })
+      .map((part) => part.type === 'day' ? '{day}' : part.type === 'month' ? '{month}' : part.value)
       .join('');
     return $.extend({}, english, {
       months: names({ month: 'long' }, 12, monthDate),
@@ -304,13 +288,25 @@
     });
   }
 
+  const NAME_LISTS = ['months', 'monthsShort', 'weekdays', 'weekdaysShort'];
+
+  function withNameLists(table) {
+    const texts = $.extend({}, table);
+    NAME_LISTS.forEach((key) => {
+      if (typeof texts[key] === 'string') {
+        texts[key] = texts[key].split(' ');
+      }
+    });
+    return texts;
+  }
+
   // The texts of a language tag and the language they are in: a table of `languages` for the
   // tag's primary language, else the browser's names, else English.
   function textsFor(tag, languages) {
     const primary = tag.toLowerCase().split(/[-_]/)[0];
-    const english = languages.en || defaults.languages.en;
+    const english = withNameLists(languages.en || defaults.languages.en);
     if (Object.prototype.hasOwnProperty.call(languages, primary)) {
-      return { texts: $.extend({}, english, languages[primary]), lang: primary };
+      return { texts: $.extend(english, withNameLists(languages[primary])), lang: primary };
     }
     const intl = intlTexts(tag, english);
     return intl ? { texts: intl, lang: tag } : { texts: english, lang: 'en' };
@@ -360,12 +356,10 @@
   // Order of a day's list: entries running on from an earlier day, then all-day entries, then by
   // start time; in the given order where these are equal.
   function sortDay(list, day) {
-    const key = function (event) {
+    const key = (event) => {
       return event.start < day ? -2 : event.startSeconds === null ? -1 : event.startSeconds;
     };
-    return list.sort(function (a, b) {
-      return key(a) - key(b) || a.seq - b.seq;
-    });
+    return list.sort((a, b) => key(a) - key(b) || a.seq - b.seq);
   }
 
   function formatDayMonth(texts, number, names) {
@@ -377,7 +371,7 @@
   function formatWhen(texts, event) {
     if (event.end !== event.start) {
       const years = civilDate(event.start).year !== civilDate(event.end).year;
-      const part = function (day, time) {
+      const part = (day, time) => {
         return formatDayMonth(texts, day, texts.monthsShort) +
           (years ? ' ' + civilDate(day).year : '') + (time ? ' ' + time : '');
       };
@@ -397,9 +391,7 @@
       node.className = className;
     }
     if (attributes) {
-      Object.keys(attributes).forEach(function (name) {
-        node.setAttribute(name, attributes[name]);
-      });
+      Object.keys(attributes).forEach((name) => node.setAttribute(name, attributes[name]));
     }
     return node;
   }
@@ -498,48 +490,46 @@
 
   // ---- The calendar. ----
 
-  function KaloCalendar(node, options) {
-    this.element = node;
-    this.$element = $(node);
-    this.options = cleanOptions(options);
-    const language = textsFor(this.options.language, this.options.languages);
-    this.texts = language.texts;
-    this.lang = language.lang;
-    this.uid = ++instanceCount;
+  class KaloCalendar {
+    constructor(node, options) {
+      this.element = node;
+      this.$element = $(node);
+      this.options = cleanOptions(options);
+      const language = textsFor(this.options.language, this.options.languages);
+      this.texts = language.texts;
+      this.lang = language.lang;
+      this.uid = ++instanceCount;
 
-    this.events = [];
-    this.byDay = new Map();
-    this.longEvents = [];
-    this.addToIndex(this.options.calendarEvents);
+      this.events = [];
+      this.byDay = new Map();
+      this.longEvents = [];
+      this.addToIndex(this.options.calendarEvents);
 
-    this.today = todayNumber();
-    this.selected = this.today;
-    this.focused = this.today;
-    const today = civilDate(this.today);
-    this.year = today.year;
-    this.month = today.month;
-    this.dayEvents = [];
+      this.today = todayNumber();
+      this.selected = this.today;
+      this.focused = this.today;
+      const today = civilDate(this.today);
+      this.year = today.year;
+      this.month = today.month;
+      this.dayEvents = [];
 
-    this.narrow = false;
-    // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
-    this.open = {
-      wide: { sidebar: this.options.sidebarDisplayDefault, events: this.options.eventDisplayDefault },
-      narrow: {
-        sidebar: this.options.sidebarDisplayDefault && !this.options.sidebarToggler,
-        events: this.options.eventDisplayDefault && !this.options.eventListToggler
-      }
-    };
+      this.narrow = false;
+      // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
+      this.open = {
+        wide: { sidebar: this.options.sidebarDisplayDefault, events: this.options.eventDisplayDefault },
+        narrow: {
+          sidebar: this.options.sidebarDisplayDefault && !this.options.sidebarToggler,
+          events: this.options.eventDisplayDefault && !this.options.eventListToggler
+        }
+      };
 
-    this.build();
-    this.bind();
-    this.updateLayout();
-    this.renderMonth();
-  }
+      this.build();
+      this.bind();
+      this.updateLayout();
+      this.renderMonth();
+    }
 
-  KaloCalendar.prototype = {
-    constructor: KaloCalendar,
-
-    build: function () {
+    build() {
       const o = this.options;
       const base = 'kalo-calendar-' + this.uid;
       const ids = {
@@ -548,11 +538,11 @@
       };
       const attributes = { lang: this.lang, role: 'region', 'aria-label': this.texts.calendarLabel };
       this.saved = { nodes: Array.prototype.slice.call(this.element.childNodes), attributes: {} };
-      Object.keys(attributes).forEach(function (name) {
+      Object.keys(attributes).forEach((name) => {
         this.saved.attributes[name] = this.element.getAttribute(name);
         this.element.setAttribute(name, attributes[name]);
-      }, this);
-      this.saved.nodes.forEach(function (child) { child.parentNode.removeChild(child); });
+      });
+      this.saved.nodes.forEach((child) => child.parentNode.removeChild(child));
       this.$element.addClass('kalo-calendar');
 
       this.sidebar = renderSidebar(ids, this.texts);
@@ -580,9 +570,9 @@
       this.heading = this.eventPanel.querySelector('.event-header > p');
       this.list = this.eventPanel.querySelector('.event-list');
       this.renderMonthNames();
-    },
+    }
 
-    bind: function () {
+    bind() {
       const self = this;
       this.$element
         .on('click' + NS, 'button[data-action]', function () {
@@ -613,34 +603,34 @@
           }
         });
       if (typeof ResizeObserver === 'function') {
-        this.observer = new ResizeObserver(function () { self.updateLayout(); });
+        this.observer = new ResizeObserver(() => this.updateLayout());
         this.observer.observe(this.element);
       }
-    },
+    }
 
-    destroy: function () {
+    destroy() {
       if (this.observer) {
         this.observer.disconnect();
       }
       this.$element.off(NS).removeData(NAME)
         .removeClass('kalo-calendar calendar-narrow sidebar-closed events-closed');
       [this.sidebar, this.inner, this.eventPanel].concat(this.$element.children('#eventListToggler').get())
-        .forEach(function (node) { node.parentNode.removeChild(node); });
+        .forEach((node) => node.parentNode.removeChild(node));
       const node = this.element;
       const saved = this.saved.attributes;
-      Object.keys(saved).forEach(function (name) {
+      Object.keys(saved).forEach((name) => {
         if (saved[name] === null) {
           node.removeAttribute(name);
         } else {
           node.setAttribute(name, saved[name]);
         }
       });
-      this.saved.nodes.forEach(function (child) { node.appendChild(child); });
-    },
+      this.saved.nodes.forEach((child) => node.appendChild(child));
+    }
 
     // ---- Events ----
 
-    addToIndex: function (list) {
+    addToIndex(list) {
       const touched = new Set();
       for (let i = 0; i < list.length; i++) {
         const event = cleanEvent(list[i], this.events.length);
@@ -662,46 +652,45 @@
           touched.add(day);
         }
       }
-      const byDay = this.byDay;
-      touched.forEach(function (day) { sortDay(byDay.get(day), day); });
-    },
+      touched.forEach((day) => sortDay(this.byDay.get(day), day));
+    }
 
     // The events of one day, in list order.
-    eventsOn: function (day) {
+    eventsOn(day) {
       const indexed = this.byDay.get(day) || [];
-      const long = this.longEvents.filter(function (e) { return e.start <= day && e.end >= day; });
+      const long = this.longEvents.filter((e) => e.start <= day && e.end >= day);
       return long.length ? sortDay(long.concat(indexed), day) : indexed;
-    },
+    }
 
-    addEvents: function (events) {
+    addEvents(events) {
       this.addToIndex(Array.isArray(events) ? events : [events]);
       this.renderMonth();
-    },
+    }
 
-    removeEvents: function (ids) {
+    removeEvents(ids) {
       const gone = new Set((Array.isArray(ids) ? ids : [ids])
-        .filter(function (id) { return id !== undefined && id !== null; })
+        .filter((id) => id !== undefined && id !== null)
         .map(String));
       const kept = this.events
-        .filter(function (e) { return !gone.has(String(e.source.id)); })
-        .map(function (e) { return e.source; });
+        .filter((e) => !gone.has(String(e.source.id)))
+        .map((e) => e.source);
       this.events = [];
       this.byDay = new Map();
       this.longEvents = [];
       this.addToIndex(kept);
       this.renderMonth();
-    },
+    }
 
-    selectEvent: function (index) {
+    selectEvent(index) {
       const event = this.dayEvents[index];
       if (event) {
         this.$element.trigger('selectEvent', [event.source]);
       }
-    },
+    }
 
     // ---- Navigation ----
 
-    onAction: function (button) {
+    onAction(button) {
       const action = button.getAttribute('data-action');
       if (action === 'previous-year' || action === 'next-year') {
         this.show(this.year + (action === 'next-year' ? 1 : -1), this.month);
@@ -709,27 +698,27 @@
         const panel = button.parentNode.id === 'sidebarToggler' ? 'sidebar' : 'events';
         this.setOpen(panel, !this.open[this.layout()][panel]);
       }
-    },
+    }
 
-    onMonth: function (month) {
+    onMonth(month) {
       this.show(this.year, month);
       if (this.sidebarIsDrawer()) {
         this.setOpen('sidebar', false);
         this.focusToggler('sidebarToggler');
       }
-    },
+    }
 
     // Shows a month and chooses the same day in it (the last day of a shorter month).
-    show: function (year, month) {
+    show(year, month) {
       const chosen = civilDate(this.selected);
       this.year = year;
       this.month = month;
       this.selected = dayNumber(year, month, Math.min(chosen.day, daysInMonth(year, month)));
       this.focused = this.selected;
       this.renderMonth();
-    },
+    }
 
-    selectDate: function (date) {
+    selectDate(date) {
       let day = null;
       if (date instanceof Date && !isNaN(date.getTime())) {
         day = dayNumber(date.getFullYear(), date.getMonth(), date.getDate());
@@ -744,9 +733,9 @@
         this.selected = this.focused = day;
         this.renderMonth();
       }
-    },
+    }
 
-    choose: function (day) {
+    choose(day) {
       const previous = this.body.querySelector('td[aria-selected="true"]');
       if (previous) {
         previous.setAttribute('aria-selected', 'false');
@@ -760,9 +749,9 @@
         this.setFocusable(cell);
       }
       this.renderEventList();
-    },
+    }
 
-    onDayKey: function (e, day) {
+    onDayKey(e, day) {
       const first = dayNumber(this.year, this.month, 1);
       const last = first + daysInMonth(this.year, this.month) - 1;
       const column = (weekday(day) - this.options.firstDayOfWeek + 7) % 7;
@@ -792,40 +781,40 @@
       const cell = this.cell(target);
       this.setFocusable(cell);
       cell.focus();
-    },
+    }
 
     // ---- Panels and layout ----
 
-    layout: function () {
+    layout() {
       return this.narrow ? 'narrow' : 'wide';
-    },
+    }
 
-    sidebarIsDrawer: function () {
+    sidebarIsDrawer() {
       return this.narrow && this.options.sidebarToggler;
-    },
+    }
 
-    setOpen: function (panel, open) {
+    setOpen(panel, open) {
       this.open[this.layout()][panel] = open;
       this.applyPanels();
-    },
+    }
 
-    focusToggler: function (id) {
+    focusToggler(id) {
       const button = this.$element.find('#' + id + ' > button').get(0);
       if (button) {
         button.focus();
       }
-    },
+    }
 
-    applyPanels: function () {
+    applyPanels() {
       const open = this.open[this.layout()];
       this.$element
         .toggleClass('sidebar-closed', !open.sidebar)
         .toggleClass('events-closed', !open.events);
       this.$element.find('#sidebarToggler > button').attr('aria-expanded', String(open.sidebar));
       this.$element.find('#eventListToggler > button').attr('aria-expanded', String(open.events));
-    },
+    }
 
-    updateLayout: function () {
+    updateLayout() {
       const width = this.element.clientWidth;
       if (width > 0) {
         const em = parseFloat(window.getComputedStyle(this.element).fontSize) || 16;
@@ -837,30 +826,30 @@
         }
       }
       this.applyPanels();
-    },
+    }
 
     // ---- Rendering ----
 
-    renderMonthNames: function () {
+    renderMonthNames() {
       const names = this.narrow ? this.texts.monthsShort : this.texts.months;
       for (let i = 0; i < 12; i++) {
         this.monthButtons[i].textContent = capitalise(names[i], this.lang);
       }
-    },
+    }
 
-    cell: function (day) {
+    cell(day) {
       return this.body.querySelector('td[data-day="' + day + '"]');
-    },
+    }
 
-    setFocusable: function (cell) {
+    setFocusable(cell) {
       const current = this.body.querySelector('td[tabindex="0"]');
       if (current && current !== cell) {
         current.setAttribute('tabindex', '-1');
       }
       cell.setAttribute('tabindex', '0');
-    },
+    }
 
-    dayLabel: function (day, count) {
+    dayLabel(day, count) {
       const t = this.texts;
       const civil = civilDate(day);
       let label = capitalise(t.weekdays[weekday(day)], this.lang) + ', ' +
@@ -869,9 +858,9 @@
         label += ', ' + count + ' ' + (count === 1 ? t.eventOne : t.eventMany);
       }
       return label;
-    },
+    }
 
-    renderMonth: function () {
+    renderMonth() {
       const t = this.texts;
       const first = dayNumber(this.year, this.month, 1);
       const length = daysInMonth(this.year, this.month);
@@ -910,9 +899,9 @@
         this.cell(this.focused).focus();
       }
       this.renderEventList();
-    },
+    }
 
-    renderDay: function (day) {
+    renderDay(day) {
       const events = this.eventsOn(day);
       const active = day === this.selected;
       const cell = element('td', 'calendar-day', {
@@ -946,9 +935,9 @@
       }
       cell.appendChild(box);
       return cell;
-    },
+    }
 
-    renderEventList: function () {
+    renderEventList() {
       const t = this.texts;
       this.dayEvents = this.eventsOn(this.selected);
       this.weekdayText.textContent = capitalise(t.weekdays[weekday(this.selected)], this.lang);
@@ -963,7 +952,7 @@
       this.list.textContent = '';
       this.list.appendChild(fragment);
     }
-  };
+  }
 
   // ---- The plug-in method. ----
 

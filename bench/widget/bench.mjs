@@ -1,0 +1,161 @@
+// Browser benchmark of the kalo-calendar widget beside FullCalendar (month grid view), in one
+// Chromium session: time to render the first month and to switch month with 1,000, 10,000 and
+// 50,000 events, and the minified, gzip-compressed sizes of the files a page loads.
+//
+//   node bench/widget/bench.mjs [BUILD_DIR]      (after the build; BUILD_DIR defaults to build)
+//
+// Times are medians of several runs, each of the synchronous work of the call plus the layout
+// it causes, so both calendars are measured to the same point: the new month laid out.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const build = path.resolve(process.argv[2] || path.join(source, 'build'));
+const modules = path.join(source, 'node_modules');
+const ours = {
+  js: path.join(build, 'widget/kalo-calendar.min.js'),
+  css: path.join(build, 'widget/kalo-calendar.min.css')
+};
+const fullCalendarBundle = path.join(modules, 'fullcalendar/index.global.min.js');
+const sizes = [1000, 10000, 50000];
+const RENDER_RUNS = 7;
+const SWITCHES = 12;
+
+const gzipSize = (...files) => files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length, 0);
+
+// FullCalendar as a page that shows only the month grid would ship it: core and day grid alone.
+function fullCalendarMonthOnly() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kalo-bench-'));
+  const entry = path.join(dir, 'entry.js');
+  fs.writeFileSync(entry, "export { Calendar } from '@fullcalendar/core';\nexport { default as dayGrid } from '@fullcalendar/daygrid';\n");
+  const out = path.join(dir, 'fc-daygrid.min.js');
+  execFileSync(path.join(modules, '.bin/esbuild'), [entry, '--bundle', '--minify', '--format=iife',
+    '--global-name=FC', '--log-level=warning', `--outfile=${out}`], { cwd: source, env: { ...process.env, NODE_PATH: modules } });
+  return out;
+}
+
+// The same events for both: a year of days around this month, a tenth of them over two to
+// four days, most with a time, in a few colours.
+function makeEvents(count) {
+  const now = new Date();
+  const first = new Date(now.getFullYear(), now.getMonth() - 6, 1);
+  const colours = ['#3788d8', '#e67e22', '#27ae60', '#8e44ad', '#c0392b'];
+  const pad = (n) => String(n).padStart(2, '0');
+  const text = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+  let seed = 12345;
+  const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+  const events = [];
+  for (let i = 0; i < count; i++) {
+    const start = new Date(first.getFullYear(), first.getMonth(), first.getDate() + Math.floor(random() * 365));
+    const hour = 7 + Math.floor(random() * 12);
+    const time = random() < 0.8 ? ` ${pad(hour)}:${random() < 0.5 ? '00' : '30'}` : '';
+    const event = { id: i + 1, name: `Event ${i + 1}`, color: colours[i % colours.length], type: 'event' };
+    if (random() < 0.1) {
+      const end = new Date(start.getFullYear(), start.getMonth(), start.getDate() + 1 + Math.floor(random() * 3));
+      event.date = [text(start) + time, text(end) + time];
+    } else {
+      event.date = text(start) + time;
+    }
+    events.push(event);
+  }
+  return events;
+}
+
+async function measure(page, events) {
+  return page.evaluate(({ events, renderRuns, switches }) => {
+    const median = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
+    const host = document.getElementById('host');
+    const fresh = () => {
+      host.textContent = '';
+      const el = document.createElement('div');
+      el.style.width = '1100px';
+      host.appendChild(el);
+      return el;
+    };
+    // FullCalendar's own event form: ISO start and an exclusive end for ranges.
+    const fcEvents = events.map((e) => {
+      const [start, end] = Array.isArray(e.date) ? e.date : [e.date];
+      const iso = (t) => t.replace(' ', 'T');
+      const out = { id: String(e.id), title: e.name, start: iso(start), color: e.color };
+      if (end) {
+        out.end = iso(end);
+      }
+      return out;
+    });
+    const time = (fn) => {
+      const t0 = performance.now();
+      fn();
+      void document.body.offsetHeight;
+      return performance.now() - t0;
+    };
+    const result = { ours: { render: [], switch: [] }, fullCalendar: { render: [], switch: [] } };
+    for (let run = 0; run < renderRuns; run++) {
+      let el = fresh();
+      result.ours.render.push(time(() => $(el).kaloCalendar({ calendarEvents: events })));
+      const month = () => Number(el.querySelector('li.active-month > .month-button').dataset.month);
+      for (let i = 0; i < switches; i++) {
+        const next = el.querySelector(`.month-button[data-month="${(month() + (i < switches / 2 ? 1 : 11)) % 12}"]`);
+        result.ours.switch.push(time(() => next.click()));
+      }
+      $(el).kaloCalendar('destroy');
+
+      el = fresh();
+      let calendar;
+      result.fullCalendar.render.push(time(() => {
+        calendar = new FC.Calendar(el, { plugins: [FC.dayGrid], initialView: 'dayGridMonth', events: fcEvents, dayMaxEvents: true });
+        calendar.render();
+      }));
+      if (!el.querySelector('.fc-daygrid-day')) {
+        throw new Error('FullCalendar did not render synchronously');
+      }
+      for (let i = 0; i < switches; i++) {
+        const title = el.querySelector('.fc-toolbar-title').textContent;
+        result.fullCalendar.switch.push(time(() => (i < switches / 2 ? calendar.next() : calendar.prev())));
+        if (el.querySelector('.fc-toolbar-title').textContent === title) {
+          throw new Error('FullCalendar did not switch month synchronously');
+        }
+      }
+      calendar.destroy();
+    }
+    return {
+      ours: { render: median(result.ours.render), switch: median(result.ours.switch) },
+      fullCalendar: { render: median(result.fullCalendar.render), switch: median(result.fullCalendar.switch) }
+    };
+  }, { events, renderRuns: RENDER_RUNS, switches: SWITCHES });
+}
+
+const monthOnly = fullCalendarMonthOnly();
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []
+});
+const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
+await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
+await page.addStyleTag({ path: ours.css });
+await page.addScriptTag({ path: ours.js });
+await page.addScriptTag({ path: monthOnly });
+
+const f = (ms) => ms.toFixed(2).padStart(8);
+console.log(`Chromium ${browser.version()}, jQuery ${await page.evaluate(() => $.fn.jquery)}, FullCalendar ${JSON.parse(fs.readFileSync(path.join(modules, 'fullcalendar/package.json'))).version} (day grid month, dayMaxEvents)`);
+console.log('events    first month: ours   FullCal    ratio   switch month: ours   FullCal    ratio');
+for (const count of sizes) {
+  const r = await measure(page, makeEvents(count));
+  console.log(`${String(count).padStart(6)}   ${f(r.ours.render)} ms ${f(r.fullCalendar.render)} ms ${(r.ours.render / r.fullCalendar.render).toFixed(3).padStart(7)}` +
+    `   ${f(r.ours.switch)} ms ${f(r.fullCalendar.switch)} ms ${(r.ours.switch / r.fullCalendar.switch).toFixed(3).padStart(7)}` +
+    (count === 10000 ? `   (one 60 Hz frame: 16.67 ms; ${r.ours.switch <= 1000 / 60 ? 'within' : 'over'})` : ''));
+}
+await browser.close();
+
+const oursSize = gzipSize(ours.js, ours.css);
+const fullSize = gzipSize(fullCalendarBundle);
+const monthOnlySize = gzipSize(monthOnly);
+console.log(`\nminified + gzip: ours ${(oursSize / 1024).toFixed(1)} KiB (script ${(gzipSize(ours.js) / 1024).toFixed(1)}, stylesheet ${(gzipSize(ours.css) / 1024).toFixed(1)})`);
+console.log(`  FullCalendar bundle (index.global.min.js) ${(fullSize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / fullSize).toFixed(3)}`);
+console.log(`  FullCalendar core + day grid only          ${(monthOnlySize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / monthOnlySize).toFixed(3)}`);
+fs.rmSync(path.dirname(monthOnly), { recursive: true, force: true });

@@ -25,3 +25,5 @@ extern const Command kPublishCommand;
 extern const Command kPreviewCommand;
 extern const Command kRecordCommand;
 extern const Command kInfoCommand;
+extern const Command kEditCommand;
+extern const Command kSelectPageCommand;

@@ -11,8 +11,8 @@ namespace
 {
 // Every subcommand, in the order the overview lists them.
 const Command* const kCommands[] = {
-    &kNewCommand,     &kAddCommand,     &kShowCommand,   &kSetCommand,  &kOutputCommand,
-    &kPublishCommand, &kPreviewCommand, &kRecordCommand, &kInfoCommand,
+    &kNewCommand,     &kAddCommand,    &kShowCommand, &kSetCommand,  &kOutputCommand,     &kPublishCommand,
+    &kPreviewCommand, &kRecordCommand, &kInfoCommand, &kEditCommand, &kSelectPageCommand,
 };
 
 void PrintOverview(std::FILE* to)

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -56,6 +58,46 @@ int ScreenLogPixelsY()
     return screen ? static_cast<int>(screen->logicalDotsPerInchY() + 0.5) : 96;
 }
 
+// A group box as the system draws one: an etched frame whose top line runs through the middle
+// of the title, so the controls inside keep the room the template gives them.
+class CGroupBox final : public QGroupBox
+{
+public:
+    CGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const int top = metrics.height() / 2;
+        const QRect frame = rect().adjusted(0, top, -2, -2);
+        const QColor shadow = palette().color(QPalette::Mid);
+        const QColor light = palette().color(QPalette::Light);
+        const int titleLeft = metrics.averageCharWidth() + 2;
+        const int titleWidth = title().isEmpty() ? 0 : metrics.horizontalAdvance(title()) + 6;
+        for (const auto& [colour, offset] : {std::pair{light, 1}, std::pair{shadow, 0}})
+        {
+            painter.setPen(colour);
+            const QRect r = frame.translated(offset, offset);
+            painter.drawLine(r.left(), r.top(), r.left() + titleLeft - 1, r.top());
+            painter.drawLine(r.left() + titleLeft + titleWidth, r.top(), r.right(), r.top());
+            painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+            painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+            painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+        }
+        if (titleWidth > 0)
+        {
+            painter.setPen(palette().color(isEnabled() ? QPalette::WindowText : QPalette::PlaceholderText));
+            painter.drawText(QRect(titleLeft, 0, titleWidth, metrics.height()),
+                             Qt::AlignCenter | Qt::TextShowMnemonic, title());
+        }
+    }
+};
+
 QWidget* NextTabStop(const std::vector<QWidget*>& made, const CDialogTemplate& t, size_t from)
 {
     for (size_t j = from + 1; j < made.size(); ++j)
@@ -84,11 +126,7 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
         switch (style & BS_TYPEMASK)
         {
         case BS_GROUPBOX:
-        {
-            auto* group = new QGroupBox(text, parent);
-            group->setFocusPolicy(Qt::NoFocus);
-            return group;
-        }
+            return new CGroupBox(text, parent);
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
             return new QCheckBox(text, parent);
@@ -133,6 +171,7 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
                                                        : QAbstractItemView::ExtendedSelection);
         list->header()->setSectionsClickable((style & LVS_NOSORTHEADER) == 0);
         list->header()->setStretchLastSection(false);
+        list->setColumnCount(0); // columns are the dialog's to add
         return list;
     }
     case CControlClass::TreeView:

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -15,90 +16,78 @@ namespace
 {
 constexpr int kSizes[] = {16, 24, 32};
 
-// Shapes are laid out on a 32-unit grid and scaled; half-pixel offsets keep one-pixel lines
-// on whole pixels at every size.
-using Drawing = std::function<void(QPainter&, double unit)>;
-
-QPen Outline(const QColor& colour, double unit)
+// Shapes are laid out on a 32-unit grid. Every corner lands on the middle of a pixel at each
+// size and lines are one pixel wide, so small icons stay sharp instead of blurring.
+class CGrid
 {
-    return QPen(colour, std::max(1.0, unit * 2.0 / 2.0));
-}
-
-void DrawHouse(QPainter& p, double u)
-{
-    const QColor wall(0xF6, 0xEE, 0xDF);
-    const QColor roof(0xC4, 0x4A, 0x3B);
-    const QColor line(0x5A, 0x3A, 0x2A);
-    // Chimney, behind the roof.
-    p.setPen(Outline(line, u));
-    p.setBrush(QColor(0x9A, 0x5B, 0x44));
-    p.drawRect(QRectF(21.5 * u, 4.5 * u, 4 * u, 8 * u));
-    // Walls.
-    p.setBrush(wall);
-    p.drawRect(QRectF(6.5 * u, 14.5 * u, 19 * u, 14 * u));
-    // Roof.
-    QPainterPath roofPath;
-    roofPath.moveTo(1.5 * u, 16.5 * u);
-    roofPath.lineTo(16 * u, 3 * u);
-    roofPath.lineTo(30.5 * u, 16.5 * u);
-    roofPath.closeSubpath();
-    p.setBrush(roof);
-    p.drawPath(roofPath);
-    // Door and window.
-    p.setBrush(QColor(0x7B, 0x4A, 0x2E));
-    p.drawRect(QRectF(9.5 * u, 19.5 * u, 6 * u, 9 * u));
-    p.setBrush(QColor(0x8E, 0xC5, 0xF0));
-    p.drawRect(QRectF(18.5 * u, 19.5 * u, 5 * u, 5 * u));
-}
-
-void DrawPage(QPainter& p, double u)
-{
-    const QColor line(0x6E, 0x76, 0x80);
-    QPainterPath sheet;
-    sheet.moveTo(5.5 * u, 1.5 * u);
-    sheet.lineTo(19.5 * u, 1.5 * u);
-    sheet.lineTo(26.5 * u, 8.5 * u);
-    sheet.lineTo(26.5 * u, 30.5 * u);
-    sheet.lineTo(5.5 * u, 30.5 * u);
-    sheet.closeSubpath();
-    p.setPen(Outline(line, u));
-    p.setBrush(Qt::white);
-    p.drawPath(sheet);
-    // The folded corner.
-    QPainterPath fold;
-    fold.moveTo(19.5 * u, 1.5 * u);
-    fold.lineTo(19.5 * u, 8.5 * u);
-    fold.lineTo(26.5 * u, 8.5 * u);
-    fold.closeSubpath();
-    p.setBrush(QColor(0xD8, 0xDE, 0xE6));
-    p.drawPath(fold);
-    // Lines of text, where there is room for them.
-    if (u >= 0.7)
+public:
+    explicit CGrid(int size) : m_unit(size / 32.0) {}
+    [[nodiscard]] double At(double units) const { return std::floor(units * m_unit) + 0.5; }
+    [[nodiscard]] QPointF Point(double x, double y) const { return {At(x), At(y)}; }
+    [[nodiscard]] QRectF Rect(double left, double top, double right, double bottom) const
     {
-        p.setPen(QPen(QColor(0x9F, 0xB8, 0xD8), std::max(1.0, u)));
-        for (double y = 13.5; y < 28; y += 4)
-            p.drawLine(QPointF(9.5 * u, y * u), QPointF((y < 25 ? 22.5 : 17.5) * u, y * u));
+        return QRectF(Point(left, top), Point(right, bottom));
     }
+    [[nodiscard]] QPainterPath Polygon(std::initializer_list<std::pair<double, double>> corners) const
+    {
+        QPainterPath path;
+        bool first = true;
+        for (const auto& [x, y] : corners)
+        {
+            if (first)
+                path.moveTo(Point(x, y));
+            else
+                path.lineTo(Point(x, y));
+            first = false;
+        }
+        path.closeSubpath();
+        return path;
+    }
+    [[nodiscard]] bool Large() const { return m_unit >= 0.7; }
+
+private:
+    double m_unit;
+};
+
+using Drawing = std::function<void(QPainter&, const CGrid&)>;
+
+void DrawHouse(QPainter& p, const CGrid& g)
+{
+    p.setPen(QPen(QColor(0x5A, 0x3A, 0x2A), 1));
+    p.setBrush(QColor(0x9A, 0x5B, 0x44)); // the chimney, behind the roof
+    p.drawRect(g.Rect(21, 4, 25, 12));
+    p.setBrush(QColor(0xF6, 0xEE, 0xDF)); // walls
+    p.drawRect(g.Rect(6, 14, 26, 29));
+    p.setBrush(QColor(0xC4, 0x4A, 0x3B)); // roof
+    p.drawPath(g.Polygon({{1, 16}, {16, 2}, {31, 16}}));
+    p.setBrush(QColor(0x7B, 0x4A, 0x2E)); // door
+    p.drawRect(g.Rect(9, 19, 15, 29));
+    p.setBrush(QColor(0x8E, 0xC5, 0xF0)); // window
+    p.drawRect(g.Rect(18, 19, 23, 24));
 }
 
-void DrawFolder(QPainter& p, double u)
+void DrawPage(QPainter& p, const CGrid& g)
 {
-    const QColor line(0xA8, 0x7A, 0x12);
-    // The back with its tab.
-    QPainterPath back;
-    back.moveTo(1.5 * u, 5.5 * u);
-    back.lineTo(11.5 * u, 5.5 * u);
-    back.lineTo(14.5 * u, 8.5 * u);
-    back.lineTo(30.5 * u, 8.5 * u);
-    back.lineTo(30.5 * u, 27.5 * u);
-    back.lineTo(1.5 * u, 27.5 * u);
-    back.closeSubpath();
-    p.setPen(Outline(line, u));
-    p.setBrush(QColor(0xE8, 0xB0, 0x30));
-    p.drawPath(back);
-    // The front.
-    p.setBrush(QColor(0xF8, 0xD0, 0x5A));
-    p.drawRect(QRectF(1.5 * u, 11.5 * u, 29 * u, 16 * u));
+    p.setPen(QPen(QColor(0x6E, 0x76, 0x80), 1));
+    p.setBrush(Qt::white);
+    p.drawPath(g.Polygon({{5, 1}, {19, 1}, {27, 9}, {27, 31}, {5, 31}}));
+    p.setBrush(QColor(0xD8, 0xDE, 0xE6)); // the folded corner
+    p.drawPath(g.Polygon({{19, 1}, {19, 9}, {27, 9}}));
+    if (!g.Large())
+        return;
+    // Lines of text, where there is room for them.
+    p.setPen(QPen(QColor(0x9F, 0xB8, 0xD8), 1));
+    for (double y = 14; y < 28; y += 4)
+        p.drawLine(g.Point(9, y), g.Point(y < 25 ? 23 : 18, y));
+}
+
+void DrawFolder(QPainter& p, const CGrid& g)
+{
+    p.setPen(QPen(QColor(0xA8, 0x7A, 0x12), 1));
+    p.setBrush(QColor(0xE8, 0xB0, 0x30)); // the back with its tab
+    p.drawPath(g.Polygon({{1, 5}, {11, 5}, {14, 8}, {31, 8}, {31, 28}, {1, 28}}));
+    p.setBrush(QColor(0xF8, 0xD0, 0x5A)); // the front
+    p.drawRect(g.Rect(1, 12, 31, 28));
 }
 
 QByteArray Png(const Drawing& draw, int size)
@@ -108,7 +97,7 @@ QByteArray Png(const Drawing& draw, int size)
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        draw(painter, size / 32.0);
+        draw(painter, CGrid(size));
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -1,0 +1,56 @@
+// kalo-host select-page: the module's page chooser alone, over a site structure.
+#include "host/commands.h"
+#include "host/dialogs.h"
+#include "host/host-error.h"
+#include "host/module.h"
+#include "host/text.h"
+
+#include "host/args.h"
+
+#include <dlfcn.h>
+
+namespace
+{
+// The module's harness entry point beside the five functions of the host boundary.
+using SelectPageFn = int (*)(QWidget* parent, const char16_t* siteStructure, const char16_t* pageName,
+                             CString* name, CString* url);
+constexpr int kIdOk = 1;
+
+int RunSelectPage(const std::vector<std::string>& words)
+{
+    const ParsedArgs args = ParseArgs("select-page", words, {{"site"}, {"page"}});
+    ExpectPositional("select-page", args, 0, 0, "--site FILE [--page NAME]");
+    const std::string* site = args.Value("site");
+    if (!site)
+        throw HostError("--site FILE is needed: the site structure to choose from");
+    const CString structure = ReadTextFile(*site, "site structure");
+    CString page;
+    if (const std::string* name = args.Value("page"); name && !DecodeUtf8(*name, page))
+        throw HostError("--page is not valid UTF-8");
+
+    const std::unique_ptr<QApplication> app = StartDialogApplication("the page chooser");
+    const std::string modulePath = CExtensionModule::DefaultPath();
+    const CExtensionModule module(modulePath);
+    // Already loaded by `module`: this only finds it again to look up the entry point.
+    void* handle = dlopen(modulePath.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    auto* select = handle ? reinterpret_cast<SelectPageFn>(dlsym(handle, "KaloSelectPage")) : nullptr;
+    if (handle)
+        dlclose(handle);
+    if (!select)
+        throw HostError("the module has no page chooser entry point (KaloSelectPage)");
+    CString name;
+    CString url;
+    if (select(nullptr, structure.GetString(), page.GetString(), &name, &url) != kIdOk)
+        return 1;
+    PrintUtf8(name + u"\n" + url + u"\n");
+    return 0;
+}
+} // namespace
+
+const Command kSelectPageCommand{
+    "select-page", "choose a page in the module's page chooser (needs a display)",
+    "usage: kalo-host select-page --site FILE [--page NAME]\n"
+    "Opens the module's Select Page dialog over the site structure in FILE and prints the chosen\n"
+    "page's name and address, one per line. Cancel prints nothing and exits with status 1.\n"
+    "  --page NAME    the page to preselect, as the event dialog passes the page it shows\n",
+    RunSelectPage};

@@ -8,7 +8,8 @@
 
 namespace
 {
-// The console report as usual, keeping each benchmark's mean real time per iteration.
+// The console report as usual, keeping each benchmark's real time per iteration: the mean of
+// its repetitions when they are summarised, else the average over its runs.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -17,24 +18,36 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            if (run.error_occurred || run.iterations == 0)
                 continue;
-            auto& [seconds, iterations] = m_times[run.run_name.str()];
-            seconds += run.real_accumulated_time;
-            iterations += static_cast<double>(run.iterations);
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+                m_means[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            else if (run.run_type == Run::RT_Iteration)
+            {
+                auto& [seconds, iterations] = m_totals[name];
+                seconds += run.real_accumulated_time;
+                iterations += static_cast<double>(run.iterations);
+            }
         }
     }
     [[nodiscard]] bool SecondsPerIteration(const std::string& name, double& seconds) const
     {
-        const auto it = m_times.find(name);
-        if (it == m_times.end())
+        if (const auto mean = m_means.find(name); mean != m_means.end())
+        {
+            seconds = mean->second;
+            return true;
+        }
+        const auto total = m_totals.find(name);
+        if (total == m_totals.end())
             return false;
-        seconds = it->second.first / it->second.second;
+        seconds = total->second.first / total->second.second;
         return true;
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> m_times;
+    std::map<std::string, double> m_means;
+    std::map<std::string, std::pair<double, double>> m_totals;
 };
 } // namespace
 

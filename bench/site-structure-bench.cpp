@@ -1,4 +1,4 @@
-// The parse of a large site structure (100,000 pages in folders, about 10 million characters)
+// The parse of a large site structure (100,000 pages in folders, 11 million characters)
 // beside a copy of the same number of bytes; and the growth from 10,000 to 100,000 pages.
 #include "bench/ratio-report.h"
 #include "site/site-structure.h"
@@ -32,7 +32,7 @@ std::u16string SiteText(int pages)
             text += u" <folder name=\"Folder " + folder + u"\">\r\n";
         const std::u16string page = Digits(i, 7);
         text += u"  <page name=\"Page " + page + u" of the project\" url=\"folder-" + folder + u"/page-" +
-                page + u".html\" />\r\n";
+                page + u".html\" modified=\"2025-03-12\" />\r\n";
         if (i % 10 == 9 || i == pages - 1)
             text += u" </folder>\r\n";
     }

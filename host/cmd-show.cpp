@@ -8,22 +8,24 @@ namespace
 {
 int RunShow(const std::vector<std::string>& words)
 {
-    const ParsedArgs args = ParseArgs("show", words, {{"calendar"}});
-    ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N]");
+    const ParsedArgs args = ParseArgs("show", words, {{"calendar"}, {"reveal-password", false}});
+    ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N] [--reveal-password]");
     const Project project = LoadProject(args.positional[0]);
     const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
-    Print(FormatMembers(DecodeRecord(calendar.record), calendar.rect));
+    Print(FormatMembers(DecodeRecord(calendar.record), calendar.rect, args.Has("reveal-password")));
     return 0;
 }
 } // namespace
 
 const Command kShowCommand{
     "show", "print every stored member of a calendar, one `member = value` line each",
-    "usage: kalo-host show PROJECT [--calendar N]\n"
+    "usage: kalo-host show PROJECT [--calendar N] [--reveal-password]\n"
     "Prints every member the project stores for the calendar, one `member = value` line each:\n"
     "m_rect (left,top,right,bottom on the page), then the members of its archive record in record\n"
     "order. Colours are #RRGGBB, red first; event lines are m_arrEvents[0], m_arrEvents[1], ...;\n"
     "breakpoint font sizes are m_mapBreakpoints[-1], m_mapBreakpoints[768], ... Control characters\n"
-    "inside a text are shown as \\xHH.\n"
-    "  --calendar N   the calendar to show, counted from 1 (default 1)\n",
+    "inside a text are shown as \\xHH. A MySQL password that is set shows as ******** unless\n"
+    "--reveal-password is given.\n"
+    "  --calendar N        the calendar to show, counted from 1 (default 1)\n"
+    "  --reveal-password   print the MySQL password itself\n",
     RunShow};

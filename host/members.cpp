@@ -201,7 +201,7 @@ std::string FormatColour(std::uint32_t colorref)
     return text;
 }
 
-std::string FormatMembers(const CalendarRecord& record, const RECT& rect)
+std::string FormatMembers(const CalendarRecord& record, const RECT& rect, bool revealPassword)
 {
     std::string out;
     out.reserve(4096);
@@ -226,7 +226,12 @@ std::string FormatMembers(const CalendarRecord& record, const RECT& rect)
         case FieldKind::Text:
         {
             std::string shown;
-            AppendShown(shown, std::get<CString>(value));
+            const CString& text = std::get<CString>(value);
+            // The database password is a secret: a listing says only whether one is set.
+            if (field.name == "m_strMySQLPassword" && !revealPassword && !text.IsEmpty())
+                shown = "********";
+            else
+                AppendShown(shown, text);
             AppendLine(out, field.name, shown);
             break;
         }

@@ -10,7 +10,9 @@
 
 /// Every stored member, one `member = value` line each (LF-ended): the object's rectangle,
 /// then the record's fields in record order, list and map entries one per line.
-[[nodiscard]] std::string FormatMembers(const CalendarRecord& record, const RECT& rect);
+/// The `member = value` listing of `show`; the MySQL password shows as "********" unless
+/// `revealPassword` is set.
+[[nodiscard]] std::string FormatMembers(const CalendarRecord& record, const RECT& rect, bool revealPassword);
 
 /// "#RRGGBB", red first; a value with its high byte set is shown as 0xAABBGGRR.
 [[nodiscard]] std::string FormatColour(std::uint32_t colorref);

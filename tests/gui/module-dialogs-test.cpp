@@ -69,7 +69,7 @@ QPushButton* Button(QWidget& dialog, const QString& text)
 
 std::string Members(IExtensionObject& object)
 {
-    return FormatMembers(DecodeRecord(StoreRecord(object)), RECT{0, 0, 800, 600});
+    return FormatMembers(DecodeRecord(StoreRecord(object)), RECT{0, 0, 800, 600}, true);
 }
 
 QTreeWidgetItem* Find(QTreeWidget* tree, const QString& label)

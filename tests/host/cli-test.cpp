@@ -235,6 +235,18 @@ TEST_F(HostCliTest, RecordExportAndImportKeepEveryByte)
     EXPECT_EQ(Show(p), Show(dir / "q.kalo"));
 }
 
+TEST_F(HostCliTest, ShowHidesThePasswordUnlessAskedToRevealIt)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"set", p, "m_strMySQLPassword=s3cret!"}).status, 0);
+    const std::string shown = Show(p);
+    EXPECT_EQ(LinesStartingWith(shown, "m_strMySQLPassword"), "m_strMySQLPassword = ********\n");
+    EXPECT_EQ(shown.find("s3cret!"), std::string::npos);
+    EXPECT_EQ(LinesStartingWith(Show(p, {"--reveal-password"}), "m_strMySQLPassword"),
+              "m_strMySQLPassword = s3cret!\n");
+}
+
 // Bad input of every kind: one line on standard error, status 2, the project untouched.
 TEST_F(HostCliTest, BadInputIsRefusedAndLeavesTheProjectAlone)
 {

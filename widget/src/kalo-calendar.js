@@ -45,109 +45,82 @@
     // Event objects: { id, name, date, color, ... }. `date` is 'YYYY-MM-DD', optionally followed
     // by a space and 'HH:MM' or 'HH:MM:SS', or an array of a start and an end such text.
     calendarEvents: [],
-    // Texts per language. Name lists are words separated by spaces; `dayMonth` places a day
-    // number and a month name.
-    languages: {
-      en: {
-        months: 'January February March April May June July August September October November December',
-        monthsShort: 'Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec',
-        weekdays: 'Sunday Monday Tuesday Wednesday Thursday Friday Saturday',
-        weekdaysShort: 'Sun Mon Tue Wed Thu Fri Sat',
-        dayMonth: '{month} {day}',
-        calendarLabel: 'Calendar',
-        noEvents: 'No events',
-        allDay: 'All day',
-        previousYear: 'Previous year',
-        nextYear: 'Next year',
-        monthsLabel: 'Months',
-        eventsLabel: 'Events',
-        eventOne: 'event',
-        eventMany: 'events'
-      },
-      es: {
-        months: 'enero febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre',
-        monthsShort: 'ene feb mar abr may jun jul ago sept oct nov dic',
-        weekdays: 'domingo lunes martes miércoles jueves viernes sábado',
-        weekdaysShort: 'dom lun mar mié jue vie sáb',
-        dayMonth: '{day} de {month}',
-        calendarLabel: 'Calendario',
-        noEvents: 'No hay eventos',
-        allDay: 'Todo el día',
-        previousYear: 'Año anterior',
-        nextYear: 'Año siguiente',
-        monthsLabel: 'Meses',
-        eventsLabel: 'Eventos',
-        eventOne: 'evento',
-        eventMany: 'eventos'
-      },
-      de: {
-        months: 'Januar Februar März April Mai Juni Juli August September Oktober November Dezember',
-        monthsShort: 'Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez',
-        weekdays: 'Sonntag Montag Dienstag Mittwoch Donnerstag Freitag Samstag',
-        weekdaysShort: 'So Mo Di Mi Do Fr Sa',
-        dayMonth: '{day}. {month}',
-        calendarLabel: 'Kalender',
-        noEvents: 'Keine Termine',
-        allDay: 'Ganztägig',
-        previousYear: 'Vorheriges Jahr',
-        nextYear: 'Nächstes Jahr',
-        monthsLabel: 'Monate',
-        eventsLabel: 'Termine',
-        eventOne: 'Termin',
-        eventMany: 'Termine'
-      },
-      pt: {
-        months: 'janeiro fevereiro março abril maio junho julho agosto setembro outubro novembro dezembro',
-        monthsShort: 'jan fev mar abr mai jun jul ago set out nov dez',
-        weekdays: 'domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado',
-        weekdaysShort: 'dom seg ter qua qui sex sáb',
-        dayMonth: '{day} de {month}',
-        calendarLabel: 'Calendário',
-        noEvents: 'Sem eventos',
-        allDay: 'Dia inteiro',
-        previousYear: 'Ano anterior',
-        nextYear: 'Próximo ano',
-        monthsLabel: 'Meses',
-        eventsLabel: 'Eventos',
-        eventOne: 'evento',
-        eventMany: 'eventos'
-      },
-      fr: {
-        months: 'janvier février mars avril mai juin juillet août septembre octobre novembre décembre',
-        monthsShort: 'janv. févr. mars avr. mai juin juil. août sept. oct. nov. déc.',
-        weekdays: 'dimanche lundi mardi mercredi jeudi vendredi samedi',
-        weekdaysShort: 'dim. lun. mar. mer. jeu. ven. sam.',
-        dayMonth: '{day} {month}',
-        calendarLabel: 'Calendrier',
-        noEvents: 'Aucun événement',
-        allDay: 'Toute la journée',
-        previousYear: 'Année précédente',
-        nextYear: 'Année suivante',
-        monthsLabel: 'Mois',
-        eventsLabel: 'Événements',
-        eventOne: 'événement',
-        eventMany: 'événements'
-      },
-      nl: {
-        months: 'januari februari maart april mei juni juli augustus september oktober november december',
-        monthsShort: 'jan feb mrt apr mei jun jul aug sep okt nov dec',
-        weekdays: 'zondag maandag dinsdag woensdag donderdag vrijdag zaterdag',
-        weekdaysShort: 'zo ma di wo do vr za',
-        dayMonth: '{day} {month}',
-        calendarLabel: 'Kalender',
-        noEvents: 'Geen evenementen',
-        allDay: 'Hele dag',
-        previousYear: 'Vorig jaar',
-        nextYear: 'Volgend jaar',
-        monthsLabel: 'Maanden',
-        eventsLabel: 'Evenementen',
-        eventOne: 'evenement',
-        eventMany: 'evenementen'
-      }
-    }
+    // Texts per language, a key of `languages` each: see TEXT_KEYS.
+    languages: {}
   };
 
+  // The texts of the built-in languages, in this order. Name lists are words separated by spaces;
+  // `dayMonth` places a day number and a month name.
+  const TEXT_KEYS = ('months monthsShort weekdays weekdaysShort dayMonth calendarLabel noEvents allDay ' +
+    'previousYear nextYear monthsLabel eventsLabel eventOne eventMany').split(' ');
+  const BUILT_IN_TEXTS = {
+    en: [
+      'January February March April May June July August September October November December',
+      'Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec',
+      'Sunday Monday Tuesday Wednesday Thursday Friday Saturday',
+      'Sun Mon Tue Wed Thu Fri Sat',
+      '{month} {day}',
+      'Calendar', 'No events', 'All day', 'Previous year', 'Next year', 'Months', 'Events',
+      'event', 'events'
+    ],
+    es: [
+      'enero febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre',
+      'ene feb mar abr may jun jul ago sept oct nov dic',
+      'domingo lunes martes miércoles jueves viernes sábado',
+      'dom lun mar mié jue vie sáb',
+      '{day} de {month}',
+      'Calendario', 'No hay eventos', 'Todo el día', 'Año anterior', 'Año siguiente', 'Meses',
+      'Eventos', 'evento', 'eventos'
+    ],
+    de: [
+      'Januar Februar März April Mai Juni Juli August September Oktober November Dezember',
+      'Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez',
+      'Sonntag Montag Dienstag Mittwoch Donnerstag Freitag Samstag',
+      'So Mo Di Mi Do Fr Sa',
+      '{day}. {month}',
+      'Kalender', 'Keine Termine', 'Ganztägig', 'Vorheriges Jahr', 'Nächstes Jahr', 'Monate',
+      'Termine', 'Termin', 'Termine'
+    ],
+    pt: [
+      'janeiro fevereiro março abril maio junho julho agosto setembro outubro novembro dezembro',
+      'jan fev mar abr mai jun jul ago set out nov dez',
+      'domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado',
+      'dom seg ter qua qui sex sáb',
+      '{day} de {month}',
+      'Calendário', 'Sem eventos', 'Dia inteiro', 'Ano anterior', 'Próximo ano', 'Meses',
+      'Eventos', 'evento', 'eventos'
+    ],
+    fr: [
+      'janvier février mars avril mai juin juillet août septembre octobre novembre décembre',
+      'janv. févr. mars avr. mai juin juil. août sept. oct. nov. déc.',
+      'dimanche lundi mardi mercredi jeudi vendredi samedi',
+      'dim. lun. mar. mer. jeu. ven. sam.',
+      '{day} {month}',
+      'Calendrier', 'Aucun événement', 'Toute la journée', 'Année précédente', 'Année suivante',
+      'Mois', 'Événements', 'événement', 'événements'
+    ],
+    nl: [
+      'januari februari maart april mei juni juli augustus september oktober november december',
+      'jan feb mrt apr mei jun jul aug sep okt nov dec',
+      'zondag maandag dinsdag woensdag donderdag vrijdag zaterdag',
+      'zo ma di wo do vr za',
+      '{day} {month}',
+      'Kalender', 'Geen evenementen', 'Hele dag', 'Vorig jaar', 'Volgend jaar', 'Maanden',
+      'Evenementen', 'evenement', 'evenementen'
+    ]
+  };
+  Object.keys(BUILT_IN_TEXTS).forEach((code) => {
+    const table = (defaults.languages[code] = {});
+    TEXT_KEYS.forEach((key, i) => {
+      table[key] = BUILT_IN_TEXTS[code][i];
+    });
+  });
+
   let instanceCount = 0;
+
+  function hasOwn(object, key) {
+    return Object.prototype.hasOwnProperty.call(object, key);
+  }
 
   // ---- Days as numbers: days since 1970-01-01, free of time zones and daylight saving. ----
 
@@ -171,20 +144,8 @@
   }
 
   function civilDate(number) {
-    const z = number + 719468;
-    const era = Math.floor(z / 146097);
-    const dayOfEra = z - era * 146097;
-    const yearOfEra = Math.floor((dayOfEra - Math.floor(dayOfEra / 1460) +
-      Math.floor(dayOfEra / 36524) - Math.floor(dayOfEra / 146096)) / 365);
-    const dayOfYear = dayOfEra - (365 * yearOfEra + Math.floor(yearOfEra / 4) -
-      Math.floor(yearOfEra / 100));
-    const mp = Math.floor((5 * dayOfYear + 2) / 153);
-    const month = mp < 10 ? mp + 2 : mp - 10;
-    return {
-      year: yearOfEra + era * 400 + (month < 2 ? 1 : 0),
-      month: month,
-      day: dayOfYear - Math.floor((153 * mp + 2) / 5) + 1
-    };
+    const date = new Date(number * 864e5);
+    return { year_: date.getUTCFullYear(), month_: date.getUTCMonth(), day_: date.getUTCDate() };
   }
 
   function weekday(number) {
@@ -212,15 +173,15 @@
     if (month < 0 || month > 11 || day < 1 || day > daysInMonth(year, month)) {
       return null;
     }
-    const result = { day: dayNumber(year, month, day), seconds: null, time: null };
+    const result = { day_: dayNumber(year, month, day), seconds_: null, time_: null };
     const time = match[4] === undefined ? null : TIME_TEXT.exec(match[4]);
     if (time) {
       const hours = +time[1];
       const minutes = +time[2];
       const seconds = time[3] === undefined ? 0 : +time[3];
       if (hours <= 23 && minutes <= 59 && seconds <= 59) {
-        result.seconds = hours * 3600 + minutes * 60 + seconds;
-        result.time = (hours < 10 ? '0' : '') + hours + ':' + time[2];
+        result.seconds_ = hours * 3600 + minutes * 60 + seconds;
+        result.time_ = (hours < 10 ? '0' : '') + hours + ':' + time[2];
       }
     }
     return result;
@@ -238,21 +199,23 @@
     return Boolean(value);
   }
 
+  const FLAGS = ['sidebarToggler', 'eventListToggler', 'sidebarDisplayDefault', 'eventDisplayDefault',
+    'todayHighlight'];
+
   function cleanOptions(options) {
     const o = $.extend({}, $.fn[NAME].defaults, $.isPlainObject(options) ? options : {});
     const firstDay = Number(o.firstDayOfWeek);
     const base = $.fn[NAME].defaults;
-    return {
+    const clean = {
       firstDayOfWeek: firstDay >= 0 && firstDay <= 6 && firstDay % 1 === 0 ? firstDay : 0,
       language: typeof o.language === 'string' && o.language.trim() ? o.language.trim() : 'en',
-      sidebarToggler: toFlag(o.sidebarToggler, base.sidebarToggler),
-      eventListToggler: toFlag(o.eventListToggler, base.eventListToggler),
-      sidebarDisplayDefault: toFlag(o.sidebarDisplayDefault, base.sidebarDisplayDefault),
-      eventDisplayDefault: toFlag(o.eventDisplayDefault, base.eventDisplayDefault),
-      todayHighlight: toFlag(o.todayHighlight, base.todayHighlight),
       calendarEvents: Array.isArray(o.calendarEvents) ? o.calendarEvents : [],
       languages: $.isPlainObject(o.languages) ? o.languages : base.languages
     };
+    FLAGS.forEach((name) => {
+      clean[name] = toFlag(o[name], base[name]);
+    });
+    return clean;
   }
 
   function intlTexts(tag, english) {
@@ -305,7 +268,7 @@
   function textsFor(tag, languages) {
     const primary = tag.toLowerCase().split(/[-_]/)[0];
     const english = withNameLists(languages.en || defaults.languages.en);
-    if (Object.prototype.hasOwnProperty.call(languages, primary)) {
+    if (hasOwn(languages, primary)) {
       return { texts: $.extend(english, withNameLists(languages[primary])), lang: primary };
     }
     const intl = intlTexts(tag, english);
@@ -335,21 +298,21 @@
     }
     let end = Array.isArray(date) && date.length > 1 ? parseDateText(date[1]) : null;
     // An end before the start is ignored: the event shows on its start day.
-    if (end && (end.day < start.day ||
-        (end.day === start.day && end.seconds !== null && start.seconds !== null &&
-         end.seconds < start.seconds))) {
+    if (end && (end.day_ < start.day_ ||
+        (end.day_ === start.day_ && end.seconds_ !== null && start.seconds_ !== null &&
+         end.seconds_ < start.seconds_))) {
       end = null;
     }
     return {
-      source: source,
-      seq: seq,
-      name: eventText(source.name),
-      color: eventText(source.color),
-      start: start.day,
-      end: end ? end.day : start.day,
-      startSeconds: start.seconds,
-      startTime: start.time,
-      endTime: end ? end.time : null
+      source_: source,
+      seq_: seq,
+      name_: eventText(source.name),
+      color_: eventText(source.color),
+      start_: start.day_,
+      end_: end ? end.day_ : start.day_,
+      startSeconds_: start.seconds_,
+      startTime_: start.time_,
+      endTime_: end ? end.time_ : null
     };
   }
 
@@ -357,35 +320,36 @@
   // start time; in the given order where these are equal.
   function sortDay(list, day) {
     const key = (event) => {
-      return event.start < day ? -2 : event.startSeconds === null ? -1 : event.startSeconds;
+      return event.start_ < day ? -2 : event.startSeconds_ === null ? -1 : event.startSeconds_;
     };
-    return list.sort((a, b) => key(a) - key(b) || a.seq - b.seq);
+    return list.sort((a, b) => key(a) - key(b) || a.seq_ - b.seq_);
   }
 
   function formatDayMonth(texts, number, names) {
     const date = civilDate(number);
-    return texts.dayMonth.replace('{day}', String(date.day)).replace('{month}', names[date.month]);
+    return texts.dayMonth.replace('{day}', String(date.day_)).replace('{month}', names[date.month_]);
   }
 
   // The time line of an entry in the list.
   function formatWhen(texts, event) {
-    if (event.end !== event.start) {
-      const years = civilDate(event.start).year !== civilDate(event.end).year;
+    if (event.end_ !== event.start_) {
+      const years = civilDate(event.start_).year_ !== civilDate(event.end_).year_;
       const part = (day, time) => {
         return formatDayMonth(texts, day, texts.monthsShort) +
-          (years ? ' ' + civilDate(day).year : '') + (time ? ' ' + time : '');
+          (years ? ' ' + civilDate(day).year_ : '') + (time ? ' ' + time : '');
       };
-      return part(event.start, event.startTime) + ' – ' + part(event.end, event.endTime);
+      return part(event.start_, event.startTime_) + ' – ' + part(event.end_, event.endTime_);
     }
-    if (event.startTime && event.endTime) {
-      return event.startTime + ' – ' + event.endTime;
+    if (event.startTime_ && event.endTime_) {
+      return event.startTime_ + ' – ' + event.endTime_;
     }
-    return event.startTime || texts.allDay;
+    return event.startTime_ || texts.allDay;
   }
 
   // ---- Markup pieces. ----
 
-  function element(tag, className, attributes) {
+  // A new element with its class, attributes and children; text children go in as text.
+  function element(tag, className, attributes, ...children) {
     const node = document.createElement(tag);
     if (className) {
       node.className = className;
@@ -393,231 +357,207 @@
     if (attributes) {
       Object.keys(attributes).forEach((name) => node.setAttribute(name, attributes[name]));
     }
-    return node;
-  }
-
-  function withText(node, text) {
-    node.textContent = text;
+    node.append(...children);
     return node;
   }
 
   function iconButton(arrowClass, attributes) {
-    const button = element('button', 'icon-button', $.extend({ type: 'button' }, attributes));
-    button.appendChild(element('span', arrowClass, { 'aria-hidden': 'true' }));
-    return button;
+    return element('button', 'icon-button', $.extend({ type: 'button' }, attributes),
+      element('span', arrowClass, { 'aria-hidden': 'true' }));
   }
 
   function renderSidebar(ids, texts) {
-    const sidebar = element('div', 'calendar-sidebar', { id: ids.sidebar });
-    const year = element('div', 'calendar-year');
-    year.appendChild(iconButton('chevron-arrow-left', {
-      'data-action': 'previous-year', 'aria-label': texts.previousYear
-    }));
-    year.appendChild(element('p', null, { 'aria-live': 'polite' }));
-    year.appendChild(iconButton('chevron-arrow-right', {
-      'data-action': 'next-year', 'aria-label': texts.nextYear
-    }));
-    sidebar.appendChild(year);
-    const list = element('div', 'month-list');
     const months = element('ul', 'calendar-months', { 'aria-label': texts.monthsLabel });
     for (let i = 0; i < 12; i++) {
-      const item = element('li');
-      item.appendChild(element('button', 'month-button', { type: 'button', 'data-month': i }));
-      months.appendChild(item);
+      months.append(element('li', null, null,
+        element('button', 'month-button', { type: 'button', 'data-month': i })));
     }
-    list.appendChild(months);
-    sidebar.appendChild(list);
-    return sidebar;
+    return element('div', 'calendar-sidebar', { id: ids.sidebar },
+      element('div', 'calendar-year', null,
+        iconButton('chevron-arrow-left', {
+          'data-action': 'previous-year', 'aria-label': texts.previousYear
+        }),
+        element('p', null, { 'aria-live': 'polite' }),
+        iconButton('chevron-arrow-right', { 'data-action': 'next-year', 'aria-label': texts.nextYear })),
+      element('div', 'month-list', null, months));
   }
 
   function renderToggler(id, controls, arrowClass, label) {
-    const toggler = element('span', null, { id: id });
-    toggler.appendChild(iconButton(arrowClass, {
-      'data-action': 'toggle', 'aria-controls': controls, 'aria-label': label
-    }));
-    return toggler;
+    return element('span', null, { id: id },
+      iconButton(arrowClass, { 'data-action': 'toggle', 'aria-controls': controls, 'aria-label': label }));
   }
 
   function renderMonthPanel(ids, texts, firstDay, lang) {
-    const inner = element('div', 'calendar-inner');
-    const table = element('table', 'calendar-table', { role: 'grid', 'aria-labelledby': ids.title });
-    const head = element('thead');
-    const titleRow = element('tr', 'calendar-title');
-    const title = element('th', null, { colspan: '7', id: ids.title, 'aria-live': 'polite' });
-    title.appendChild(element('span', 'calendar-title-text'));
-    titleRow.appendChild(title);
-    head.appendChild(titleRow);
     const names = element('tr', 'calendar-header');
     for (let i = 0; i < 7; i++) {
-      const day = (firstDay + i) % 7;
-      names.appendChild(withText(element('th', 'calendar-header-day', { scope: 'col' }),
-        capitalise(texts.weekdaysShort[day], lang)));
+      names.append(element('th', 'calendar-header-day', { scope: 'col' },
+        capitalise(texts.weekdaysShort[(firstDay + i) % 7], lang)));
     }
-    head.appendChild(names);
-    table.appendChild(head);
-    table.appendChild(element('tbody'));
-    inner.appendChild(table);
-    return inner;
+    return element('div', 'calendar-inner', null,
+      element('table', 'calendar-table', { role: 'grid', 'aria-labelledby': ids.title },
+        element('thead', null, null,
+          element('tr', 'calendar-title', null,
+            element('th', null, { colspan: '7', id: ids.title, 'aria-live': 'polite' },
+              element('span', 'calendar-title-text'))),
+          names),
+        element('tbody')));
   }
 
   function renderEventPanel(ids) {
-    const panel = element('div', 'calendar-events', {
+    return element('div', 'calendar-events', {
       id: ids.events, role: 'region', 'aria-labelledby': ids.heading
-    });
-    const header = element('div', 'event-header');
-    header.appendChild(element('span', 'event-weekday'));
-    header.appendChild(element('p', null, { id: ids.heading }));
-    panel.appendChild(header);
-    panel.appendChild(element('div', 'event-list'));
-    return panel;
+    },
+    element('div', 'event-header', null,
+      element('span', 'event-weekday'),
+      element('p', null, { id: ids.heading })),
+    element('div', 'event-list'));
   }
 
   function renderEvent(texts, event, index) {
-    const entry = element('div', 'event-container', {
-      role: 'button', tabindex: '0', 'data-index': index
-    });
-    const icon = element('div', 'event-icon');
     const bullet = element('span', 'event-bullet');
-    bullet.style.backgroundColor = event.color; // the browser drops what is not a colour
-    icon.appendChild(bullet);
-    entry.appendChild(icon);
-    const info = element('div', 'event-info');
-    info.appendChild(withText(element('p', 'event-title'), event.name));
-    info.appendChild(withText(element('p', 'event-time'), formatWhen(texts, event)));
-    entry.appendChild(info);
-    return entry;
+    bullet.style.backgroundColor = event.color_; // the browser drops what is not a colour
+    return element('div', 'event-container', { role: 'button', tabindex: '0', 'data-index': index },
+      element('div', 'event-icon', null, bullet),
+      element('div', 'event-info', null,
+        element('p', 'event-title', null, event.name_),
+        element('p', 'event-time', null, formatWhen(texts, event))));
   }
 
   // ---- The calendar. ----
 
   class KaloCalendar {
     constructor(node, options) {
-      this.element = node;
-      this.$element = $(node);
-      this.options = cleanOptions(options);
-      const language = textsFor(this.options.language, this.options.languages);
-      this.texts = language.texts;
-      this.lang = language.lang;
-      this.uid = ++instanceCount;
+      this.element_ = node;
+      this.$element_ = $(node);
+      this.options_ = cleanOptions(options);
+      const language = textsFor(this.options_.language, this.options_.languages);
+      this.texts_ = language.texts;
+      this.lang_ = language.lang;
+      this.uid_ = ++instanceCount;
 
-      this.events = [];
-      this.byDay = new Map();
-      this.longEvents = [];
-      this.addToIndex(this.options.calendarEvents);
+      this.events_ = [];
+      this.byDay_ = new Map();
+      this.longEvents_ = [];
+      this.addToIndex_(this.options_.calendarEvents);
 
-      this.today = todayNumber();
-      this.selected = this.today;
-      this.focused = this.today;
-      const today = civilDate(this.today);
-      this.year = today.year;
-      this.month = today.month;
-      this.dayEvents = [];
+      this.today_ = todayNumber();
+      this.selected_ = this.today_;
+      this.focused_ = this.today_;
+      const today = civilDate(this.today_);
+      this.year_ = today.year_;
+      this.month_ = today.month_;
+      this.dayEvents_ = [];
 
-      this.narrow = false;
+      this.narrow_ = false;
       // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
-      this.open = {
-        wide: { sidebar: this.options.sidebarDisplayDefault, events: this.options.eventDisplayDefault },
+      this.open_ = {
+        wide: { sidebar: this.options_.sidebarDisplayDefault, events: this.options_.eventDisplayDefault },
         narrow: {
-          sidebar: this.options.sidebarDisplayDefault && !this.options.sidebarToggler,
-          events: this.options.eventDisplayDefault && !this.options.eventListToggler
+          sidebar: this.options_.sidebarDisplayDefault && !this.options_.sidebarToggler,
+          events: this.options_.eventDisplayDefault && !this.options_.eventListToggler
         }
       };
 
-      this.build();
-      this.bind();
-      this.updateLayout();
-      this.renderMonth();
+      this.build_();
+      this.bind_();
+      this.updateLayout_();
+      this.renderMonth_();
     }
 
-    build() {
-      const o = this.options;
-      const base = 'kalo-calendar-' + this.uid;
+    build_() {
+      const o = this.options_;
+      const base = 'kalo-calendar-' + this.uid_;
       const ids = {
         sidebar: base + '-sidebar', title: base + '-title', events: base + '-events',
         heading: base + '-heading'
       };
-      const attributes = { lang: this.lang, role: 'region', 'aria-label': this.texts.calendarLabel };
-      this.saved = { nodes: Array.prototype.slice.call(this.element.childNodes), attributes: {} };
+      const attributes = { lang: this.lang_, role: 'region', 'aria-label': this.texts_.calendarLabel };
+      this.saved_ = { nodes_: Array.prototype.slice.call(this.element_.childNodes), attributes_: {} };
       Object.keys(attributes).forEach((name) => {
-        this.saved.attributes[name] = this.element.getAttribute(name);
-        this.element.setAttribute(name, attributes[name]);
+        this.saved_.attributes_[name] = this.element_.getAttribute(name);
+        this.element_.setAttribute(name, attributes[name]);
       });
-      this.saved.nodes.forEach((child) => child.parentNode.removeChild(child));
-      this.$element.addClass('kalo-calendar');
+      this.$element_.addClass('kalo-calendar');
 
-      this.sidebar = renderSidebar(ids, this.texts);
+      this.sidebar_ = renderSidebar(ids, this.texts_);
       if (o.sidebarToggler) {
-        this.sidebar.appendChild(renderToggler('sidebarToggler', ids.sidebar, 'bars',
-          this.texts.monthsLabel));
+        this.sidebar_.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', this.texts_.monthsLabel));
       }
-      this.inner = renderMonthPanel(ids, this.texts, o.firstDayOfWeek, this.lang);
-      this.eventPanel = renderEventPanel(ids);
-      const fragment = document.createDocumentFragment();
-      fragment.appendChild(this.sidebar);
-      fragment.appendChild(this.inner);
-      fragment.appendChild(this.eventPanel);
+      this.inner_ = renderMonthPanel(ids, this.texts_, o.firstDayOfWeek, this.lang_);
+      this.eventPanel_ = renderEventPanel(ids);
+      this.element_.textContent = '';
+      this.element_.append(this.sidebar_, this.inner_, this.eventPanel_);
       if (o.eventListToggler) {
-        fragment.appendChild(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right',
-          this.texts.eventsLabel));
+        this.element_.append(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right',
+          this.texts_.eventsLabel));
       }
-      this.element.appendChild(fragment);
 
-      this.yearText = this.sidebar.querySelector('.calendar-year > p');
-      this.monthButtons = this.sidebar.querySelectorAll('.month-button');
-      this.title = this.inner.querySelector('.calendar-title-text');
-      this.body = this.inner.querySelector('tbody');
-      this.weekdayText = this.eventPanel.querySelector('.event-weekday');
-      this.heading = this.eventPanel.querySelector('.event-header > p');
-      this.list = this.eventPanel.querySelector('.event-list');
-      this.renderMonthNames();
+      this.yearText_ = this.sidebar_.querySelector('.calendar-year > p');
+      this.monthButtons_ = this.sidebar_.querySelectorAll('.month-button');
+      this.title_ = this.inner_.querySelector('.calendar-title-text');
+      this.body_ = this.inner_.querySelector('tbody');
+      this.weekdayText_ = this.eventPanel_.querySelector('.event-weekday');
+      this.heading_ = this.eventPanel_.querySelector('.event-header > p');
+      this.list_ = this.eventPanel_.querySelector('.event-list');
+      this.renderMonthNames_();
     }
 
-    bind() {
+    bind_() {
       const self = this;
-      this.$element
+      const number = (node, name) => Number(node.getAttribute('data-' + name));
+      const choosing = (e) => {
+        const yes = e.key === 'Enter' || e.key === ' ';
+        if (yes) {
+          e.preventDefault();
+        }
+        return yes;
+      };
+      this.$element_
         .on('click' + NS, 'button[data-action]', function () {
-          self.onAction(this);
+          self.onAction_(this);
         })
         .on('click' + NS, '.month-button', function () {
-          self.onMonth(Number(this.getAttribute('data-month')));
+          self.onMonth_(number(this, 'month'));
         })
         .on('click' + NS, 'td[data-day]', function () {
-          self.choose(Number(this.getAttribute('data-day')));
+          self.choose_(number(this, 'day'));
         })
         .on('click' + NS, '.event-container', function () {
-          self.selectEvent(Number(this.getAttribute('data-index')));
+          self.selectEvent_(number(this, 'index'));
         })
         .on('keydown' + NS, 'td[data-day]', function (e) {
-          self.onDayKey(e, Number(this.getAttribute('data-day')));
+          if (choosing(e)) {
+            self.choose_(number(this, 'day'));
+          } else {
+            self.onDayKey_(e, number(this, 'day'));
+          }
         })
         .on('keydown' + NS, '.event-container', function (e) {
-          if (e.key === 'Enter' || e.key === ' ') {
-            e.preventDefault();
-            self.selectEvent(Number(this.getAttribute('data-index')));
+          if (choosing(e)) {
+            self.selectEvent_(number(this, 'index'));
           }
         })
         .on('keydown' + NS, '.calendar-sidebar', function (e) {
-          if (e.key === 'Escape' && self.sidebarIsDrawer()) {
-            self.setOpen('sidebar', false);
-            self.focusToggler('sidebarToggler');
+          if (e.key === 'Escape' && self.sidebarIsDrawer_()) {
+            self.closeDrawer_();
           }
         });
       if (typeof ResizeObserver === 'function') {
-        this.observer = new ResizeObserver(() => this.updateLayout());
-        this.observer.observe(this.element);
+        this.observer_ = new ResizeObserver(() => this.updateLayout_());
+        this.observer_.observe(this.element_);
       }
     }
 
     destroy() {
-      if (this.observer) {
-        this.observer.disconnect();
+      if (this.observer_) {
+        this.observer_.disconnect();
       }
-      this.$element.off(NS).removeData(NAME)
+      this.$element_.off(NS).removeData(NAME)
         .removeClass('kalo-calendar calendar-narrow sidebar-closed events-closed');
-      [this.sidebar, this.inner, this.eventPanel].concat(this.$element.children('#eventListToggler').get())
-        .forEach((node) => node.parentNode.removeChild(node));
-      const node = this.element;
-      const saved = this.saved.attributes;
+      [this.sidebar_, this.inner_, this.eventPanel_].concat(this.$element_.children('#eventListToggler').get())
+        .forEach((node) => node.remove());
+      const node = this.element_;
+      const saved = this.saved_.attributes_;
       Object.keys(saved).forEach((name) => {
         if (saved[name] === null) {
           node.removeAttribute(name);
@@ -625,97 +565,96 @@
           node.setAttribute(name, saved[name]);
         }
       });
-      this.saved.nodes.forEach((child) => node.appendChild(child));
+      node.append(...this.saved_.nodes_);
     }
 
     // ---- Events ----
 
-    addToIndex(list) {
+    addToIndex_(list) {
       const touched = new Set();
       for (let i = 0; i < list.length; i++) {
-        const event = cleanEvent(list[i], this.events.length);
+        const event = cleanEvent(list[i], this.events_.length);
         if (!event) {
           continue;
         }
-        this.events.push(event);
-        if (event.end - event.start > LONG_RANGE_DAYS) {
-          this.longEvents.push(event);
+        this.events_.push(event);
+        if (event.end_ - event.start_ > LONG_RANGE_DAYS) {
+          this.longEvents_.push(event);
           continue;
         }
-        for (let day = event.start; day <= event.end; day++) {
-          let bucket = this.byDay.get(day);
+        for (let day = event.start_; day <= event.end_; day++) {
+          let bucket = this.byDay_.get(day);
           if (!bucket) {
             bucket = [];
-            this.byDay.set(day, bucket);
+            this.byDay_.set(day, bucket);
           }
           bucket.push(event);
           touched.add(day);
         }
       }
-      touched.forEach((day) => sortDay(this.byDay.get(day), day));
+      touched.forEach((day) => sortDay(this.byDay_.get(day), day));
     }
 
     // The events of one day, in list order.
-    eventsOn(day) {
-      const indexed = this.byDay.get(day) || [];
-      const long = this.longEvents.filter((e) => e.start <= day && e.end >= day);
+    eventsOn_(day) {
+      const indexed = this.byDay_.get(day) || [];
+      const long = this.longEvents_.filter((e) => e.start_ <= day && e.end_ >= day);
       return long.length ? sortDay(long.concat(indexed), day) : indexed;
     }
 
     addEvents(events) {
-      this.addToIndex(Array.isArray(events) ? events : [events]);
-      this.renderMonth();
+      this.addToIndex_(Array.isArray(events) ? events : [events]);
+      this.renderMonth_();
     }
 
     removeEvents(ids) {
       const gone = new Set((Array.isArray(ids) ? ids : [ids])
         .filter((id) => id !== undefined && id !== null)
         .map(String));
-      const kept = this.events
-        .filter((e) => !gone.has(String(e.source.id)))
-        .map((e) => e.source);
-      this.events = [];
-      this.byDay = new Map();
-      this.longEvents = [];
-      this.addToIndex(kept);
-      this.renderMonth();
+      const kept = this.events_
+        .filter((e) => !gone.has(String(e.source_.id)))
+        .map((e) => e.source_);
+      this.events_ = [];
+      this.byDay_ = new Map();
+      this.longEvents_ = [];
+      this.addToIndex_(kept);
+      this.renderMonth_();
     }
 
-    selectEvent(index) {
-      const event = this.dayEvents[index];
+    selectEvent_(index) {
+      const event = this.dayEvents_[index];
       if (event) {
-        this.$element.trigger('selectEvent', [event.source]);
+        this.$element_.trigger('selectEvent', [event.source_]);
       }
     }
 
     // ---- Navigation ----
 
-    onAction(button) {
+    onAction_(button) {
       const action = button.getAttribute('data-action');
       if (action === 'previous-year' || action === 'next-year') {
-        this.show(this.year + (action === 'next-year' ? 1 : -1), this.month);
+        this.show_(this.year_ + (action === 'next-year' ? 1 : -1), this.month_);
       } else if (action === 'toggle') {
         const panel = button.parentNode.id === 'sidebarToggler' ? 'sidebar' : 'events';
-        this.setOpen(panel, !this.open[this.layout()][panel]);
+        this.setOpen_(panel, !this.open_[this.layout_()][panel]);
       }
     }
 
-    onMonth(month) {
-      this.show(this.year, month);
-      if (this.sidebarIsDrawer()) {
-        this.setOpen('sidebar', false);
-        this.focusToggler('sidebarToggler');
+    onMonth_(month) {
+      this.show_(this.year_, month);
+      if (this.sidebarIsDrawer_()) {
+        this.closeDrawer_();
       }
     }
 
     // Shows a month and chooses the same day in it (the last day of a shorter month).
-    show(year, month) {
-      const chosen = civilDate(this.selected);
-      this.year = year;
-      this.month = month;
-      this.selected = dayNumber(year, month, Math.min(chosen.day, daysInMonth(year, month)));
-      this.focused = this.selected;
-      this.renderMonth();
+    show_(year, month) {
+      const chosen = civilDate(this.selected_);
+      this.year_ = year;
+      this.month_ = month;
+      this.selected_ = dayNumber(year, month, Math.min(chosen.day_, daysInMonth(year, month)));
+      this.focused_ = this.selected_;
+      this.renderMonth_();
     }
 
     selectDate(date) {
@@ -724,166 +663,160 @@
         day = dayNumber(date.getFullYear(), date.getMonth(), date.getDate());
       } else {
         const parsed = parseDateText(date);
-        day = parsed && parsed.day;
+        day = parsed && parsed.day_;
       }
       if (day !== null) {
         const civil = civilDate(day);
-        this.year = civil.year;
-        this.month = civil.month;
-        this.selected = this.focused = day;
-        this.renderMonth();
+        this.year_ = civil.year_;
+        this.month_ = civil.month_;
+        this.selected_ = this.focused_ = day;
+        this.renderMonth_();
       }
     }
 
-    choose(day) {
-      const previous = this.body.querySelector('td[aria-selected="true"]');
+    choose_(day) {
+      const previous = this.body_.querySelector('td[aria-selected="true"]');
       if (previous) {
         previous.setAttribute('aria-selected', 'false');
         previous.firstChild.classList.remove('calendar-active');
       }
-      this.selected = this.focused = day;
-      const cell = this.cell(day);
+      this.selected_ = this.focused_ = day;
+      const cell = this.cell_(day);
       if (cell) {
         cell.setAttribute('aria-selected', 'true');
         cell.firstChild.classList.add('calendar-active');
-        this.setFocusable(cell);
+        this.setFocusable_(cell);
       }
-      this.renderEventList();
+      this.renderEventList_();
     }
 
-    onDayKey(e, day) {
-      const first = dayNumber(this.year, this.month, 1);
-      const last = first + daysInMonth(this.year, this.month) - 1;
-      const column = (weekday(day) - this.options.firstDayOfWeek + 7) % 7;
+    onDayKey_(e, day) {
+      const first = dayNumber(this.year_, this.month_, 1);
+      const last = first + daysInMonth(this.year_, this.month_) - 1;
+      const column = (weekday(day) - this.options_.firstDayOfWeek + 7) % 7;
       const moves = {
         ArrowLeft: -1, ArrowRight: 1, ArrowUp: -7, ArrowDown: 7,
         Home: -column, End: 6 - column,
-        PageUp: -daysInMonth(this.year, this.month === 0 ? 11 : this.month - 1),
-        PageDown: daysInMonth(this.year, this.month)
+        PageUp: -daysInMonth(this.year_, this.month_ === 0 ? 11 : this.month_ - 1),
+        PageDown: daysInMonth(this.year_, this.month_)
       };
-      if (e.key === 'Enter' || e.key === ' ') {
-        e.preventDefault();
-        this.choose(day);
-        return;
-      }
-      if (!Object.prototype.hasOwnProperty.call(moves, e.key)) {
+      if (!hasOwn(moves, e.key)) {
         return;
       }
       e.preventDefault();
       const target = day + moves[e.key];
-      this.focused = target;
+      this.focused_ = target;
       if (target < first || target > last) {
         const civil = civilDate(target);
-        this.year = civil.year;
-        this.month = civil.month;
-        this.renderMonth();
+        this.year_ = civil.year_;
+        this.month_ = civil.month_;
+        this.renderMonth_();
       }
-      const cell = this.cell(target);
-      this.setFocusable(cell);
+      const cell = this.cell_(target);
+      this.setFocusable_(cell);
       cell.focus();
     }
 
     // ---- Panels and layout ----
 
-    layout() {
-      return this.narrow ? 'narrow' : 'wide';
+    layout_() {
+      return this.narrow_ ? 'narrow' : 'wide';
     }
 
-    sidebarIsDrawer() {
-      return this.narrow && this.options.sidebarToggler;
+    sidebarIsDrawer_() {
+      return this.narrow_ && this.options_.sidebarToggler;
     }
 
-    setOpen(panel, open) {
-      this.open[this.layout()][panel] = open;
-      this.applyPanels();
+    setOpen_(panel, open) {
+      this.open_[this.layout_()][panel] = open;
+      this.applyPanels_();
     }
 
-    focusToggler(id) {
-      const button = this.$element.find('#' + id + ' > button').get(0);
-      if (button) {
-        button.focus();
-      }
+    // The month drawer closes and gives the focus back to its toggle.
+    closeDrawer_() {
+      this.setOpen_('sidebar', false);
+      this.$element_.find('#sidebarToggler > button')[0].focus();
     }
 
-    applyPanels() {
-      const open = this.open[this.layout()];
-      this.$element
+    applyPanels_() {
+      const open = this.open_[this.layout_()];
+      this.$element_
         .toggleClass('sidebar-closed', !open.sidebar)
         .toggleClass('events-closed', !open.events);
-      this.$element.find('#sidebarToggler > button').attr('aria-expanded', String(open.sidebar));
-      this.$element.find('#eventListToggler > button').attr('aria-expanded', String(open.events));
+      this.$element_.find('#sidebarToggler > button').attr('aria-expanded', String(open.sidebar));
+      this.$element_.find('#eventListToggler > button').attr('aria-expanded', String(open.events));
     }
 
-    updateLayout() {
-      const width = this.element.clientWidth;
+    updateLayout_() {
+      const width = this.element_.clientWidth;
       if (width > 0) {
-        const em = parseFloat(window.getComputedStyle(this.element).fontSize) || 16;
+        const em = parseFloat(window.getComputedStyle(this.element_).fontSize) || 16;
         const narrow = width < NARROW_EMS * em;
-        if (narrow !== this.narrow) {
-          this.narrow = narrow;
-          this.$element.toggleClass('calendar-narrow', narrow);
-          this.renderMonthNames();
+        if (narrow !== this.narrow_) {
+          this.narrow_ = narrow;
+          this.$element_.toggleClass('calendar-narrow', narrow);
+          this.renderMonthNames_();
         }
       }
-      this.applyPanels();
+      this.applyPanels_();
     }
 
     // ---- Rendering ----
 
-    renderMonthNames() {
-      const names = this.narrow ? this.texts.monthsShort : this.texts.months;
+    renderMonthNames_() {
+      const names = this.narrow_ ? this.texts_.monthsShort : this.texts_.months;
       for (let i = 0; i < 12; i++) {
-        this.monthButtons[i].textContent = capitalise(names[i], this.lang);
+        this.monthButtons_[i].textContent = capitalise(names[i], this.lang_);
       }
     }
 
-    cell(day) {
-      return this.body.querySelector('td[data-day="' + day + '"]');
+    cell_(day) {
+      return this.body_.querySelector('td[data-day="' + day + '"]');
     }
 
-    setFocusable(cell) {
-      const current = this.body.querySelector('td[tabindex="0"]');
+    setFocusable_(cell) {
+      const current = this.body_.querySelector('td[tabindex="0"]');
       if (current && current !== cell) {
         current.setAttribute('tabindex', '-1');
       }
       cell.setAttribute('tabindex', '0');
     }
 
-    dayLabel(day, count) {
-      const t = this.texts;
+    dayLabel_(day, count) {
+      const t = this.texts_;
       const civil = civilDate(day);
-      let label = capitalise(t.weekdays[weekday(day)], this.lang) + ', ' +
-        formatDayMonth(t, day, t.months) + ' ' + civil.year;
+      let label = capitalise(t.weekdays[weekday(day)], this.lang_) + ', ' +
+        formatDayMonth(t, day, t.months) + ' ' + civil.year_;
       if (count > 0) {
         label += ', ' + count + ' ' + (count === 1 ? t.eventOne : t.eventMany);
       }
       return label;
     }
 
-    renderMonth() {
-      const t = this.texts;
-      const first = dayNumber(this.year, this.month, 1);
-      const length = daysInMonth(this.year, this.month);
+    renderMonth_() {
+      const t = this.texts_;
+      const first = dayNumber(this.year_, this.month_, 1);
+      const length = daysInMonth(this.year_, this.month_);
       const last = first + length - 1;
-      if (this.focused < first || this.focused > last) {
-        this.focused = first + Math.min(civilDate(this.focused).day, length) - 1;
+      if (this.focused_ < first || this.focused_ > last) {
+        this.focused_ = first + Math.min(civilDate(this.focused_).day_, length) - 1;
       }
-      const focusInGrid = this.body.contains(document.activeElement);
+      const focusInGrid = this.body_.contains(document.activeElement);
 
-      this.yearText.textContent = String(this.year);
-      this.title.textContent = capitalise(t.months[this.month], this.lang) + ' ' + this.year;
+      this.yearText_.textContent = String(this.year_);
+      this.title_.textContent = capitalise(t.months[this.month_], this.lang_) + ' ' + this.year_;
       for (let i = 0; i < 12; i++) {
-        const item = this.monthButtons[i].parentNode;
-        item.className = i === this.month ? 'active-month' : '';
-        if (i === this.month) {
-          this.monthButtons[i].setAttribute('aria-current', 'true');
+        const item = this.monthButtons_[i].parentNode;
+        item.className = i === this.month_ ? 'active-month' : '';
+        if (i === this.month_) {
+          this.monthButtons_[i].setAttribute('aria-current', 'true');
         } else {
-          this.monthButtons[i].removeAttribute('aria-current');
+          this.monthButtons_[i].removeAttribute('aria-current');
         }
       }
 
       const body = element('tbody');
-      const lead = (weekday(first) - this.options.firstDayOfWeek + 7) % 7;
+      const lead = (weekday(first) - this.options_.firstDayOfWeek + 7) % 7;
       let row = null;
       for (let slot = 0; slot < lead + length || slot % 7 !== 0; slot++) {
         if (slot % 7 === 0) {
@@ -891,66 +824,57 @@
         }
         const day = first + slot - lead;
         row.appendChild(day < first || day > last ? element('td', 'calendar-day calendar-empty')
-          : this.renderDay(day));
+          : this.renderDay_(day));
       }
-      this.inner.querySelector('table').replaceChild(body, this.body);
-      this.body = body;
+      this.inner_.querySelector('table').replaceChild(body, this.body_);
+      this.body_ = body;
       if (focusInGrid) {
-        this.cell(this.focused).focus();
+        this.cell_(this.focused_).focus();
       }
-      this.renderEventList();
+      this.renderEventList_();
     }
 
-    renderDay(day) {
-      const events = this.eventsOn(day);
-      const active = day === this.selected;
+    renderDay_(day) {
+      const events = this.eventsOn_(day);
+      const active = day === this.selected_;
+      const today = day === this.today_;
       const cell = element('td', 'calendar-day', {
         'data-day': day,
-        tabindex: day === this.focused ? '0' : '-1',
+        tabindex: day === this.focused_ ? '0' : '-1',
         'aria-selected': String(active),
-        'aria-label': this.dayLabel(day, events.length)
+        'aria-label': this.dayLabel_(day, events.length)
       });
-      if (day === this.today) {
+      if (today) {
         cell.setAttribute('aria-current', 'date');
       }
-      let className = 'day';
-      if (active) {
-        className += ' calendar-active';
-      }
-      if (day === this.today && this.options.todayHighlight) {
-        className += ' calendar-today';
-      }
+      const className = 'day' + (active ? ' calendar-active' : '') +
+        (today && this.options_.todayHighlight ? ' calendar-today' : '') +
+        (events.length ? ' has-events' : '');
+      const box = cell.appendChild(element('div', className, { 'aria-hidden': 'true' },
+        element('span', 'day-number', null, String(civilDate(day).day_))));
       if (events.length) {
-        className += ' has-events';
-      }
-      const box = element('div', className, { 'aria-hidden': 'true' });
-      box.appendChild(withText(element('span', 'day-number'), String(civilDate(day).day)));
-      if (events.length) {
-        const markers = element('span', 'day-markers');
+        const markers = box.appendChild(element('span', 'day-markers'));
         for (let i = 0; i < events.length && i < MAX_MARKERS; i++) {
-          const marker = markers.appendChild(element('span', 'day-marker'));
-          marker.style.backgroundColor = events[i].color;
+          markers.appendChild(element('span', 'day-marker')).style.backgroundColor = events[i].color_;
         }
-        box.appendChild(markers);
       }
-      cell.appendChild(box);
       return cell;
     }
 
-    renderEventList() {
-      const t = this.texts;
-      this.dayEvents = this.eventsOn(this.selected);
-      this.weekdayText.textContent = capitalise(t.weekdays[weekday(this.selected)], this.lang);
-      this.heading.textContent = capitalise(formatDayMonth(t, this.selected, t.months), this.lang);
+    renderEventList_() {
+      const t = this.texts_;
+      this.dayEvents_ = this.eventsOn_(this.selected_);
+      this.weekdayText_.textContent = capitalise(t.weekdays[weekday(this.selected_)], this.lang_);
+      this.heading_.textContent = capitalise(formatDayMonth(t, this.selected_, t.months), this.lang_);
       const fragment = document.createDocumentFragment();
-      if (!this.dayEvents.length) {
-        fragment.appendChild(withText(element('p', 'event-empty'), t.noEvents));
+      if (!this.dayEvents_.length) {
+        fragment.append(element('p', 'event-empty', null, t.noEvents));
       }
-      for (let i = 0; i < this.dayEvents.length; i++) {
-        fragment.appendChild(renderEvent(t, this.dayEvents[i], i));
+      for (let i = 0; i < this.dayEvents_.length; i++) {
+        fragment.append(renderEvent(t, this.dayEvents_[i], i));
       }
-      this.list.textContent = '';
-      this.list.appendChild(fragment);
+      this.list_.textContent = '';
+      this.list_.append(fragment);
     }
   }
 

@@ -50,15 +50,16 @@
   };
 
   // The texts of the built-in languages, in this order. Name lists are words separated by spaces;
+  // a number in place of a list of short names takes that many first letters of each full name.
   // `dayMonth` places a day number and a month name.
   const TEXT_KEYS = ('months monthsShort weekdays weekdaysShort dayMonth calendarLabel noEvents allDay ' +
     'previousYear nextYear monthsLabel eventsLabel eventOne eventMany').split(' ');
   const BUILT_IN_TEXTS = {
     en: [
       'January February March April May June July August September October November December',
-      'Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec',
+      3,
       'Sunday Monday Tuesday Wednesday Thursday Friday Saturday',
-      'Sun Mon Tue Wed Thu Fri Sat',
+      3,
       '{month} {day}',
       'Calendar', 'No events', 'All day', 'Previous year', 'Next year', 'Months', 'Events',
       'event', 'events'
@@ -67,25 +68,25 @@
       'enero febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre',
       'ene feb mar abr may jun jul ago sept oct nov dic',
       'domingo lunes martes miércoles jueves viernes sábado',
-      'dom lun mar mié jue vie sáb',
+      3,
       '{day} de {month}',
       'Calendario', 'No hay eventos', 'Todo el día', 'Año anterior', 'Año siguiente', 'Meses',
       'Eventos', 'evento', 'eventos'
     ],
     de: [
       'Januar Februar März April Mai Juni Juli August September Oktober November Dezember',
-      'Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez',
+      3,
       'Sonntag Montag Dienstag Mittwoch Donnerstag Freitag Samstag',
-      'So Mo Di Mi Do Fr Sa',
+      2,
       '{day}. {month}',
       'Kalender', 'Keine Termine', 'Ganztägig', 'Vorheriges Jahr', 'Nächstes Jahr', 'Monate',
       'Termine', 'Termin', 'Termine'
     ],
     pt: [
       'janeiro fevereiro março abril maio junho julho agosto setembro outubro novembro dezembro',
-      'jan fev mar abr mai jun jul ago set out nov dez',
+      3,
       'domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado',
-      'dom seg ter qua qui sex sáb',
+      3,
       '{day} de {month}',
       'Calendário', 'Sem eventos', 'Dia inteiro', 'Ano anterior', 'Próximo ano', 'Meses',
       'Eventos', 'evento', 'eventos'
@@ -103,7 +104,7 @@
       'januari februari maart april mei juni juli augustus september oktober november december',
       'jan feb mrt apr mei jun jul aug sep okt nov dec',
       'zondag maandag dinsdag woensdag donderdag vrijdag zaterdag',
-      'zo ma di wo do vr za',
+      2,
       '{day} {month}',
       'Kalender', 'Geen evenementen', 'Hele dag', 'Vorig jaar', 'Volgend jaar', 'Maanden',
       'Evenementen', 'evenement', 'evenementen'
@@ -228,25 +229,20 @@
     if (!locale) {
       return null;
     }
-    const names = (options, count, dateOf) => {
-      const format = new Intl.DateTimeFormat(locale, $.extend({ timeZone: 'UTC' }, options));
-      const list = [];
-      for (let i = 0; i < count; i++) {
-        list.push(format.format(dateOf(i)));
-      }
-      return list;
-    };
-    const monthDate = (i) => new Date(Date.UTC(2021, i, 15));
-    const weekdayDate = (i) => new Date(Date.UTC(2021, 0, 3 + i)); // a Sunday
+    const name = (date, options) => date.toLocaleDateString(locale, $.extend({ timeZone: 'UTC' }, options));
+    const months = (style) => Array.from({ length: 12 }, (_, i) =>
+      name(new Date(Date.UTC(2021, i, 15)), { month: style }));
+    const weekdays = (style) => Array.from({ length: 7 }, (_, i) =>
+      name(new Date(Date.UTC(2021, 0, 3 + i)), { weekday: style })); // from a Sunday
     const pattern = new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'long', timeZone: 'UTC' })
-      .formatToParts(monthDate(0))
+      .formatToParts(new Date(Date.UTC(2021, 0, 15)))
       .map((part) => part.type === 'day' ? '{day}' : part.type === 'month' ? '{month}' : part.value)
       .join('');
     return $.extend({}, english, {
-      months: names({ month: 'long' }, 12, monthDate),
-      monthsShort: names({ month: 'short' }, 12, monthDate),
-      weekdays: names({ weekday: 'long' }, 7, weekdayDate),
-      weekdaysShort: names({ weekday: 'short' }, 7, weekdayDate),
+      months: months('long'),
+      monthsShort: months('short'),
+      weekdays: weekdays('long'),
+      weekdaysShort: weekdays('short'),
       dayMonth: pattern
     });
   }
@@ -256,8 +252,11 @@
   function withNameLists(table) {
     const texts = $.extend({}, table);
     NAME_LISTS.forEach((key) => {
+      const full = texts[key.replace('Short', '')];
       if (typeof texts[key] === 'string') {
         texts[key] = texts[key].split(' ');
+      } else if (typeof texts[key] === 'number' && Array.isArray(full)) {
+        texts[key] = full.map((name) => name.slice(0, texts[key]));
       }
     });
     return texts;
@@ -366,20 +365,23 @@
       element('span', arrowClass, { 'aria-hidden': 'true' }));
   }
 
-  function renderSidebar(ids, texts) {
-    const months = element('ul', 'calendar-months', { 'aria-label': texts.monthsLabel });
+  // The panels. Each keeps in `parts` the nodes that the calendar fills in later.
+
+  function renderSidebar(ids, texts, parts) {
+    parts.monthButtons_ = [];
     for (let i = 0; i < 12; i++) {
-      months.append(element('li', null, null,
-        element('button', 'month-button', { type: 'button', 'data-month': i })));
+      parts.monthButtons_.push(element('button', 'month-button', { type: 'button', 'data-month': i }));
     }
     return element('div', 'calendar-sidebar', { id: ids.sidebar },
       element('div', 'calendar-year', null,
         iconButton('chevron-arrow-left', {
           'data-action': 'previous-year', 'aria-label': texts.previousYear
         }),
-        element('p', null, { 'aria-live': 'polite' }),
+        (parts.yearText_ = element('p', null, { 'aria-live': 'polite' })),
         iconButton('chevron-arrow-right', { 'data-action': 'next-year', 'aria-label': texts.nextYear })),
-      element('div', 'month-list', null, months));
+      element('div', 'month-list', null,
+        element('ul', 'calendar-months', { 'aria-label': texts.monthsLabel },
+          ...parts.monthButtons_.map((button) => element('li', null, null, button)))));
   }
 
   function renderToggler(id, controls, arrowClass, label) {
@@ -387,10 +389,10 @@
       iconButton(arrowClass, { 'data-action': 'toggle', 'aria-controls': controls, 'aria-label': label }));
   }
 
-  function renderMonthPanel(ids, texts, firstDay, lang) {
-    const names = element('tr', 'calendar-header');
+  function renderMonthPanel(ids, texts, firstDay, lang, parts) {
+    const names = [];
     for (let i = 0; i < 7; i++) {
-      names.append(element('th', 'calendar-header-day', { scope: 'col' },
+      names.push(element('th', 'calendar-header-day', { scope: 'col' },
         capitalise(texts.weekdaysShort[(firstDay + i) % 7], lang)));
     }
     return element('div', 'calendar-inner', null,
@@ -398,19 +400,19 @@
         element('thead', null, null,
           element('tr', 'calendar-title', null,
             element('th', null, { colspan: '7', id: ids.title, 'aria-live': 'polite' },
-              element('span', 'calendar-title-text'))),
-          names),
-        element('tbody')));
+              (parts.title_ = element('span', 'calendar-title-text')))),
+          element('tr', 'calendar-header', null, ...names)),
+        (parts.body_ = element('tbody'))));
   }
 
-  function renderEventPanel(ids) {
+  function renderEventPanel(ids, parts) {
     return element('div', 'calendar-events', {
       id: ids.events, role: 'region', 'aria-labelledby': ids.heading
     },
     element('div', 'event-header', null,
-      element('span', 'event-weekday'),
-      element('p', null, { id: ids.heading })),
-    element('div', 'event-list'));
+      (parts.weekdayText_ = element('span', 'event-weekday')),
+      (parts.heading_ = element('p', null, { id: ids.heading }))),
+    (parts.list_ = element('div', 'event-list')));
   }
 
   function renderEvent(texts, event, index) {
@@ -479,26 +481,18 @@
       });
       this.$element_.addClass('kalo-calendar');
 
-      this.sidebar_ = renderSidebar(ids, this.texts_);
+      this.sidebar_ = renderSidebar(ids, this.texts_, this);
       if (o.sidebarToggler) {
         this.sidebar_.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', this.texts_.monthsLabel));
       }
-      this.inner_ = renderMonthPanel(ids, this.texts_, o.firstDayOfWeek, this.lang_);
-      this.eventPanel_ = renderEventPanel(ids);
+      this.inner_ = renderMonthPanel(ids, this.texts_, o.firstDayOfWeek, this.lang_, this);
+      this.eventPanel_ = renderEventPanel(ids, this);
       this.element_.textContent = '';
       this.element_.append(this.sidebar_, this.inner_, this.eventPanel_);
       if (o.eventListToggler) {
         this.element_.append(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right',
           this.texts_.eventsLabel));
       }
-
-      this.yearText_ = this.sidebar_.querySelector('.calendar-year > p');
-      this.monthButtons_ = this.sidebar_.querySelectorAll('.month-button');
-      this.title_ = this.inner_.querySelector('.calendar-title-text');
-      this.body_ = this.inner_.querySelector('tbody');
-      this.weekdayText_ = this.eventPanel_.querySelector('.event-weekday');
-      this.heading_ = this.eventPanel_.querySelector('.event-header > p');
-      this.list_ = this.eventPanel_.querySelector('.event-list');
       this.renderMonthNames_();
     }
 
@@ -765,9 +759,9 @@
 
     renderMonthNames_() {
       const names = this.narrow_ ? this.texts_.monthsShort : this.texts_.months;
-      for (let i = 0; i < 12; i++) {
-        this.monthButtons_[i].textContent = capitalise(names[i], this.lang_);
-      }
+      this.monthButtons_.forEach((button, i) => {
+        button.textContent = capitalise(names[i], this.lang_);
+      });
     }
 
     cell_(day) {
@@ -805,15 +799,11 @@
 
       this.yearText_.textContent = String(this.year_);
       this.title_.textContent = capitalise(t.months[this.month_], this.lang_) + ' ' + this.year_;
-      for (let i = 0; i < 12; i++) {
-        const item = this.monthButtons_[i].parentNode;
-        item.className = i === this.month_ ? 'active-month' : '';
-        if (i === this.month_) {
-          this.monthButtons_[i].setAttribute('aria-current', 'true');
-        } else {
-          this.monthButtons_[i].removeAttribute('aria-current');
-        }
-      }
+      this.monthButtons_.forEach((button, i) => {
+        const shown = i === this.month_;
+        button.parentNode.className = shown ? 'active-month' : '';
+        $(button).attr('aria-current', shown ? 'true' : null);
+      });
 
       const body = element('tbody');
       const lead = (weekday(first) - this.options_.firstDayOfWeek + 7) % 7;
@@ -826,7 +816,7 @@
         row.appendChild(day < first || day > last ? element('td', 'calendar-day calendar-empty')
           : this.renderDay_(day));
       }
-      this.inner_.querySelector('table').replaceChild(body, this.body_);
+      this.body_.replaceWith(body);
       this.body_ = body;
       if (focusInGrid) {
         this.cell_(this.focused_).focus();

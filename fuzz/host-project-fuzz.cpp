@@ -14,8 +14,8 @@ void CheckRoundTrip(std::span<const unsigned char> bytes)
 {
     const CalendarRecord record = DecodeRecord(bytes);
     const RECT rect{0, 0, 100, 100};
-    const std::string shown = FormatMembers(record, rect);
-    if (FormatMembers(DecodeRecord(EncodeRecord(record)), rect) != shown)
+    const std::string shown = FormatMembers(record, rect, true);
+    if (FormatMembers(DecodeRecord(EncodeRecord(record)), rect, true) != shown)
         std::abort();
 }
 } // namespace

@@ -125,23 +125,14 @@
 
   // ---- Days as numbers: days since 1970-01-01, free of time zones and daylight saving. ----
 
-  function isLeap(year) {
-    return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
+  // month is 0 to 11; days and months past their end run on, as in Date. Adding 4000 years
+  // (1460970 days) and taking them off again keeps years below 100 from being read as 19xx.
+  function dayNumber(year, month, day) {
+    return Date.UTC(year + 4000, month, day) / 864e5 - 1460970;
   }
 
   function daysInMonth(year, month) {
-    return [31, isLeap(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month];
-  }
-
-  // month is 0 to 11.
-  function dayNumber(year, month, day) {
-    const y = month < 2 ? year - 1 : year;
-    const era = Math.floor(y / 400);
-    const yearOfEra = y - era * 400;
-    const dayOfYear = Math.floor((153 * (month + (month < 2 ? 10 : -2)) + 2) / 5) + day - 1;
-    const dayOfEra = yearOfEra * 365 + Math.floor(yearOfEra / 4) - Math.floor(yearOfEra / 100) +
-      dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+    return dayNumber(year, month + 1, 1) - dayNumber(year, month, 1);
   }
 
   function civilDate(number) {
@@ -171,10 +162,11 @@
     const year = +match[1];
     const month = +match[2] - 1;
     const day = +match[3];
-    if (month < 0 || month > 11 || day < 1 || day > daysInMonth(year, month)) {
+    const number = dayNumber(year, month, day);
+    if (month < 0 || month > 11 || day < 1 || number >= dayNumber(year, month + 1, 1)) {
       return null;
     }
-    const result = { day_: dayNumber(year, month, day), seconds_: null, time_: null };
+    const result = { day_: number, seconds_: null, time_: null };
     const time = match[4] === undefined ? null : TIME_TEXT.exec(match[4]);
     if (time) {
       const hours = +time[1];
@@ -437,19 +429,8 @@
       this.lang_ = language.lang;
       this.uid_ = ++instanceCount;
 
-      this.events_ = [];
-      this.byDay_ = new Map();
-      this.longEvents_ = [];
-      this.addToIndex_(this.options_.calendarEvents);
-
+      this.setEvents_(this.options_.calendarEvents);
       this.today_ = todayNumber();
-      this.selected_ = this.today_;
-      this.focused_ = this.today_;
-      const today = civilDate(this.today_);
-      this.year_ = today.year_;
-      this.month_ = today.month_;
-      this.dayEvents_ = [];
-
       this.narrow_ = false;
       // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
       this.open_ = {
@@ -463,7 +444,7 @@
       this.build_();
       this.bind_();
       this.updateLayout_();
-      this.renderMonth_();
+      this.goTo_(this.today_);
     }
 
     build_() {
@@ -474,12 +455,12 @@
         heading: base + '-heading'
       };
       const attributes = { lang: this.lang_, role: 'region', 'aria-label': this.texts_.calendarLabel };
-      this.saved_ = { nodes_: Array.prototype.slice.call(this.element_.childNodes), attributes_: {} };
+      // What destroy puts back: the children, and the attributes as they were (null: none).
+      this.saved_ = { nodes_: Array.from(this.element_.childNodes), attributes_: {} };
       Object.keys(attributes).forEach((name) => {
         this.saved_.attributes_[name] = this.element_.getAttribute(name);
-        this.element_.setAttribute(name, attributes[name]);
       });
-      this.$element_.addClass('kalo-calendar');
+      this.$element_.attr(attributes).addClass('kalo-calendar');
 
       this.sidebar_ = renderSidebar(ids, this.texts_, this);
       if (o.sidebarToggler) {
@@ -550,19 +531,18 @@
         .removeClass('kalo-calendar calendar-narrow sidebar-closed events-closed');
       [this.sidebar_, this.inner_, this.eventPanel_].concat(this.$element_.children('#eventListToggler').get())
         .forEach((node) => node.remove());
-      const node = this.element_;
-      const saved = this.saved_.attributes_;
-      Object.keys(saved).forEach((name) => {
-        if (saved[name] === null) {
-          node.removeAttribute(name);
-        } else {
-          node.setAttribute(name, saved[name]);
-        }
-      });
-      node.append(...this.saved_.nodes_);
+      this.$element_.attr(this.saved_.attributes_); // a null value removes the attribute
+      this.element_.append(...this.saved_.nodes_);
     }
 
     // ---- Events ----
+
+    setEvents_(list) {
+      this.events_ = [];
+      this.byDay_ = new Map();
+      this.longEvents_ = [];
+      this.addToIndex_(list);
+    }
 
     addToIndex_(list) {
       const touched = new Set();
@@ -597,21 +577,17 @@
     }
 
     addEvents(events) {
-      this.addToIndex_(Array.isArray(events) ? events : [events]);
+      this.addToIndex_([].concat(events));
       this.renderMonth_();
     }
 
     removeEvents(ids) {
-      const gone = new Set((Array.isArray(ids) ? ids : [ids])
+      const gone = new Set([].concat(ids)
         .filter((id) => id !== undefined && id !== null)
         .map(String));
-      const kept = this.events_
+      this.setEvents_(this.events_
         .filter((e) => !gone.has(String(e.source_.id)))
-        .map((e) => e.source_);
-      this.events_ = [];
-      this.byDay_ = new Map();
-      this.longEvents_ = [];
-      this.addToIndex_(kept);
+        .map((e) => e.source_));
       this.renderMonth_();
     }
 
@@ -643,11 +619,16 @@
 
     // Shows a month and chooses the same day in it (the last day of a shorter month).
     show_(year, month) {
-      const chosen = civilDate(this.selected_);
-      this.year_ = year;
-      this.month_ = month;
-      this.selected_ = dayNumber(year, month, Math.min(chosen.day_, daysInMonth(year, month)));
-      this.focused_ = this.selected_;
+      const chosen = civilDate(this.selected_).day_;
+      this.goTo_(dayNumber(year, month, Math.min(chosen, daysInMonth(year, month))));
+    }
+
+    // Shows the month of a day and chooses the day.
+    goTo_(day) {
+      const civil = civilDate(day);
+      this.year_ = civil.year_;
+      this.month_ = civil.month_;
+      this.selected_ = this.focused_ = day;
       this.renderMonth_();
     }
 
@@ -660,11 +641,7 @@
         day = parsed && parsed.day_;
       }
       if (day !== null) {
-        const civil = civilDate(day);
-        this.year_ = civil.year_;
-        this.month_ = civil.month_;
-        this.selected_ = this.focused_ = day;
-        this.renderMonth_();
+        this.goTo_(day);
       }
     }
 
@@ -872,9 +849,8 @@
 
   const methods = ['selectDate', 'addEvents', 'removeEvents', 'destroy'];
 
-  $.fn[NAME] = function (option) {
-    const args = Array.prototype.slice.call(arguments, 1);
-    if (typeof option === 'string' && methods.indexOf(option) < 0) {
+  $.fn[NAME] = function (option, ...args) {
+    if (typeof option === 'string' && !methods.includes(option)) {
       throw new Error(NAME + ": no method '" + option + "'");
     }
     return this.each(function () {

@@ -13,8 +13,6 @@
  * handler argument. Event texts always go into the page as text, never as markup.
  */
 (function ($) {
-  'use strict';
-
   if (!$ || !$.fn) {
     return;
   }
@@ -144,9 +142,9 @@
     return (((number + 4) % 7) + 7) % 7; // 1970-01-01 was a Thursday
   }
 
-  function todayNumber() {
-    const now = new Date();
-    return dayNumber(now.getFullYear(), now.getMonth(), now.getDate());
+  // The day of a Date in the browser's time zone.
+  function localDay(date) {
+    return dayNumber(date.getFullYear(), date.getMonth(), date.getDate());
   }
 
   const DATE_TEXT = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(.*?))?\s*$/;
@@ -167,11 +165,11 @@
       return null;
     }
     const result = { day_: number, seconds_: null, time_: null };
-    const time = match[4] === undefined ? null : TIME_TEXT.exec(match[4]);
+    const time = TIME_TEXT.exec(match[4] || '');
     if (time) {
       const hours = +time[1];
       const minutes = +time[2];
-      const seconds = time[3] === undefined ? 0 : +time[3];
+      const seconds = +(time[3] || 0);
       if (hours <= 23 && minutes <= 59 && seconds <= 59) {
         result.seconds_ = hours * 3600 + minutes * 60 + seconds;
         result.time_ = (hours < 10 ? '0' : '') + hours + ':' + time[2];
@@ -196,9 +194,9 @@
     'todayHighlight'];
 
   function cleanOptions(options) {
-    const o = $.extend({}, $.fn[NAME].defaults, $.isPlainObject(options) ? options : {});
-    const firstDay = Number(o.firstDayOfWeek);
     const base = $.fn[NAME].defaults;
+    const o = $.extend({}, base, $.isPlainObject(options) ? options : {});
+    const firstDay = Number(o.firstDayOfWeek);
     const clean = {
       firstDayOfWeek: firstDay >= 0 && firstDay <= 6 && firstDay % 1 === 0 ? firstDay : 0,
       language: typeof o.language === 'string' && o.language.trim() ? o.language.trim() : 'en',
@@ -216,7 +214,7 @@
     try {
       locale = Intl.DateTimeFormat.supportedLocalesOf([tag])[0];
     } catch (e) {
-      return null; // not a well-formed language tag
+      // not a well-formed language tag
     }
     if (!locale) {
       return null;
@@ -254,16 +252,16 @@
     return texts;
   }
 
-  // The texts of a language tag and the language they are in: a table of `languages` for the
-  // tag's primary language, else the browser's names, else English.
+  // The texts of a language tag and the language they are in, as a pair: a table of `languages`
+  // for the tag's primary language, else the browser's names, else English.
   function textsFor(tag, languages) {
     const primary = tag.toLowerCase().split(/[-_]/)[0];
     const english = withNameLists(languages.en || defaults.languages.en);
     if (hasOwn(languages, primary)) {
-      return { texts: $.extend(english, withNameLists(languages[primary])), lang: primary };
+      return [$.extend(english, withNameLists(languages[primary])), primary];
     }
     const intl = intlTexts(tag, english);
-    return intl ? { texts: intl, lang: tag } : { texts: english, lang: 'en' };
+    return intl ? [intl, tag] : [english, 'en'];
   }
 
   function capitalise(text, lang) {
@@ -281,13 +279,12 @@
     if (!source || typeof source !== 'object') {
       return null;
     }
-    const date = source.date;
-    const startText = Array.isArray(date) ? date[0] : date;
+    const [startText, endText] = [].concat(source.date);
     const start = parseDateText(startText);
     if (!start) {
       return null;
     }
-    let end = Array.isArray(date) && date.length > 1 ? parseDateText(date[1]) : null;
+    let end = parseDateText(endText);
     // An end before the start is ignored: the event shows on its start day.
     if (end && (end.day_ < start.day_ ||
         (end.day_ === start.day_ && end.seconds_ !== null && start.seconds_ !== null &&
@@ -423,21 +420,18 @@
     constructor(node, options) {
       this.element_ = node;
       this.$element_ = $(node);
-      this.options_ = cleanOptions(options);
-      const language = textsFor(this.options_.language, this.options_.languages);
-      this.texts_ = language.texts;
-      this.lang_ = language.lang;
-      this.uid_ = ++instanceCount;
+      const o = (this.options_ = cleanOptions(options));
+      [this.texts_, this.lang_] = textsFor(o.language, o.languages);
 
-      this.setEvents_(this.options_.calendarEvents);
-      this.today_ = todayNumber();
+      this.setEvents_(o.calendarEvents);
+      this.today_ = localDay(new Date());
       this.narrow_ = false;
       // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
       this.open_ = {
-        wide: { sidebar: this.options_.sidebarDisplayDefault, events: this.options_.eventDisplayDefault },
+        wide: { sidebar: o.sidebarDisplayDefault, events: o.eventDisplayDefault },
         narrow: {
-          sidebar: this.options_.sidebarDisplayDefault && !this.options_.sidebarToggler,
-          events: this.options_.eventDisplayDefault && !this.options_.eventListToggler
+          sidebar: o.sidebarDisplayDefault && !o.sidebarToggler,
+          events: o.eventDisplayDefault && !o.eventListToggler
         }
       };
 
@@ -449,7 +443,7 @@
 
     build_() {
       const o = this.options_;
-      const base = 'kalo-calendar-' + this.uid_;
+      const base = 'kalo-calendar-' + ++instanceCount;
       const ids = {
         sidebar: base + '-sidebar', title: base + '-title', events: base + '-events',
         heading: base + '-heading'
@@ -463,23 +457,27 @@
       this.$element_.attr(attributes).addClass('kalo-calendar');
 
       this.sidebar_ = renderSidebar(ids, this.texts_, this);
-      if (o.sidebarToggler) {
-        this.sidebar_.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', this.texts_.monthsLabel));
-      }
       this.inner_ = renderMonthPanel(ids, this.texts_, o.firstDayOfWeek, this.lang_, this);
       this.eventPanel_ = renderEventPanel(ids, this);
       this.element_.textContent = '';
       this.element_.append(this.sidebar_, this.inner_, this.eventPanel_);
+      // The toggles' buttons by the panel they fold, for the toggles that are shown.
+      this.toggles_ = {};
+      if (o.sidebarToggler) {
+        this.sidebar_.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', this.texts_.monthsLabel));
+        this.toggles_.sidebar = this.sidebar_.lastChild.firstChild;
+      }
       if (o.eventListToggler) {
         this.element_.append(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right',
           this.texts_.eventsLabel));
+        this.toggles_.events = this.element_.lastChild.firstChild;
       }
       this.renderMonthNames_();
     }
 
     bind_() {
       const self = this;
-      const number = (node, name) => Number(node.getAttribute('data-' + name));
+      const number = (node, name) => +node.getAttribute('data-' + name);
       const choosing = (e) => {
         const yes = e.key === 'Enter' || e.key === ' ';
         if (yes) {
@@ -602,11 +600,11 @@
 
     onAction_(button) {
       const action = button.getAttribute('data-action');
-      if (action === 'previous-year' || action === 'next-year') {
-        this.show_(this.year_ + (action === 'next-year' ? 1 : -1), this.month_);
-      } else if (action === 'toggle') {
-        const panel = button.parentNode.id === 'sidebarToggler' ? 'sidebar' : 'events';
+      if (action === 'toggle') {
+        const panel = button === this.toggles_.sidebar ? 'sidebar' : 'events';
         this.setOpen_(panel, !this.open_[this.layout_()][panel]);
+      } else {
+        this.show_(this.year_ + (action === 'next-year' ? 1 : -1), this.month_);
       }
     }
 
@@ -633,14 +631,8 @@
     }
 
     selectDate(date) {
-      let day = null;
-      if (date instanceof Date && !isNaN(date.getTime())) {
-        day = dayNumber(date.getFullYear(), date.getMonth(), date.getDate());
-      } else {
-        const parsed = parseDateText(date);
-        day = parsed && parsed.day_;
-      }
-      if (day !== null) {
+      const day = date instanceof Date ? localDay(date) : (parseDateText(date) || {}).day_;
+      if (Number.isFinite(day)) { // not an invalid Date or date text
         this.goTo_(day);
       }
     }
@@ -706,7 +698,7 @@
     // The month drawer closes and gives the focus back to its toggle.
     closeDrawer_() {
       this.setOpen_('sidebar', false);
-      this.$element_.find('#sidebarToggler > button')[0].focus();
+      this.toggles_.sidebar.focus();
     }
 
     applyPanels_() {
@@ -714,14 +706,13 @@
       this.$element_
         .toggleClass('sidebar-closed', !open.sidebar)
         .toggleClass('events-closed', !open.events);
-      this.$element_.find('#sidebarToggler > button').attr('aria-expanded', String(open.sidebar));
-      this.$element_.find('#eventListToggler > button').attr('aria-expanded', String(open.events));
+      $.each(this.toggles_, (panel, button) => button.setAttribute('aria-expanded', open[panel]));
     }
 
     updateLayout_() {
       const width = this.element_.clientWidth;
       if (width > 0) {
-        const em = parseFloat(window.getComputedStyle(this.element_).fontSize) || 16;
+        const em = parseFloat(getComputedStyle(this.element_).fontSize) || 16;
         const narrow = width < NARROW_EMS * em;
         if (narrow !== this.narrow_) {
           this.narrow_ = narrow;
@@ -758,7 +749,7 @@
       const civil = civilDate(day);
       let label = capitalise(t.weekdays[weekday(day)], this.lang_) + ', ' +
         formatDayMonth(t, day, t.months) + ' ' + civil.year_;
-      if (count > 0) {
+      if (count) {
         label += ', ' + count + ' ' + (count === 1 ? t.eventOne : t.eventMany);
       }
       return label;
@@ -774,7 +765,7 @@
       }
       const focusInGrid = this.body_.contains(document.activeElement);
 
-      this.yearText_.textContent = String(this.year_);
+      this.yearText_.textContent = this.year_;
       this.title_.textContent = capitalise(t.months[this.month_], this.lang_) + ' ' + this.year_;
       this.monthButtons_.forEach((button, i) => {
         const shown = i === this.month_;
@@ -807,8 +798,8 @@
       const today = day === this.today_;
       const cell = element('td', 'calendar-day', {
         'data-day': day,
-        tabindex: day === this.focused_ ? '0' : '-1',
-        'aria-selected': String(active),
+        tabindex: day === this.focused_ ? 0 : -1,
+        'aria-selected': active,
         'aria-label': this.dayLabel_(day, events.length)
       });
       if (today) {
@@ -818,7 +809,7 @@
         (today && this.options_.todayHighlight ? ' calendar-today' : '') +
         (events.length ? ' has-events' : '');
       const box = cell.appendChild(element('div', className, { 'aria-hidden': 'true' },
-        element('span', 'day-number', null, String(civilDate(day).day_))));
+        element('span', 'day-number', null, civilDate(day).day_)));
       if (events.length) {
         const markers = box.appendChild(element('span', 'day-markers'));
         for (let i = 0; i < events.length && i < MAX_MARKERS; i++) {

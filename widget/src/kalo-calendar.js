@@ -190,23 +190,21 @@
     return Boolean(value);
   }
 
-  const FLAGS = ['sidebarToggler', 'eventListToggler', 'sidebarDisplayDefault', 'eventDisplayDefault',
-    'todayHighlight'];
-
   function cleanOptions(options) {
     const base = $.fn[NAME].defaults;
     const o = $.extend({}, base, $.isPlainObject(options) ? options : {});
     const firstDay = Number(o.firstDayOfWeek);
-    const clean = {
+    // The options are flags, but for the four set after them.
+    const clean = {};
+    Object.keys(defaults).forEach((name) => {
+      clean[name] = toFlag(o[name], base[name]);
+    });
+    return $.extend(clean, {
       firstDayOfWeek: firstDay >= 0 && firstDay <= 6 && firstDay % 1 === 0 ? firstDay : 0,
       language: typeof o.language === 'string' && o.language.trim() ? o.language.trim() : 'en',
       calendarEvents: Array.isArray(o.calendarEvents) ? o.calendarEvents : [],
       languages: $.isPlainObject(o.languages) ? o.languages : base.languages
-    };
-    FLAGS.forEach((name) => {
-      clean[name] = toFlag(o[name], base[name]);
     });
-    return clean;
   }
 
   function intlTexts(tag, english) {
@@ -237,7 +235,7 @@
     });
   }
 
-  const NAME_LISTS = ['months', 'monthsShort', 'weekdays', 'weekdaysShort'];
+  const NAME_LISTS = TEXT_KEYS.slice(0, 4); // months, monthsShort, weekdays, weekdaysShort
 
   function withNameLists(table) {
     const texts = $.extend({}, table);

@@ -414,424 +414,427 @@
 
   // ---- The calendar. ----
 
-  class KaloCalendar {
-    constructor(node, options) {
-      this.element_ = node;
-      this.$element_ = $(node);
-      const o = (this.options_ = cleanOptions(options));
-      [this.texts_, this.lang_] = textsFor(o.language, o.languages);
+  // Builds the calendar inside `node`; returns its methods.
+  function KaloCalendar(node, options) {
+    const $node = $(node);
+    const o = cleanOptions(options);
+    const [texts, lang] = textsFor(o.language, o.languages);
+    const today = localDay(new Date());
+    // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
+    const open = {
+      wide: { sidebar: o.sidebarDisplayDefault, events: o.eventDisplayDefault },
+      narrow: {
+        sidebar: o.sidebarDisplayDefault && !o.sidebarToggler,
+        events: o.eventDisplayDefault && !o.eventListToggler
+      }
+    };
+    let events; // every cleaned-up event
+    let byDay; // day number -> the events of that day, for events of up to LONG_RANGE_DAYS days
+    let longEvents; // the longer ones
+    let year;
+    let month; // the month shown
+    let selected; // the chosen day
+    let focused; // the day cell that takes the focus
+    let dayEvents = []; // the chosen day's events, as listed
+    let narrow = false;
 
-      this.setEvents_(o.calendarEvents);
-      this.today_ = localDay(new Date());
-      this.narrow_ = false;
-      // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
-      this.open_ = {
-        wide: { sidebar: o.sidebarDisplayDefault, events: o.eventDisplayDefault },
-        narrow: {
-          sidebar: o.sidebarDisplayDefault && !o.sidebarToggler,
-          events: o.eventDisplayDefault && !o.eventListToggler
-        }
-      };
+    // ---- Building ----
 
-      this.build_();
-      this.bind_();
-      this.updateLayout_();
-      this.goTo_(this.today_);
+    const base = 'kalo-calendar-' + ++instanceCount;
+    const ids = {
+      sidebar: base + '-sidebar', title: base + '-title', events: base + '-events',
+      heading: base + '-heading'
+    };
+    const attributes = { lang: lang, role: 'region', 'aria-label': texts.calendarLabel };
+    // What destroy puts back: the children, and the attributes as they were (null: none).
+    const savedNodes = Array.from(node.childNodes);
+    const savedAttributes = {};
+    Object.keys(attributes).forEach((name) => {
+      savedAttributes[name] = node.getAttribute(name);
+    });
+    $node.attr(attributes).addClass('kalo-calendar');
+
+    const parts = {};
+    const sidebar = renderSidebar(ids, texts, parts);
+    const inner = renderMonthPanel(ids, texts, o.firstDayOfWeek, lang, parts);
+    const eventPanel = renderEventPanel(ids, parts);
+    const monthButtons = parts.monthButtons_;
+    let body = parts.body_;
+    node.textContent = '';
+    node.append(sidebar, inner, eventPanel);
+    // The toggles' buttons by the panel they fold, for the toggles that are shown.
+    const toggles = {};
+    if (o.sidebarToggler) {
+      sidebar.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', texts.monthsLabel));
+      toggles.sidebar = sidebar.lastChild.firstChild;
     }
+    if (o.eventListToggler) {
+      node.append(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right', texts.eventsLabel));
+      toggles.events = node.lastChild.firstChild;
+    }
+    renderMonthNames();
 
-    build_() {
-      const o = this.options_;
-      const base = 'kalo-calendar-' + ++instanceCount;
-      const ids = {
-        sidebar: base + '-sidebar', title: base + '-title', events: base + '-events',
-        heading: base + '-heading'
-      };
-      const attributes = { lang: this.lang_, role: 'region', 'aria-label': this.texts_.calendarLabel };
-      // What destroy puts back: the children, and the attributes as they were (null: none).
-      this.saved_ = { nodes_: Array.from(this.element_.childNodes), attributes_: {} };
-      Object.keys(attributes).forEach((name) => {
-        this.saved_.attributes_[name] = this.element_.getAttribute(name);
+    const number = (target, name) => +target.getAttribute('data-' + name);
+    const choosing = (e) => {
+      const yes = e.key === 'Enter' || e.key === ' ';
+      if (yes) {
+        e.preventDefault();
+      }
+      return yes;
+    };
+    $node
+      .on('click' + NS, 'button[data-action]', function () {
+        onAction(this);
+      })
+      .on('click' + NS, '.month-button', function () {
+        onMonth(number(this, 'month'));
+      })
+      .on('click' + NS, 'td[data-day]', function () {
+        choose(number(this, 'day'));
+      })
+      .on('click' + NS, '.event-container', function () {
+        selectEvent(number(this, 'index'));
+      })
+      .on('keydown' + NS, 'td[data-day]', function (e) {
+        if (choosing(e)) {
+          choose(number(this, 'day'));
+        } else {
+          onDayKey(e, number(this, 'day'));
+        }
+      })
+      .on('keydown' + NS, '.event-container', function (e) {
+        if (choosing(e)) {
+          selectEvent(number(this, 'index'));
+        }
+      })
+      .on('keydown' + NS, '.calendar-sidebar', (e) => {
+        if (e.key === 'Escape' && sidebarIsDrawer()) {
+          closeDrawer();
+        }
       });
-      this.$element_.attr(attributes).addClass('kalo-calendar');
-
-      this.sidebar_ = renderSidebar(ids, this.texts_, this);
-      this.inner_ = renderMonthPanel(ids, this.texts_, o.firstDayOfWeek, this.lang_, this);
-      this.eventPanel_ = renderEventPanel(ids, this);
-      this.element_.textContent = '';
-      this.element_.append(this.sidebar_, this.inner_, this.eventPanel_);
-      // The toggles' buttons by the panel they fold, for the toggles that are shown.
-      this.toggles_ = {};
-      if (o.sidebarToggler) {
-        this.sidebar_.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', this.texts_.monthsLabel));
-        this.toggles_.sidebar = this.sidebar_.lastChild.firstChild;
-      }
-      if (o.eventListToggler) {
-        this.element_.append(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right',
-          this.texts_.eventsLabel));
-        this.toggles_.events = this.element_.lastChild.firstChild;
-      }
-      this.renderMonthNames_();
+    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(updateLayout) : null;
+    if (observer) {
+      observer.observe(node);
     }
 
-    bind_() {
-      const self = this;
-      const number = (node, name) => +node.getAttribute('data-' + name);
-      const choosing = (e) => {
-        const yes = e.key === 'Enter' || e.key === ' ';
-        if (yes) {
-          e.preventDefault();
-        }
-        return yes;
-      };
-      this.$element_
-        .on('click' + NS, 'button[data-action]', function () {
-          self.onAction_(this);
-        })
-        .on('click' + NS, '.month-button', function () {
-          self.onMonth_(number(this, 'month'));
-        })
-        .on('click' + NS, 'td[data-day]', function () {
-          self.choose_(number(this, 'day'));
-        })
-        .on('click' + NS, '.event-container', function () {
-          self.selectEvent_(number(this, 'index'));
-        })
-        .on('keydown' + NS, 'td[data-day]', function (e) {
-          if (choosing(e)) {
-            self.choose_(number(this, 'day'));
-          } else {
-            self.onDayKey_(e, number(this, 'day'));
-          }
-        })
-        .on('keydown' + NS, '.event-container', function (e) {
-          if (choosing(e)) {
-            self.selectEvent_(number(this, 'index'));
-          }
-        })
-        .on('keydown' + NS, '.calendar-sidebar', function (e) {
-          if (e.key === 'Escape' && self.sidebarIsDrawer_()) {
-            self.closeDrawer_();
-          }
-        });
-      if (typeof ResizeObserver === 'function') {
-        this.observer_ = new ResizeObserver(() => this.updateLayout_());
-        this.observer_.observe(this.element_);
-      }
-    }
-
-    destroy() {
-      if (this.observer_) {
-        this.observer_.disconnect();
-      }
-      this.$element_.off(NS).removeData(NAME)
-        .removeClass('kalo-calendar calendar-narrow sidebar-closed events-closed');
-      [this.sidebar_, this.inner_, this.eventPanel_].concat(this.$element_.children('#eventListToggler').get())
-        .forEach((node) => node.remove());
-      this.$element_.attr(this.saved_.attributes_); // a null value removes the attribute
-      this.element_.append(...this.saved_.nodes_);
-    }
+    setEvents(o.calendarEvents);
+    updateLayout();
+    goTo(today);
 
     // ---- Events ----
 
-    setEvents_(list) {
-      this.events_ = [];
-      this.byDay_ = new Map();
-      this.longEvents_ = [];
-      this.addToIndex_(list);
+    function setEvents(list) {
+      events = [];
+      byDay = new Map();
+      longEvents = [];
+      addToIndex(list);
     }
 
-    addToIndex_(list) {
+    function addToIndex(list) {
       const touched = new Set();
       for (let i = 0; i < list.length; i++) {
-        const event = cleanEvent(list[i], this.events_.length);
+        const event = cleanEvent(list[i], events.length);
         if (!event) {
           continue;
         }
-        this.events_.push(event);
+        events.push(event);
         if (event.end_ - event.start_ > LONG_RANGE_DAYS) {
-          this.longEvents_.push(event);
+          longEvents.push(event);
           continue;
         }
         for (let day = event.start_; day <= event.end_; day++) {
-          let bucket = this.byDay_.get(day);
+          let bucket = byDay.get(day);
           if (!bucket) {
             bucket = [];
-            this.byDay_.set(day, bucket);
+            byDay.set(day, bucket);
           }
           bucket.push(event);
           touched.add(day);
         }
       }
-      touched.forEach((day) => sortDay(this.byDay_.get(day), day));
+      touched.forEach((day) => sortDay(byDay.get(day), day));
     }
 
     // The events of one day, in list order.
-    eventsOn_(day) {
-      const indexed = this.byDay_.get(day) || [];
-      const long = this.longEvents_.filter((e) => e.start_ <= day && e.end_ >= day);
+    function eventsOn(day) {
+      const indexed = byDay.get(day) || [];
+      const long = longEvents.filter((e) => e.start_ <= day && e.end_ >= day);
       return long.length ? sortDay(long.concat(indexed), day) : indexed;
     }
 
-    addEvents(events) {
-      this.addToIndex_([].concat(events));
-      this.renderMonth_();
-    }
-
-    removeEvents(ids) {
-      const gone = new Set([].concat(ids)
-        .filter((id) => id !== undefined && id !== null)
-        .map(String));
-      this.setEvents_(this.events_
-        .filter((e) => !gone.has(String(e.source_.id)))
-        .map((e) => e.source_));
-      this.renderMonth_();
-    }
-
-    selectEvent_(index) {
-      const event = this.dayEvents_[index];
+    function selectEvent(index) {
+      const event = dayEvents[index];
       if (event) {
-        this.$element_.trigger('selectEvent', [event.source_]);
+        $node.trigger('selectEvent', [event.source_]);
       }
     }
 
     // ---- Navigation ----
 
-    onAction_(button) {
+    function onAction(button) {
       const action = button.getAttribute('data-action');
       if (action === 'toggle') {
-        const panel = button === this.toggles_.sidebar ? 'sidebar' : 'events';
-        this.setOpen_(panel, !this.open_[this.layout_()][panel]);
+        const panel = button === toggles.sidebar ? 'sidebar' : 'events';
+        setOpen(panel, !panels()[panel]);
       } else {
-        this.show_(this.year_ + (action === 'next-year' ? 1 : -1), this.month_);
+        show(year + (action === 'next-year' ? 1 : -1), month);
       }
     }
 
-    onMonth_(month) {
-      this.show_(this.year_, month);
-      if (this.sidebarIsDrawer_()) {
-        this.closeDrawer_();
+    function onMonth(shownMonth) {
+      show(year, shownMonth);
+      if (sidebarIsDrawer()) {
+        closeDrawer();
       }
     }
 
     // Shows a month and chooses the same day in it (the last day of a shorter month).
-    show_(year, month) {
-      const chosen = civilDate(this.selected_).day_;
-      this.goTo_(dayNumber(year, month, Math.min(chosen, daysInMonth(year, month))));
+    function show(newYear, newMonth) {
+      const chosen = civilDate(selected).day_;
+      goTo(dayNumber(newYear, newMonth, Math.min(chosen, daysInMonth(newYear, newMonth))));
     }
 
     // Shows the month of a day and chooses the day.
-    goTo_(day) {
+    function goTo(day) {
       const civil = civilDate(day);
-      this.year_ = civil.year_;
-      this.month_ = civil.month_;
-      this.selected_ = this.focused_ = day;
-      this.renderMonth_();
+      year = civil.year_;
+      month = civil.month_;
+      selected = focused = day;
+      renderMonth();
     }
 
-    selectDate(date) {
-      const day = date instanceof Date ? localDay(date) : (parseDateText(date) || {}).day_;
-      if (Number.isFinite(day)) { // not an invalid Date or date text
-        this.goTo_(day);
-      }
-    }
-
-    choose_(day) {
-      const previous = this.body_.querySelector('td[aria-selected="true"]');
+    function choose(day) {
+      const previous = body.querySelector('td[aria-selected="true"]');
       if (previous) {
         previous.setAttribute('aria-selected', 'false');
         previous.firstChild.classList.remove('calendar-active');
       }
-      this.selected_ = this.focused_ = day;
-      const cell = this.cell_(day);
+      selected = focused = day;
+      const cell = cellOf(day);
       if (cell) {
         cell.setAttribute('aria-selected', 'true');
         cell.firstChild.classList.add('calendar-active');
-        this.setFocusable_(cell);
+        setFocusable(cell);
       }
-      this.renderEventList_();
+      renderEventList();
     }
 
-    onDayKey_(e, day) {
-      const first = dayNumber(this.year_, this.month_, 1);
-      const last = first + daysInMonth(this.year_, this.month_) - 1;
-      const column = (weekday(day) - this.options_.firstDayOfWeek + 7) % 7;
+    function onDayKey(e, day) {
+      const first = dayNumber(year, month, 1);
+      const last = first + daysInMonth(year, month) - 1;
+      const column = (weekday(day) - o.firstDayOfWeek + 7) % 7;
       const moves = {
         ArrowLeft: -1, ArrowRight: 1, ArrowUp: -7, ArrowDown: 7,
         Home: -column, End: 6 - column,
-        PageUp: -daysInMonth(this.year_, this.month_ === 0 ? 11 : this.month_ - 1),
-        PageDown: daysInMonth(this.year_, this.month_)
+        PageUp: -daysInMonth(year, month === 0 ? 11 : month - 1),
+        PageDown: daysInMonth(year, month)
       };
       if (!hasOwn(moves, e.key)) {
         return;
       }
       e.preventDefault();
       const target = day + moves[e.key];
-      this.focused_ = target;
+      focused = target;
       if (target < first || target > last) {
         const civil = civilDate(target);
-        this.year_ = civil.year_;
-        this.month_ = civil.month_;
-        this.renderMonth_();
+        year = civil.year_;
+        month = civil.month_;
+        renderMonth();
       }
-      const cell = this.cell_(target);
-      this.setFocusable_(cell);
+      const cell = cellOf(target);
+      setFocusable(cell);
       cell.focus();
     }
 
     // ---- Panels and layout ----
 
-    layout_() {
-      return this.narrow_ ? 'narrow' : 'wide';
+    // The open panels of the present layout.
+    function panels() {
+      return open[narrow ? 'narrow' : 'wide'];
     }
 
-    sidebarIsDrawer_() {
-      return this.narrow_ && this.options_.sidebarToggler;
+    function sidebarIsDrawer() {
+      return narrow && o.sidebarToggler;
     }
 
-    setOpen_(panel, open) {
-      this.open_[this.layout_()][panel] = open;
-      this.applyPanels_();
+    function setOpen(panel, isOpen) {
+      panels()[panel] = isOpen;
+      applyPanels();
     }
 
     // The month drawer closes and gives the focus back to its toggle.
-    closeDrawer_() {
-      this.setOpen_('sidebar', false);
-      this.toggles_.sidebar.focus();
+    function closeDrawer() {
+      setOpen('sidebar', false);
+      toggles.sidebar.focus();
     }
 
-    applyPanels_() {
-      const open = this.open_[this.layout_()];
-      this.$element_
-        .toggleClass('sidebar-closed', !open.sidebar)
-        .toggleClass('events-closed', !open.events);
-      $.each(this.toggles_, (panel, button) => button.setAttribute('aria-expanded', open[panel]));
+    function applyPanels() {
+      const shown = panels();
+      $node
+        .toggleClass('sidebar-closed', !shown.sidebar)
+        .toggleClass('events-closed', !shown.events);
+      $.each(toggles, (panel, button) => button.setAttribute('aria-expanded', shown[panel]));
     }
 
-    updateLayout_() {
-      const width = this.element_.clientWidth;
+    function updateLayout() {
+      const width = node.clientWidth;
       if (width > 0) {
-        const em = parseFloat(getComputedStyle(this.element_).fontSize) || 16;
-        const narrow = width < NARROW_EMS * em;
-        if (narrow !== this.narrow_) {
-          this.narrow_ = narrow;
-          this.$element_.toggleClass('calendar-narrow', narrow);
-          this.renderMonthNames_();
+        const em = parseFloat(getComputedStyle(node).fontSize) || 16;
+        const isNarrow = width < NARROW_EMS * em;
+        if (isNarrow !== narrow) {
+          narrow = isNarrow;
+          $node.toggleClass('calendar-narrow', narrow);
+          renderMonthNames();
         }
       }
-      this.applyPanels_();
+      applyPanels();
     }
 
     // ---- Rendering ----
 
-    renderMonthNames_() {
-      const names = this.narrow_ ? this.texts_.monthsShort : this.texts_.months;
-      this.monthButtons_.forEach((button, i) => {
-        button.textContent = capitalise(names[i], this.lang_);
+    function renderMonthNames() {
+      const names = narrow ? texts.monthsShort : texts.months;
+      monthButtons.forEach((button, i) => {
+        button.textContent = capitalise(names[i], lang);
       });
     }
 
-    cell_(day) {
-      return this.body_.querySelector('td[data-day="' + day + '"]');
+    function cellOf(day) {
+      return body.querySelector('td[data-day="' + day + '"]');
     }
 
-    setFocusable_(cell) {
-      const current = this.body_.querySelector('td[tabindex="0"]');
+    function setFocusable(cell) {
+      const current = body.querySelector('td[tabindex="0"]');
       if (current && current !== cell) {
         current.setAttribute('tabindex', '-1');
       }
       cell.setAttribute('tabindex', '0');
     }
 
-    dayLabel_(day, count) {
-      const t = this.texts_;
-      const civil = civilDate(day);
-      let label = capitalise(t.weekdays[weekday(day)], this.lang_) + ', ' +
-        formatDayMonth(t, day, t.months) + ' ' + civil.year_;
+    function dayLabel(day, count) {
+      let label = capitalise(texts.weekdays[weekday(day)], lang) + ', ' +
+        formatDayMonth(texts, day, texts.months) + ' ' + civilDate(day).year_;
       if (count) {
-        label += ', ' + count + ' ' + (count === 1 ? t.eventOne : t.eventMany);
+        label += ', ' + count + ' ' + (count === 1 ? texts.eventOne : texts.eventMany);
       }
       return label;
     }
 
-    renderMonth_() {
-      const t = this.texts_;
-      const first = dayNumber(this.year_, this.month_, 1);
-      const length = daysInMonth(this.year_, this.month_);
+    function renderMonth() {
+      const first = dayNumber(year, month, 1);
+      const length = daysInMonth(year, month);
       const last = first + length - 1;
-      if (this.focused_ < first || this.focused_ > last) {
-        this.focused_ = first + Math.min(civilDate(this.focused_).day_, length) - 1;
+      if (focused < first || focused > last) {
+        focused = first + Math.min(civilDate(focused).day_, length) - 1;
       }
-      const focusInGrid = this.body_.contains(document.activeElement);
+      const focusInGrid = body.contains(document.activeElement);
 
-      this.yearText_.textContent = this.year_;
-      this.title_.textContent = capitalise(t.months[this.month_], this.lang_) + ' ' + this.year_;
-      this.monthButtons_.forEach((button, i) => {
-        const shown = i === this.month_;
-        button.parentNode.className = shown ? 'active-month' : '';
-        $(button).attr('aria-current', shown ? 'true' : null);
+      parts.yearText_.textContent = year;
+      parts.title_.textContent = capitalise(texts.months[month], lang) + ' ' + year;
+      monthButtons.forEach((button, i) => {
+        const isShown = i === month;
+        button.parentNode.className = isShown ? 'active-month' : '';
+        $(button).attr('aria-current', isShown ? 'true' : null);
       });
 
-      const body = element('tbody');
-      const lead = (weekday(first) - this.options_.firstDayOfWeek + 7) % 7;
+      const newBody = element('tbody');
+      const lead = (weekday(first) - o.firstDayOfWeek + 7) % 7;
       let row = null;
       for (let slot = 0; slot < lead + length || slot % 7 !== 0; slot++) {
         if (slot % 7 === 0) {
-          row = body.appendChild(element('tr', 'calendar-body'));
+          row = newBody.appendChild(element('tr', 'calendar-body'));
         }
         const day = first + slot - lead;
         row.appendChild(day < first || day > last ? element('td', 'calendar-day calendar-empty')
-          : this.renderDay_(day));
+          : renderDay(day));
       }
-      this.body_.replaceWith(body);
-      this.body_ = body;
+      body.replaceWith(newBody);
+      body = newBody;
       if (focusInGrid) {
-        this.cell_(this.focused_).focus();
+        cellOf(focused).focus();
       }
-      this.renderEventList_();
+      renderEventList();
     }
 
-    renderDay_(day) {
-      const events = this.eventsOn_(day);
-      const active = day === this.selected_;
-      const today = day === this.today_;
+    function renderDay(day) {
+      const list = eventsOn(day);
+      const active = day === selected;
+      const isToday = day === today;
       const cell = element('td', 'calendar-day', {
         'data-day': day,
-        tabindex: day === this.focused_ ? 0 : -1,
+        tabindex: day === focused ? 0 : -1,
         'aria-selected': active,
-        'aria-label': this.dayLabel_(day, events.length)
+        'aria-label': dayLabel(day, list.length)
       });
-      if (today) {
+      if (isToday) {
         cell.setAttribute('aria-current', 'date');
       }
       const className = 'day' + (active ? ' calendar-active' : '') +
-        (today && this.options_.todayHighlight ? ' calendar-today' : '') +
-        (events.length ? ' has-events' : '');
+        (isToday && o.todayHighlight ? ' calendar-today' : '') +
+        (list.length ? ' has-events' : '');
       const box = cell.appendChild(element('div', className, { 'aria-hidden': 'true' },
         element('span', 'day-number', null, civilDate(day).day_)));
-      if (events.length) {
+      if (list.length) {
         const markers = box.appendChild(element('span', 'day-markers'));
-        for (let i = 0; i < events.length && i < MAX_MARKERS; i++) {
-          markers.appendChild(element('span', 'day-marker')).style.backgroundColor = events[i].color_;
+        for (let i = 0; i < list.length && i < MAX_MARKERS; i++) {
+          markers.appendChild(element('span', 'day-marker')).style.backgroundColor = list[i].color_;
         }
       }
       return cell;
     }
 
-    renderEventList_() {
-      const t = this.texts_;
-      this.dayEvents_ = this.eventsOn_(this.selected_);
-      this.weekdayText_.textContent = capitalise(t.weekdays[weekday(this.selected_)], this.lang_);
-      this.heading_.textContent = capitalise(formatDayMonth(t, this.selected_, t.months), this.lang_);
+    function renderEventList() {
+      dayEvents = eventsOn(selected);
+      parts.weekdayText_.textContent = capitalise(texts.weekdays[weekday(selected)], lang);
+      parts.heading_.textContent = capitalise(formatDayMonth(texts, selected, texts.months), lang);
       const fragment = document.createDocumentFragment();
-      if (!this.dayEvents_.length) {
-        fragment.append(element('p', 'event-empty', null, t.noEvents));
+      if (!dayEvents.length) {
+        fragment.append(element('p', 'event-empty', null, texts.noEvents));
       }
-      for (let i = 0; i < this.dayEvents_.length; i++) {
-        fragment.append(renderEvent(t, this.dayEvents_[i], i));
+      for (let i = 0; i < dayEvents.length; i++) {
+        fragment.append(renderEvent(texts, dayEvents[i], i));
       }
-      this.list_.textContent = '';
-      this.list_.append(fragment);
+      parts.list_.textContent = '';
+      parts.list_.append(fragment);
     }
+
+    // ---- The methods ----
+
+    return {
+      selectDate(date) {
+        const day = date instanceof Date ? localDay(date) : (parseDateText(date) || {}).day_;
+        if (Number.isFinite(day)) { // not an invalid Date or date text
+          goTo(day);
+        }
+      },
+
+      addEvents(list) {
+        addToIndex([].concat(list));
+        renderMonth();
+      },
+
+      removeEvents(removed) {
+        const gone = new Set([].concat(removed)
+          .filter((id) => id !== undefined && id !== null)
+          .map(String));
+        setEvents(events
+          .filter((e) => !gone.has(String(e.source_.id)))
+          .map((e) => e.source_));
+        renderMonth();
+      },
+
+      destroy() {
+        if (observer) {
+          observer.disconnect();
+        }
+        $node.off(NS).removeData(NAME)
+          .removeClass('kalo-calendar calendar-narrow sidebar-closed events-closed');
+        [sidebar, inner, eventPanel].concat($node.children('#eventListToggler').get())
+          .forEach((child) => child.remove());
+        $node.attr(savedAttributes); // a null value removes the attribute
+        node.append(...savedNodes);
+      }
+    };
   }
 
   // ---- The plug-in method. ----
@@ -854,7 +857,7 @@
       if (instance) {
         instance.destroy();
       }
-      $.data(this, NAME, new KaloCalendar(this, option));
+      $.data(this, NAME, KaloCalendar(this, option));
     });
   };
 

@@ -277,12 +277,12 @@
     if (!source || typeof source !== 'object') {
       return null;
     }
-    const [startText, endText] = [].concat(source.date);
-    const start = parseDateText(startText);
+    const date = source.date;
+    const start = parseDateText(Array.isArray(date) ? date[0] : date);
     if (!start) {
       return null;
     }
-    let end = parseDateText(endText);
+    let end = Array.isArray(date) ? parseDateText(date[1]) : null;
     // An end before the start is ignored: the event shows on its start day.
     if (end && (end.day_ < start.day_ ||
         (end.day_ === start.day_ && end.seconds_ !== null && start.seconds_ !== null &&

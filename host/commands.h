@@ -27,3 +27,4 @@ extern const Command kRecordCommand;
 extern const Command kInfoCommand;
 extern const Command kEditCommand;
 extern const Command kSelectPageCommand;
+extern const Command kTablesCommand;

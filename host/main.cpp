@@ -12,7 +12,7 @@ namespace
 // Every subcommand, in the order the overview lists them.
 const Command* const kCommands[] = {
     &kNewCommand,     &kAddCommand,    &kShowCommand, &kSetCommand,  &kOutputCommand,     &kPublishCommand,
-    &kPreviewCommand, &kRecordCommand, &kInfoCommand, &kEditCommand, &kSelectPageCommand,
+    &kPreviewCommand, &kRecordCommand, &kInfoCommand, &kEditCommand, &kSelectPageCommand, &kTablesCommand,
 };
 
 void PrintOverview(std::FILE* to)

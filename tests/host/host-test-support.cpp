@@ -33,7 +33,8 @@ struct Started
     std::string errPath;
 };
 
-Started StartHost(const std::vector<std::string>& args, const ScratchFolder& capture, size_t n)
+Started StartHost(const std::vector<std::string>& args, const std::string& folder,
+                  const ScratchFolder& capture, size_t n)
 {
     const char* host = std::getenv("KALO_HOST");
     if (!host)
@@ -46,6 +47,8 @@ Started StartHost(const std::vector<std::string>& args, const ScratchFolder& cap
         const int err = open(started.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
+        if (!folder.empty() && chdir(folder.c_str()) != 0)
+            _exit(127);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(host));
         for (const std::string& arg : args)
@@ -69,10 +72,10 @@ HostRun Wait(const Started& started)
 }
 } // namespace
 
-HostRun RunHost(const std::vector<std::string>& args)
+HostRun RunHost(const std::vector<std::string>& args, const std::string& folder)
 {
     const ScratchFolder capture;
-    return Wait(StartHost(args, capture, 0));
+    return Wait(StartHost(args, folder, capture, 0));
 }
 
 std::vector<HostRun> RunHostsTogether(const std::vector<std::vector<std::string>>& commands)
@@ -80,7 +83,7 @@ std::vector<HostRun> RunHostsTogether(const std::vector<std::vector<std::string>
     const ScratchFolder capture;
     std::vector<Started> started;
     for (size_t i = 0; i < commands.size(); ++i)
-        started.push_back(StartHost(commands[i], capture, i));
+        started.push_back(StartHost(commands[i], {}, capture, i));
     std::vector<HostRun> runs;
     for (const Started& s : started)
         runs.push_back(Wait(s));

@@ -182,7 +182,7 @@ TEST(Script, EmptyListAndOneLineList)
                        "   {\n"
                        "      id: 1,\n"
                        "      name: 'Solo',\n"
-                       "      date: '2024-02-29 09:00',\n"
+                       "      date: ['2024-02-29 09:00', '2024-02-29 18:00'],\n"
                        "      color: '',\n"
                        "      type: 'event',\n"
                        "      url: ''\n"

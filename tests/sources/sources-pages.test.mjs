@@ -5,34 +5,19 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { kaloHost, launch, openPage, publish, readCalendar, scratchFile, sourceDir, startPhpServer, startServer }
+import { describe, test } from 'node:test';
+import { browser, kaloHost, openPage, publish, readCalendar, scratchFile, server, setUp, sourceDir, startPhpServer }
   from '../browser/helper.mjs';
 
 const binaryDir = process.env.KALO_BINARY_DIR || path.join(sourceDir, 'build');
 const hostile = '</script><script>document.title=\'owned\'</script>';
 
-let browser;
-let server;
-const phpServers = [];
-
-before(async () => {
-  browser = await launch();
-  server = await startServer();
-});
-
-after(async () => {
-  await browser.close();
-  await server.close();
-  await Promise.all(phpServers.map((php) => php.close()));
-});
+setUp();
 
 async function servedByPhp(site, phpOptions = []) {
   assert.ok(fs.existsSync(path.join(site, 'index.php')), 'an online source is published as index.php');
   assert.ok(!fs.existsSync(path.join(site, 'index.html')));
-  const php = await startPhpServer(site, phpOptions);
-  phpServers.push(php);
-  return php.url;
+  return (await startPhpServer(site, phpOptions)).url;
 }
 
 // Opens the page on the day given in each calendar named, with the page's dialogs counted: a
@@ -117,7 +102,6 @@ describe('sources read by the page on the web server', () => {
     // The feed lives on another server, as a site's file elsewhere would.
     const feed = path.dirname(scratchFile('feed/events.csv', csvLines.join('\n') + '\n'));
     const feedServer = await startPhpServer(feed);
-    phpServers.push(feedServer);
     const url = await servedByPhp(publish([['m_nDataSource=1', `m_strURL=${feedServer.url}events.csv`]]));
     await expectCsvEvents(await openOn(url, '2025-03-12'));
   });

@@ -7,20 +7,6 @@
 
 namespace
 {
-// Enumerated members keep to the values the properties dialog offers.
-struct Range
-{
-    std::string_view name;
-    int low;
-    int high;
-};
-constexpr Range kRanges[] = {
-    {"m_nDataSource", 0, 5},
-    {"m_nWeekStart", 0, 1},
-    {"m_nDisplayMode", 0, 1},
-    {"m_nHeaderFontStyle", 0, 3},
-};
-
 // Keeps each member on one line: control characters are shown as \xHH.
 void AppendShown(std::string& out, const CString& text)
 {
@@ -95,7 +81,7 @@ void SetInt(std::string_view member, FieldKind kind, std::string_view value, std
     }
     else if (!n)
         Malformed(member, value, "a whole number");
-    for (const Range& range : kRanges)
+    for (const FieldRange& range : FieldRanges())
         if (range.name == member && (*n < range.low || *n > range.high))
             Malformed(member, value,
                       "a number from " + std::to_string(range.low) + " to " + std::to_string(range.high));
@@ -301,6 +287,10 @@ void ApplyAssignment(CalendarRecord& record, RECT& rect, std::string_view assign
         break;
     case FieldKind::Text:
         std::get<CString>(slot) = ParseText(name, value);
+        // The web server's CSV reader takes a separator of one byte.
+        if (name == "m_strSeparator" && !value.empty() && static_cast<unsigned char>(value[0]) >= 0x80)
+            throw HostError("m_strSeparator must start with one ASCII character, such as ; or , or a tab: "
+                            "the web server's CSV reader takes no other");
         break;
     case FieldKind::TextList:
         SetEvents(std::get<TextList>(slot), index, value);

@@ -1,6 +1,7 @@
 // The subcommands of the built kalo-host, run as a user runs them.
 #include "host-test-support.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -317,6 +318,60 @@ TEST_F(HostCliTest, BadInputIsRefusedAndLeavesTheProjectAlone)
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "r.kalo"));
     EXPECT_FALSE(std::filesystem::exists(dir / "site"));
+}
+
+TEST_F(HostCliTest, ASeparatorOfSeveralBytesInUtf8IsRefused)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string good = ReadBytes(p);
+    for (const std::string separator : {"\xC2\xA7", "\xC3\xA9;", "\xF0\x9F\x98\x80"})
+    {
+        const HostRun run = RunHost({"set", p, "m_strSeparator=" + separator});
+        EXPECT_EQ(run.status, 2) << separator;
+        EXPECT_EQ(run.err,
+                  "kalo-host set: m_strSeparator must start with one ASCII character, such as ; or , "
+                  "or a tab: the web server's CSV reader takes no other\n");
+        EXPECT_EQ(ReadBytes(p), good);
+    }
+    for (const std::string separator : {",", "\t", "|\xC2\xA7", ""})
+    {
+        ASSERT_EQ(RunHost({"set", p, "m_strSeparator=" + separator}).status, 0) << separator;
+        EXPECT_NE(
+            Show(p).find("m_strSeparator = " + (separator == "\t" ? std::string("\\x09") : separator) + "\n"),
+            std::string::npos);
+    }
+}
+
+TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"record", "export", p, dir / "a.bin"}).status, 0);
+    const std::string good = ReadBytes(p);
+    const std::string record = ReadBytes(dir / "a.bin");
+    // After the version and m_nID, the record's third number is m_nDataSource.
+    for (const auto& [value, shown] :
+         {std::pair{std::string("\x06\0\0\0", 4), "6"}, std::pair{std::string("\xFF\xFF\xFF\xFF", 4), "-1"}})
+    {
+        const std::string damaged = record.substr(0, 8) + value + record.substr(12);
+        const std::string message =
+            "the record's m_nDataSource is " + std::string(shown) + ": expected a number from 0 to 5";
+        WriteBytes(dir / "bad.bin", damaged);
+        const HostRun import = RunHost({"record", "import", dir / "bad.bin", dir / "r.kalo"});
+        EXPECT_EQ(import.status, 2);
+        EXPECT_NE(import.err.find(message), std::string::npos) << import.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "r.kalo"));
+        // The same record inside a project.
+        const QByteArray base64 =
+            QByteArray(damaged.data(), static_cast<qsizetype>(damaged.size())).toBase64();
+        const size_t start = good.find("\"record\": \"") + 11;
+        WriteBytes(dir / "bad.kalo",
+                   good.substr(0, start) + base64.toStdString() + good.substr(good.find('"', start)));
+        const HostRun show = RunHost({"show", dir / "bad.kalo"});
+        EXPECT_EQ(show.status, 2);
+        EXPECT_EQ(show.err, "kalo-host show: " + (dir / "bad.kalo") + ": calendar 1: " + message + "\n");
+    }
 }
 
 TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)

@@ -1087,3 +1087,40 @@ TEST_F(HostCliTest, SetWarnsAboutEventLinesAndSaysWhatChanged)
     ASSERT_EQ(RunHost({"publish", p, dir / "site"}).status, 0);
     EXPECT_TRUE(ReadBytes(dir / "site/index.html").starts_with("<!DOCTYPE html>\r\n<html lang=\"de\">\r\n"));
 }
+
+// The README's kalo-host examples run as written from the top folder of a fresh clone (here a
+// folder holding the clone's examples/); those that open a window are left out.
+TEST(HostCliReadme, ExamplesRunAsWritten)
+{
+    const ScratchFolder top;
+    std::filesystem::create_directory_symlink(KALO_SOURCE_DIR "/examples", top / "examples");
+    const std::string readme = ReadBytes(KALO_SOURCE_DIR "/README.md");
+    const size_t section = readme.find("## Using kalo-host");
+    ASSERT_NE(section, std::string::npos);
+    const std::string prefix = "    build/bin/kalo-host ";
+    int ran = 0;
+    for (size_t start = readme.find(prefix, section);
+         start != std::string::npos && start < readme.find("\n## ", section + 1);
+         start = readme.find(prefix, start + 1))
+    {
+        std::string line =
+            readme.substr(start + prefix.size(), readme.find('\n', start) - start - prefix.size());
+        line = line.substr(0, line.find(" #"));
+        std::vector<std::string> args;
+        for (size_t at = 0; at < line.size();)
+        {
+            const size_t space = std::min(line.find(' ', at), line.size());
+            if (space > at)
+                args.push_back(line.substr(at, space - at));
+            at = space + 1;
+        }
+        if (args[0] == "edit" || args[0] == "select-page")
+            continue;
+        const HostRun run = RunHost(args, top.path().string());
+        EXPECT_EQ(run.status, 0) << line << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << line;
+        ++ran;
+    }
+    EXPECT_GE(ran, 14);
+    EXPECT_TRUE(std::filesystem::exists(top / "site/index.html"));
+}

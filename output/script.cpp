@@ -121,7 +121,9 @@ CString CMarvaneExtension::GetDocumentReadyScript()
         AppendServerFeed(*this, script);
         break;
     default:
-        break; // an unknown source contributes no events section
+        // An unknown source has no events, but the options below still name the variable.
+        AppendInternalEvents(CStringArray(), script);
+        break;
     }
     AppendOptions(*this, script);
     return script;

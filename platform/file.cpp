@@ -17,14 +17,19 @@ bool LockExclusively(int fd)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return false;
-    struct flock probe{};
+    struct flock probe
+    {
+    };
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
 }
 } // namespace
 
-CFile::~CFile() { CFile::Close(); }
+CFile::~CFile()
+{
+    CFile::Close();
+}
 
 bool CFile::Open(const CString& path, unsigned flags)
 {
@@ -72,7 +77,9 @@ void CFile::Close()
 
 std::uint64_t CFile::GetLength() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (!m_file || fstat(fileno(m_file), &st) != 0)
         return 0;
     return static_cast<std::uint64_t>(st.st_size);
@@ -108,7 +115,10 @@ void CMemFile::Write(const void* buffer, unsigned count)
     m_position += count;
 }
 
-std::string ToNativePath(const CString& path) { return path.ToUtf8(); }
+std::string ToNativePath(const CString& path)
+{
+    return path.ToUtf8();
+}
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
@@ -152,4 +162,30 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
         return true;
     ::unlink(temp.c_str());
     return false;
+}
+
+namespace
+{
+bool MakeFolder(const CString& path)
+{
+    return ::mkdir(ToNativePath(path).c_str(), 0777) == 0;
+}
+} // namespace
+
+bool CreateFolderPath(const CString& path)
+{
+    // Each level in turn; a level that already exists fails harmlessly.
+    for (int at = path.Find(u'/', 1); at >= 0; at = path.Find(u'/', at + 1))
+        MakeFolder(path.Left(at));
+    return MakeFolder(path);
+}
+
+bool PathExists(const CString& path, bool folder)
+{
+    struct stat st
+    {
+    };
+    if (::stat(ToNativePath(path).c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) == folder;
 }

@@ -89,3 +89,10 @@ private:
 /// Writes a whole file under a temporary name beside it and renames it into place, so a
 /// failure never leaves a half-written file. False on any failure.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+/// Creates every missing folder along `path`; returns whether creating the last level (the
+/// whole path) succeeded, so a path ending in a separator gives false.
+bool CreateFolderPath(const CString& path);
+
+/// Whether `path` exists and is a folder (`folder` set) or something other than a folder.
+[[nodiscard]] bool PathExists(const CString& path, bool folder);

@@ -3,7 +3,7 @@
 #include "core/extension.h"
 #include "platform/data-exchange.h"
 #include "platform/dialog-services.h"
-#include "ui/property-sheet.h"
+#include "ui/manual.h"
 
 #include <QComboBox>
 #include <QTreeWidget>

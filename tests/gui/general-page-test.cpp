@@ -3,6 +3,7 @@
 #include "gui-test-support.h"
 
 #include "core/extension.h"
+#include "module/calendar.h"
 #include "platform/property-sheet.h"
 #include "ui/general-page.h"
 
@@ -68,7 +69,7 @@ TEST(GeneralPage, ShowsOnlyTheFieldsOfTheChosenSource)
          u"Filename:"},
     };
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
                     {
@@ -103,7 +104,7 @@ TEST(GeneralPage, ShowsOnlyTheFieldsOfTheChosenSource)
 TEST(GeneralPage, SwitchingSourcesKeepsWhatWasTyped)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     WithGeneralPage(
         calendar, services,
         [](CPropertySheet& sheet, CGeneralPage& page)
@@ -140,7 +141,7 @@ TEST(GeneralPage, BrowseOffersTheSourcesFilesAndTakesTheChosenPath)
     for (const auto& c : cases)
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         calendar.m_nDataSource = c.source;
         calendar.m_strMySQLTable = u"kept";
         services.AnswerOpenFile(std::nullopt);
@@ -188,7 +189,7 @@ TEST(GeneralPage, LanguageIsChosenByTheBeginningOfItsText)
     for (const auto& c : cases)
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         calendar.m_strLanguage = c.stored;
         WithGeneralPage(calendar, services,
                         [&c](CPropertySheet& sheet, CGeneralPage& page)
@@ -203,7 +204,7 @@ TEST(GeneralPage, LanguageIsChosenByTheBeginningOfItsText)
 TEST(GeneralPage, IndexesOutsideTheListsShowNoSelectionAndComeBackAsMinusOne)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_nWeekStart = 2;
     calendar.m_nDisplayMode = -7;
     calendar.m_bTodayHighlight = 1;

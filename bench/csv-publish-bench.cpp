@@ -7,6 +7,8 @@
 //
 // The "script" columns are kalo-host printing the initialisation script alone.
 
+#include "tests/support/event-file.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,41 +71,6 @@ Run Best(const std::vector<std::string>& args)
     return best;
 }
 
-/// A CSV file of `lines` events of the usual mix (about 60 bytes a line): one-day events,
-/// timed meetings, ranges, some with colours and links, a few non-ASCII names.
-void WriteEvents(const fs::path& path, long lines)
-{
-    static const char* const kNames[] = {"Team meeting",      "Lunch with clients", "Café Müller reading",
-                                         "Annual conference", "Birthday party",     "Yoga in the park"};
-    std::ofstream out(path, std::ios::binary);
-    char line[160];
-    for (long i = 0; i < lines; ++i)
-    {
-        const int day = static_cast<int>(i % 28) + 1;
-        const char* name = kNames[i % 6];
-        int n = 0;
-        switch (i % 4)
-        {
-        case 0:
-            n = std::snprintf(line, sizeof line, "%s %ld;2025-03-%02d\r\n", name, i, day);
-            break;
-        case 1:
-            n = std::snprintf(line, sizeof line, "%s %ld;2025-03-%02d;10:30;2025-03-%02d;12:00;#3788d8\r\n",
-                              name, i, day, day);
-            break;
-        case 2:
-            n = std::snprintf(line, sizeof line,
-                              "%s %ld;2025-03-%02d;;2025-04-%02d;;#FF0000;https://ex.org/%ld\r\n", name, i,
-                              day, day, i);
-            break;
-        default:
-            n = std::snprintf(line, sizeof line, "%s %ld;2025-03-%02d;19:00;;;;./e%ld.html\r\n", name, i, day,
-                              i);
-        }
-        out.write(line, n);
-    }
-}
-
 std::string HostPath()
 {
     if (const char* host = std::getenv("KALO_HOST"))
@@ -146,7 +112,7 @@ int main(int argc, char** argv)
         {
             const fs::path csv = dir / ("events-" + std::to_string(lines) + ".csv");
             const fs::path project = dir / ("p-" + std::to_string(lines) + ".kalo");
-            WriteEvents(csv, lines);
+            WriteCsvEventFile(csv.string(), lines);
             MustRun({host, "new", project.string()});
             MustRun({host, "set", project.string(), "m_nDataSource=0", "m_strFileName=" + csv.string()});
             const Run publish = Best({host, "publish", project.string(), (dir / "site").string()});

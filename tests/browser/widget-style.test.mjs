@@ -4,21 +4,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { axeFile, day, jquery3File, launch, openPage, publish, readCalendar, scratchFile, startServer } from './helper.mjs';
+import { describe, test } from 'node:test';
+import { axeFile, browser, day, jquery3File, openPage, publish, readCalendar, scratchFile, server, setUp } from './helper.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await launch();
-  server = await startServer();
-});
-
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+setUp();
 
 // [selector, pseudo-element or state, property, value] read with getComputedStyle.
 async function computed(page, checks) {
@@ -125,7 +114,7 @@ describe('malformed events', () => {
     const events = scratchFile('malformed.txt', lines.join('\n') + '\n');
     const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-05'));
-    let shown = await readCalendar(page);
+    const shown = await readCalendar(page);
     // Running on from earlier days first, then all-day entries, then by time.
     assert.deepEqual(shown.events, [
       'From year one', '', 'Bad time', '<img src=x onerror="window.injected=1">', 'Endless',

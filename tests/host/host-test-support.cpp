@@ -24,7 +24,7 @@ ScratchFolder::~ScratchFolder()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-HostRun RunHost(const std::vector<std::string>& args)
+HostRun RunHost(const std::vector<std::string>& args, const std::string& folder)
 {
     const char* host = std::getenv("KALO_HOST");
     if (!host)
@@ -39,6 +39,8 @@ HostRun RunHost(const std::vector<std::string>& args)
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
+        if (!folder.empty() && chdir(folder.c_str()) != 0)
+            _exit(127);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(host));
         for (const std::string& arg : args)

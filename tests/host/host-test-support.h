@@ -28,8 +28,8 @@ struct HostRun
     std::string err;
 };
 
-/// Runs $KALO_HOST with the arguments and waits for it.
-[[nodiscard]] HostRun RunHost(const std::vector<std::string>& args);
+/// Runs $KALO_HOST with the arguments and waits for it; in `folder` when one is given.
+[[nodiscard]] HostRun RunHost(const std::vector<std::string>& args, const std::string& folder = {});
 
 [[nodiscard]] std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

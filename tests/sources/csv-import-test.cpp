@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                     u"   var events = [\n   {\n      name: 'a,b',\n      date: '2025-03-05',\n"
                     u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
         SectionCase{"EndTimeWithoutEndDate", u"|", "Lunch|2025-03-12|12:00||13:00\n",
-                    u"   var events = [\n   {\n      name: 'Lunch',\n      date: '2025-03-12 12:00',\n"
+                    u"   var events = [\n   {\n      name: 'Lunch',\n      date: ['2025-03-12 12:00', "
+                    u"'2025-03-12 13:00'],\n"
                     u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
         // Outside text: it stays inside its strings and the script element, and links that
         // would run script when chosen are dropped.

@@ -11,8 +11,9 @@ int RunEdit(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("edit", words, {{"site"}, {"breakpoint"}, {"calendar"}});
     ExpectPositional("edit", args, 1, 1, "PROJECT [--site FILE] [--breakpoint N] [--calendar N]");
     const std::string& path = args.positional[0];
-    Project project = LoadProject(path);
-    ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    // Held while the dialog is open: a change saved meanwhile by another command would be lost.
+    LockedProject locked(path);
+    ProjectCalendar& calendar = locked.project.calendars[SelectedCalendar(args, locked.project)];
     const OutputOptions options = ReadOutputOptions(args);
 
     const std::unique_ptr<QApplication> app = StartDialogApplication("the properties dialog");
@@ -26,7 +27,7 @@ int RunEdit(const std::vector<std::string>& words)
     if (after != before)
     {
         calendar.record = after;
-        SaveProject(path, project);
+        locked.Save();
     }
     return 0;
 }

@@ -18,6 +18,9 @@ struct Command
 
 extern const Command kNewCommand;
 extern const Command kAddCommand;
+extern const Command kListCommand;
+extern const Command kRemoveCommand;
+extern const Command kMoveCommand;
 extern const Command kShowCommand;
 extern const Command kSetCommand;
 extern const Command kOutputCommand;

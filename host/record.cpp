@@ -169,18 +169,20 @@ CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
     CMemFile file(Bytes(bytes.begin(), bytes.end()));
     CArchive ar(&file, CArchive::load);
     CalendarRecord record;
-    size_t field = 0;
+    std::string reading = "its version";
     try
     {
         ar >> record.version;
         record.values.reserve(kFields.size());
-        for (field = 0; field < kFields.size(); ++field)
-            record.values.push_back(ReadField(ar, kFields[field].kind));
+        for (const RecordField& field : kFields)
+        {
+            reading = field.name;
+            record.values.push_back(ReadField(ar, field.kind));
+        }
     }
     catch (const CArchiveException&)
     {
-        throw HostError("the record ends early" +
-                        (field < kFields.size() ? " in " + std::string(kFields[field].name) : std::string()));
+        throw HostError("the record ends early in " + reading);
     }
     if (const std::uint64_t left = ar.RemainingBytes(); left > 0)
         throw HostError("the record has " + std::to_string(left) + " bytes after its last field");

@@ -103,6 +103,10 @@ BOOL ReadCsvLines(const CString& path, CStringArray& lines)
 
 BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines)
 {
+    // The driver takes an empty path for a database of its own choosing and reports on the
+    // terminal; there is nothing to read.
+    if (path.IsEmpty())
+        return FALSE;
     try
     {
         CDatabase database;

@@ -160,7 +160,13 @@ TEST_F(HostCliTest, SetChangesMembersAndShowReadsThemBack)
     };
     const std::vector<Case> cases = {
         {"m_nDataSource=0", "m_nDataSource = 0\n"},
-        {"m_nFontSize=-3", "m_nFontSize = -3\n"},
+        {"m_nFontSize=9", "m_nFontSize = 9\n"},
+        {"m_nFontSize=160", "m_nFontSize = 160\n"},
+        {"m_nBorderWidth=0", "m_nBorderWidth = 0\n"},
+        {"m_nBorderRadius=99", "m_nBorderRadius = 99\n"},
+        // show's escapes read back: a tab, a backslash, and a backslash that escapes nothing.
+        {"m_strSeparator=\\x09", "m_strSeparator = \\x09\n"},
+        {"m_strTable=a\\\\b\\c", "m_strTable = a\\\\b\\\\c\n"},
         {"m_bShadows=0", "m_bShadows = 0\n"},
         {"m_clrAccent=#1a2B3c", "m_clrAccent = #1A2B3C\n"},
         {"m_clrText=0x01020304", "m_clrText = 0x01020304\n"},
@@ -347,7 +353,8 @@ TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)
         }
     }
     EXPECT_EQ(RunHost({"show", dir / "missing.kalo"}).err,
-              "kalo-host show: project " + (dir / "missing.kalo") + " cannot be read\n");
+              "kalo-host show: project " + (dir / "missing.kalo") +
+                  " cannot be read: No such file or directory\n");
 }
 
 TEST_F(HostCliTest, OutputPrintsWhatEachOperationReturns)
@@ -517,8 +524,8 @@ TEST_F(HostCliTest, InfoDescribesTheModule)
 
 TEST_F(HostCliTest, EveryCommandHasHelp)
 {
-    for (const char* command :
-         {"new", "add", "show", "set", "output", "publish", "preview", "record", "info"})
+    for (const char* command : {"new", "add", "list", "remove", "move", "show", "set", "output", "publish",
+                                "preview", "record", "info"})
     {
         const HostRun run = RunHost({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
@@ -526,7 +533,75 @@ TEST_F(HostCliTest, EveryCommandHasHelp)
     }
     const HostRun overview = RunHost({"--help"});
     EXPECT_EQ(overview.status, 0);
-    EXPECT_NE(overview.out.find("  publish   write the project's page"), std::string::npos) << overview.out;
+    // Every summary starts in the column after the longest name.
+    for (const char* line : {"  publish      write the project's page", "  select-page  choose a page",
+                             "  list         list the calendars", "  remove       remove a calendar",
+                             "  move         move a calendar"})
+        EXPECT_NE(overview.out.find(std::string("\n") + line), std::string::npos) << line << "\n"
+                                                                                  << overview.out;
     EXPECT_EQ(RunHost({}).status, 2);
+    const HostRun version = RunHost({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kalo-host " KALO_VERSION "\n");
 }
 } // namespace
+
+// Commands changing one project at the same time take turns: no change is lost. Without the
+// lock nearly every round loses one of the two changes, so fifty rounds cannot pass by luck.
+TEST(HostCliConcurrency, ConcurrentChangesAreAllKept)
+{
+    const ScratchFolder dir;
+    const std::string p = dir / "p.kalo";
+    ASSERT_EQ(RunHost({"new", p}).status, 0);
+    for (int round = 0; round < 50; ++round)
+    {
+        const std::string size = std::to_string(6 + round);
+        const std::string width = std::to_string(round % 99);
+        const std::vector<HostRun> runs =
+            RunHostsTogether({{"set", p, "m_nFontSize=" + size}, {"set", p, "m_nBorderWidth=" + width}});
+        for (const HostRun& run : runs)
+            ASSERT_EQ(run.status, 0) << run.err;
+        const std::string shown = RunHost({"show", p}).out;
+        ASSERT_NE(shown.find("\nm_nFontSize = " + size + "\n"), std::string::npos) << "round " << round;
+        ASSERT_NE(shown.find("\nm_nBorderWidth = " + width + "\n"), std::string::npos) << "round " << round;
+    }
+
+    // Forty calendars added at once: all of them are there, each with its own m_nID.
+    const std::vector<HostRun> adds = RunHostsTogether(std::vector<std::vector<std::string>>(40, {"add", p}));
+    for (const HostRun& run : adds)
+        ASSERT_EQ(run.status, 0) << run.err;
+    const std::string listed = RunHost({"list", p}).out;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 41) << listed;
+    for (int id = 1; id <= 41; ++id)
+        EXPECT_NE(listed.find(": m_nID " + std::to_string(id) + ","), std::string::npos) << id << "\n"
+                                                                                         << listed;
+}
+
+// Publishes into one folder at the same time take turns: each round ends with one whole page,
+// whichever came last. Without the folder lock the two remove each other's page within a few
+// rounds.
+TEST(HostCliConcurrency, ConcurrentPublishesLeaveOneWholePage)
+{
+    const ScratchFolder dir;
+    const std::string html = dir / "html.kalo";
+    const std::string php = dir / "php.kalo";
+    ASSERT_EQ(RunHost({"new", html}).status, 0);
+    ASSERT_EQ(RunHost({"new", php}).status, 0);
+    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=4", "m_strURL=https://example.com/e.json"}).status, 0);
+    const std::string out = dir / "site";
+    for (int round = 0; round < 40; ++round)
+    {
+        const std::vector<HostRun> runs = RunHostsTogether({{"publish", html, out}, {"publish", php, out}});
+        for (const HostRun& run : runs)
+            ASSERT_EQ(run.status, 0) << run.err;
+        const bool hasHtml = std::filesystem::exists(out + "/index.html");
+        const bool hasPhp = std::filesystem::exists(out + "/index.php");
+        ASSERT_NE(hasHtml, hasPhp) << "round " << round << ": index.html " << hasHtml << ", index.php "
+                                   << hasPhp;
+        EXPECT_TRUE(ReadBytes(out + (hasHtml ? "/index.html" : "/index.php")).ends_with("</html>\r\n"));
+    }
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        entries += entry.is_regular_file() ? 1U : 0U;
+    EXPECT_EQ(entries, 4u); // the page, jQuery and the widget's two files; no temporary left
+}

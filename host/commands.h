@@ -30,3 +30,4 @@ extern const Command kRecordCommand;
 extern const Command kInfoCommand;
 extern const Command kEditCommand;
 extern const Command kSelectPageCommand;
+extern const Command kTablesCommand;

@@ -14,7 +14,7 @@ namespace
 const Command* const kCommands[] = {
     &kNewCommand,    &kAddCommand,  &kListCommand,   &kRemoveCommand,     &kMoveCommand,
     &kShowCommand,   &kSetCommand,  &kOutputCommand, &kPublishCommand,    &kPreviewCommand,
-    &kRecordCommand, &kInfoCommand, &kEditCommand,   &kSelectPageCommand,
+    &kRecordCommand, &kInfoCommand, &kEditCommand,   &kSelectPageCommand, &kTablesCommand,
 };
 
 void PrintOverview(std::FILE* to)

@@ -5,6 +5,7 @@
 
 #include "platform/cstring.h"
 #include "platform/dialog-template.h"
+#include "platform/qt-text.h"
 #include "platform/window.h"
 #include "platform/wintypes.h"
 

@@ -66,7 +66,10 @@ BOOL CGeneralPage::OnInitDialog()
     m_comboTable = GetDlgItemAs<QComboBox>(IDC_TABLE);
     OnSelChange(IDC_DATA_SOURCE, [this] { OnDataSourceChanged(); });
     OnClicked(IDC_BROWSE, [this] { OnBrowse(); });
+    OnSelChange(IDC_TABLE, [this] { OnTableChanged(); });
     UpdateSourceControls();
+    if (m_nDataSource == kSourceAccess)
+        FillTableCombo();
     return TRUE;
 }
 
@@ -107,6 +110,8 @@ void CGeneralPage::OnDataSourceChanged()
 {
     UpdateData(TRUE);
     UpdateSourceControls();
+    if (m_nDataSource == kSourceAccess)
+        FillTableCombo();
 }
 
 void CGeneralPage::OnBrowse()
@@ -131,6 +136,8 @@ void CGeneralPage::OnBrowse()
     UpdateData(TRUE);
     m_strFileName = *chosen;
     UpdateData(FALSE);
+    if (m_nDataSource == kSourceAccess)
+        FillTableCombo();
 }
 
 BOOL CGeneralPage::OnNotify(NMHDR* pNMHDR, LRESULT* pResult)

@@ -18,19 +18,6 @@
 
 namespace
 {
-// Runs the properties of `calendar` with `script` driving the General page.
-void WithGeneralPage(CMarvaneExtension& calendar, CScriptedServices& services,
-                     const std::function<void(CPropertySheet&, CGeneralPage&)>& script)
-{
-    services.OnModal(
-        [&script](QDialog& dialog)
-        {
-            auto& sheet = dynamic_cast<CPropertySheet&>(dialog);
-            script(sheet, dynamic_cast<CGeneralPage&>(*sheet.GetPage(0)));
-        });
-    calendar.Properties(nullptr);
-}
-
 // The controls of the data-source group that are shown, besides the group and its combo.
 std::set<int> ShownSourceControls(const CGeneralPage& page)
 {

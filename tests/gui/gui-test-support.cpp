@@ -1,11 +1,13 @@
 #include "gui-test-support.h"
 
 #include "core/extension.h"
+#include "module/calendar.h"
 #include "platform/app.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/property-sheet.h"
 #include "platform/resources.h"
+#include "ui/general-page.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -177,4 +179,16 @@ std::vector<unsigned char> Record(CMarvaneExtension& extension)
         ar.Close();
     }
     return file.Bytes();
+}
+
+void WithGeneralPage(CKaloCalendar& calendar, CScriptedServices& services,
+                     const std::function<void(CPropertySheet&, CGeneralPage&)>& script)
+{
+    services.OnModal(
+        [&script](QDialog& dialog)
+        {
+            auto& sheet = dynamic_cast<CPropertySheet&>(dialog);
+            script(sheet, dynamic_cast<CGeneralPage&>(*sheet.GetPage(0)));
+        });
+    calendar.Properties(nullptr);
 }

@@ -17,7 +17,7 @@
 
 namespace
 {
-void WithStylePage(CMarvaneExtension& calendar, CScriptedServices& services,
+void WithStylePage(CKaloCalendar& calendar, CScriptedServices& services,
                    const std::function<void(CPropertySheet&, CStylePage&)>& script)
 {
     services.OnModal(

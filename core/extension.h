@@ -128,3 +128,11 @@ enum KaloDataSource : int
     kSourceJson = 4,
     kSourceNone = 5,
 };
+
+/// Defaults of the Style page's members that the stylesheet writes only when they are changed,
+/// so that a new calendar's stylesheet keeps its twenty rules.
+inline constexpr int kDefaultHeaderFontStyle = 0; // "normal"
+inline constexpr COLORREF kDefaultDayBorder = 0xEBEBEB;
+inline constexpr COLORREF kDefaultDayEventText = 0xFFFFFF;
+inline constexpr COLORREF kDefaultTodayText = 0xFFFFFF;
+inline constexpr COLORREF kDefaultTodayBackground = 0x6565EA;

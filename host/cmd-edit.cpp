@@ -3,6 +3,8 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/dialogs.h"
+#include "host/members.h"
+#include "host/text.h"
 
 namespace
 {
@@ -13,7 +15,8 @@ int RunEdit(const std::vector<std::string>& words)
     const std::string& path = args.positional[0];
     // Held while the dialog is open: a change saved meanwhile by another command would be lost.
     LockedProject locked(path);
-    ProjectCalendar& calendar = locked.project.calendars[SelectedCalendar(args, locked.project)];
+    const size_t n = SelectedCalendar(args, locked.project);
+    ProjectCalendar& calendar = locked.project.calendars[n];
     const OutputOptions options = ReadOutputOptions(args);
 
     const std::unique_ptr<QApplication> app = StartDialogApplication("the properties dialog");
@@ -29,6 +32,8 @@ int RunEdit(const std::vector<std::string>& words)
         calendar.record = after;
         locked.Save();
     }
+    Print("calendar " + std::to_string(n + 1) + ": " +
+          DescribeChanges(DecodeRecord(before), calendar.rect, DecodeRecord(after), calendar.rect) + "\n");
     return 0;
 }
 } // namespace

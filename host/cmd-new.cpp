@@ -29,7 +29,7 @@ int RunNew(const std::vector<std::string>& words)
     const CExtensionModule module(CExtensionModule::DefaultPath());
     Project project;
     project.calendars.push_back(NewCalendar(module, 1));
-    SaveProject(path, project);
+    ReplaceProject(path, project);
     Print(path + ": new project with calendar 1\n");
     return 0;
 }

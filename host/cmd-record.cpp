@@ -49,7 +49,7 @@ int Import(const std::vector<std::string>& words)
     calendar.record = StoreRecord(*object);
     Project project;
     project.calendars.push_back(std::move(calendar));
-    SaveProject(path, project);
+    ReplaceProject(path, project);
     Print(path + ": new project with calendar 1 from " + in + "\n");
     return 0;
 }

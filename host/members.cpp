@@ -8,21 +8,12 @@
 
 namespace
 {
-// Numbers keep to what the properties dialog offers: the entries of its lists, the sizes of its
-// size lists, the up-down ranges of the Style page.
-struct Range
-{
-    std::string_view name;
-    int low;
-    int high;
-};
+// Numbers keep to what the properties dialog offers: the entries of its lists (FieldRanges,
+// which reading a record checks too), the sizes of its size lists, the up-down ranges of the
+// Style page.
 constexpr int kSmallestFont = 6;
 constexpr int kLargestFont = 160;
-constexpr Range kRanges[] = {
-    {"m_nDataSource", 0, 5},
-    {"m_nWeekStart", 0, 1},
-    {"m_nDisplayMode", 0, 1},
-    {"m_nHeaderFontStyle", 0, 3},
+constexpr FieldRange kSizeRanges[] = {
     {"m_nFontSize", kSmallestFont, kLargestFont},
     {"m_nHeaderFontSize", kSmallestFont, kLargestFont},
     {"m_nBorderWidth", 0, 99},
@@ -90,10 +81,11 @@ void SetInt(std::string_view member, FieldKind kind, std::string_view value, std
     }
     else if (!n)
         Malformed(member, value, "a whole number");
-    for (const Range& range : kRanges)
-        if (range.name == member && (*n < range.low || *n > range.high))
-            Malformed(member, value,
-                      "a number from " + std::to_string(range.low) + " to " + std::to_string(range.high));
+    for (const std::span<const FieldRange> ranges : {FieldRanges(), std::span<const FieldRange>(kSizeRanges)})
+        for (const FieldRange& range : ranges)
+            if (range.name == member && (*n < range.low || *n > range.high))
+                Malformed(member, value,
+                          "a number from " + std::to_string(range.low) + " to " + std::to_string(range.high));
     out = static_cast<std::uint32_t>(*n);
 }
 
@@ -441,6 +433,10 @@ void ApplyAssignment(CalendarRecord& record, RECT& rect, std::string_view assign
         break;
     case FieldKind::Text:
         std::get<CString>(slot) = ParseText(name, value);
+        // The web server's CSV reader takes a separator of one byte.
+        if (name == "m_strSeparator" && !value.empty() && static_cast<unsigned char>(value[0]) >= 0x80)
+            throw HostError("m_strSeparator must start with one ASCII character, such as ; or , or a tab: "
+                            "the web server's CSV reader takes no other");
         break;
     case FieldKind::TextList:
         SetEvents(std::get<TextList>(slot), index, value, warnings);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -116,6 +117,14 @@ void SaveProject(const std::string& path, const Project& project)
     const std::string text = FormatProject(project);
     if (const FileResult written = WriteFileAtomically(path, text.data(), text.size()); !written)
         throw HostError("cannot write the project " + path + ": " + written.Reason());
+}
+
+void ReplaceProject(const std::string& path, const Project& project)
+{
+    CFileLock lock;
+    if (const FileResult locked = lock.Acquire(path); !locked && locked.error != ENOENT)
+        throw HostError("cannot write the project " + path + ": " + locked.Reason());
+    SaveProject(path, project);
 }
 
 LockedProject::LockedProject(const std::string& path) : m_path(path)

@@ -33,6 +33,10 @@ struct Project
 /// any existing file as it was; a symbolic link is written through, the mode and owner kept.
 void SaveProject(const std::string& path, const Project& project);
 
+/// SaveProject of a whole new project over what `path` holds, waiting for commands that are
+/// changing an existing one there, so that the new project is not overwritten by them.
+void ReplaceProject(const std::string& path, const Project& project);
+
 /// A project being changed: its file stays locked from loading to saving, so that commands
 /// changing the same project take turns and none loses what another saved.
 class LockedProject

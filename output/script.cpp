@@ -123,7 +123,9 @@ CString DocumentReadyScript(const CMarvaneExtension& e)
         AppendServerFeed(e, script);
         break;
     default:
-        break; // an unknown source contributes no events section
+        // An unknown source has no events, but the options below still name the variable.
+        AppendInternalEvents(CStringArray(), script);
+        break;
     }
     AppendOptions(e, script);
     return script;

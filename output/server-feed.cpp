@@ -1,6 +1,7 @@
 #include "output/server-feed.h"
 
 #include "core/extension.h"
+#include "core/fields.h"
 #include "output/escape.h"
 
 #include <array>
@@ -105,7 +106,7 @@ void AppendEventsJson(CString& out)
 /// demands (it throws for any other), else ";".
 CString CsvFeedSeparator(const CString& separator)
 {
-    return !separator.IsEmpty() && separator[0] < 0x80 ? separator.Left(1) : CString(u";");
+    return !separator.IsEmpty() && IsSingleByteSeparator(separator) ? separator.Left(1) : CString(u";");
 }
 
 void AppendCsvFeed(const CMarvaneExtension& e, CString& out)

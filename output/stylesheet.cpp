@@ -183,5 +183,29 @@ CString CalendarStylesheet(const CMarvaneExtension& e)
     w.Rule({u"#$ID$ button.icon-button > span.bars::before, #$ID$ button.icon-button > span.bars::after,",
             u"#$ID$ button.icon-button > span.bars"},
            u"background-color", {accentText});
+
+    // The Style page's further settings: one rule each, only when changed. Today's rules come
+    // last, so that today's number keeps its colours on a day with events.
+    if (e.m_nHeaderFontStyle != kDefaultHeaderFontStyle && e.m_nHeaderFontStyle >= 1 && e.m_nHeaderFontStyle <= 3)
+    {
+        w.Open({u"#$ID$ .calendar-sidebar > .calendar-year > p,",
+                u"#$ID$ .calendar-events > .event-header > p,", u"#$ID$ th[colspan=\"7\"]"});
+        if (e.m_nHeaderFontStyle != 2) // "italic", "bold italic"
+            w.Declare(u"font-style", {u"italic"});
+        if (e.m_nHeaderFontStyle != 1) // "bold", "bold italic"
+            w.Declare(u"font-weight", {u"bold"});
+        w.Close();
+    }
+    if (e.m_clrDayBorder != kDefaultDayBorder)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day"}, u"border-color", {ColorToHex(e.m_clrDayBorder)});
+    if (e.m_clrDayEventText != kDefaultDayEventText)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.has-events > .day-number"}, u"color",
+               {ColorToHex(e.m_clrDayEventText)});
+    if (e.m_clrTodayBackground != kDefaultTodayBackground)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.calendar-today > .day-number"},
+               u"background-color", {ColorToHex(e.m_clrTodayBackground)});
+    if (e.m_clrTodayText != kDefaultTodayText)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.calendar-today > .day-number"}, u"color",
+               {ColorToHex(e.m_clrTodayText)});
     return css;
 }

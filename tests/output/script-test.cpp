@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <ctime>
 #include <functional>
 #include <string>
@@ -275,9 +277,12 @@ TEST(Script, OptionsFollowTheSettings)
 
 TEST(Script, DataSourceChoosesTheEventsSection)
 {
-    const CString optionsOnly = Script([](CMarvaneExtension& e) { e.m_nDataSource = 6; });
-    EXPECT_EQ(optionsOnly, WithCrLf(kDefaultOptions)) << "an unknown source writes no events section";
-    EXPECT_EQ(Script([](CMarvaneExtension& e) { e.m_nDataSource = -1; }), optionsOnly);
+    // An unknown source (a damaged record) still defines the events the options name.
+    const CString optionsOnly = WithCrLf(kDefaultOptions);
+    for (const int unknown : {6, -1, INT_MIN, INT_MAX})
+        EXPECT_EQ(Script([unknown](CMarvaneExtension& e) { e.m_nDataSource = unknown; }),
+                  WithCrLf("   var events = [\n   ];\n") + optionsOnly)
+            << unknown;
 
     const struct
     {

@@ -1,31 +1,23 @@
 #include "platform/cstring.h"
 
-#include <QString>
+#include "platform/qt-text.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace
 {
 constexpr std::u16string_view kWhiteSpace = u" \t\n\v\f\r";
-
-QString ToQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string FromQString(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 } // namespace
 
 CString CString::FromUtf8(std::string_view utf8)
 {
-    return CString(FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+    return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 std::string CString::ToUtf8() const
@@ -171,13 +163,13 @@ int CString::Delete(int index, int count)
 
 CString& CString::MakeLower()
 {
-    m_str = FromQString(ToQString(m_str).toLower());
+    m_str = std::move(FromQString(ToQString(view()).toLower()).str());
     return *this;
 }
 
 CString& CString::MakeUpper()
 {
-    m_str = FromQString(ToQString(m_str).toUpper());
+    m_str = std::move(FromQString(ToQString(view()).toUpper()).str());
     return *this;
 }
 
@@ -225,7 +217,7 @@ int CString::Compare(std::u16string_view other) const
 
 int CString::CompareNoCase(std::u16string_view other) const
 {
-    const int r = QString::compare(ToQString(m_str), ToQString(other), Qt::CaseInsensitive);
+    const int r = QString::compare(ToQString(view()), ToQString(other), Qt::CaseInsensitive);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

@@ -15,7 +15,7 @@ public:
     CString() = default;
     CString(const char16_t* text) : m_str(text ? text : u"") {} // NOLINT: implicit like the class library's
     CString(const char16_t* text, int length) : m_str(text, static_cast<size_t>(length > 0 ? length : 0)) {}
-    CString(std::u16string_view text) : m_str(text) {} // NOLINT
+    CString(std::u16string_view text) : m_str(text) {}       // NOLINT
     CString(std::u16string text) : m_str(std::move(text)) {} // NOLINT
     CString(char16_t ch, int repeat) : m_str(static_cast<size_t>(repeat), ch) {}
 
@@ -73,21 +73,56 @@ public:
     /// Unicode-aware comparison without regard to case.
     [[nodiscard]] int CompareNoCase(std::u16string_view other) const;
 
-    CString& operator+=(const CString& other) { m_str += other.m_str; return *this; }
-    CString& operator+=(const char16_t* other) { if (other) m_str += other; return *this; }
-    CString& operator+=(std::u16string_view other) { m_str += other; return *this; }
-    CString& operator+=(char16_t ch) { m_str += ch; return *this; }
+    CString& operator+=(const CString& other)
+    {
+        m_str += other.m_str;
+        return *this;
+    }
+    CString& operator+=(const char16_t* other)
+    {
+        if (other)
+            m_str += other;
+        return *this;
+    }
+    CString& operator+=(std::u16string_view other)
+    {
+        m_str += other;
+        return *this;
+    }
+    CString& operator+=(char16_t ch)
+    {
+        m_str += ch;
+        return *this;
+    }
     void Append(std::u16string_view text) { m_str += text; }
     void AppendChar(char16_t ch) { m_str += ch; }
 
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
-    friend CString operator+(const CString& a, const char16_t* b) { CString r(a); r += b; return r; }
-    friend CString operator+(const char16_t* a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, char16_t b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, const char16_t* b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const char16_t* a, const CString& b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, char16_t b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator==(const CString& a, const char16_t* b) { return a.m_str == (b ? b : u""); }
-    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_str <=> b.m_str; }
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b)
+    {
+        return a.m_str <=> b.m_str;
+    }
 
 private:
     std::u16string m_str;

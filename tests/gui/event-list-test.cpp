@@ -4,6 +4,7 @@
 
 #include "core/extension.h"
 #include "core/fields.h"
+#include "module/calendar.h"
 #include "platform/property-sheet.h"
 #include "ui/event-dialog.h"
 #include "ui/event-list.h"
@@ -71,7 +72,7 @@ const CStringArray kThree =
 TEST(EventList, ShowsTheFieldsAsStoredAndOkWritesEveryLineWithSevenFields)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar; // the ten sample events
+    CKaloCalendar calendar; // the ten sample events
     const std::vector<CString> before = Stored(calendar);
     ASSERT_EQ(before.size(), 10u);
     WithGeneralPage(calendar, services,
@@ -119,7 +120,7 @@ TEST(EventList, TheListIsKeptWhateverTheSource)
     for (const int source : {kSourceCsvLocal, kSourceAccess, kSourceJson})
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         calendar.m_arrEvents = kThree;
         calendar.m_nDataSource = kSourceNone;
         WithGeneralPage(calendar, services,
@@ -134,7 +135,7 @@ TEST(EventList, TheListIsKeptWhateverTheSource)
     }
     // Opened on another source, the list is filled all the same.
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_arrEvents = Lines({u"Only|2025-05-05"});
     calendar.m_nDataSource = kSourceJson;
     WithGeneralPage(calendar, services,
@@ -162,7 +163,7 @@ TEST(EventList, ColoursComeBackFromTheEventDialogInUpperCaseHexadecimal)
     for (const auto& c : cases)
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         calendar.m_arrEvents.RemoveAll();
         calendar.m_arrEvents.Add(CString(u"Fair|2025-06-01||||") + c.stored + u"|https://example.org/");
         WithGeneralPage(calendar, services,
@@ -225,7 +226,7 @@ TEST(EventList, ColourTextsAreReadAsTheCLibraryReadsHexadecimalNumbers)
 TEST(EventList, AddConfirmedUnchangedAppendsAnEmptyEventAndKeepsTheSelection)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_arrEvents = kThree;
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
@@ -252,7 +253,7 @@ TEST(EventList, AddAndEditWriteWhatTheDialogHolds)
 {
     CScriptedServices services;
     CTemporaryConfig config;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_arrEvents = kThree;
     WithGeneralPage(
         calendar, services,
@@ -289,7 +290,7 @@ TEST(EventList, AddAndEditWriteWhatTheDialogHolds)
 TEST(EventList, CancelInTheEventDialogChangesNothing)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_arrEvents = kThree;
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
@@ -314,7 +315,7 @@ TEST(EventList, CancelInTheEventDialogChangesNothing)
 TEST(EventList, ButtonsWithNothingToActOnDoNothing)
 {
     CScriptedServices services; // fails the test if Edit... opened a dialog
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_arrEvents = kThree;
     WithGeneralPage(
         calendar, services,
@@ -344,7 +345,7 @@ TEST(EventList, ButtonsWithNothingToActOnDoNothing)
 TEST(EventList, MovedRowsStaySelectedUpToTheTopAndDownToTheBottom)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_arrEvents = Lines({u"A||||||", u"B||||||", u"C||||||", u"D||||||"});
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
@@ -385,7 +386,7 @@ TEST(EventList, MovedRowsStaySelectedUpToTheTopAndDownToTheBottom)
 TEST(EventList, CancellingTheSheetKeepsTheStoredLinesAsTheyWere)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     const std::vector<CString> before = Stored(calendar);
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)

@@ -43,7 +43,7 @@ void CMarvaneExtension::SetDefaults()
     m_nFontSize = 14;
     m_strFontFamily = u"Arial";
     m_nHeaderFontSize = 22;
-    m_nHeaderFontStyle = 0;
+    m_nHeaderFontStyle = kDefaultHeaderFontStyle;
     m_clrBorder = 0xEBEBEB;
     m_nReserved = 0;
     m_nBorderWidth = 1;
@@ -66,10 +66,10 @@ void CMarvaneExtension::SetDefaults()
     m_clrAccent = 0xC17387;
     m_clrText = 0x5A5A5A;
     m_clrDayHover = 0xDADADA;
-    m_clrDayBorder = 0xEBEBEB;
-    m_clrDayEventText = 0xFFFFFF;
-    m_clrTodayText = 0xFFFFFF;
-    m_clrTodayBackground = 0x6565EA;
+    m_clrDayBorder = kDefaultDayBorder;
+    m_clrDayEventText = kDefaultDayEventText;
+    m_clrTodayText = kDefaultTodayText;
+    m_clrTodayBackground = kDefaultTodayBackground;
 
     for (const char16_t* line : kSampleEvents)
         m_arrEvents.Add(line);

@@ -59,3 +59,8 @@ int StringToInt(const CString& text)
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
+
+bool IsSingleByteSeparator(const CString& separator)
+{
+    return separator.IsEmpty() || separator[0] < 0x80;
+}

@@ -1,4 +1,4 @@
-// The two text helpers every generator uses.
+// The text helpers every generator uses.
 #pragma once
 
 #include "platform/cstring.h"
@@ -16,3 +16,7 @@
 /// The C library's text-to-integer reading: leading white space, an optional sign, digits
 /// up to the first non-digit; 0 when the text does not start with a number.
 [[nodiscard]] int StringToInt(const CString& text);
+
+/// Whether the CSV separator setting can be handed to PHP's CSV reader, which takes one byte:
+/// empty (the default applies) or starting with a character below U+0080.
+[[nodiscard]] bool IsSingleByteSeparator(const CString& separator);

@@ -6,6 +6,8 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 
+#include <filesystem>
+
 namespace
 {
 char Lower(char c)
@@ -90,6 +92,25 @@ ExtensionObjectPtr LoadCalendar(const CExtensionModule& module, const ProjectCal
     return object;
 }
 
+std::string ResolvedFileName(const CalendarRecord& record, const std::string& projectPath)
+{
+    const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
+    if (name.empty() || name.starts_with('/'))
+        return name;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(projectPath, error).parent_path();
+    return (folder / name).lexically_normal().string();
+}
+
+ExtensionObjectPtr LoadCalendarForOutput(const CExtensionModule& module, const ProjectCalendar& calendar,
+                                         const std::string& projectPath)
+{
+    CalendarRecord record = DecodeRecord(calendar.record);
+    CString& name = std::get<CString>(record.Value("m_strFileName"));
+    name = CString::FromUtf8(ResolvedFileName(record, projectPath));
+    return LoadCalendar(module, ProjectCalendar{calendar.rect, EncodeRecord(record)});
+}
+
 Bytes StoreRecord(IExtensionObject& object)
 {
     CMemFile file;
@@ -105,7 +126,9 @@ size_t SelectedCalendar(const ParsedArgs& args, const Project& project)
     if (!given)
         return 0;
     const std::optional<std::int32_t> n = ParseInt(*given);
-    if (!n || *n < 1 || static_cast<size_t>(*n) > project.calendars.size())
+    if (!n)
+        throw HostError("--calendar " + *given + " is not a number: calendars are counted from 1");
+    if (*n < 1 || static_cast<size_t>(*n) > project.calendars.size())
         throw HostError("there is no calendar " + *given + " in this project; it has " +
                         std::to_string(project.calendars.size()) + ", counted from 1");
     return static_cast<size_t>(*n - 1);

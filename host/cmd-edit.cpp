@@ -3,6 +3,8 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/dialogs.h"
+#include "host/members.h"
+#include "host/text.h"
 
 namespace
 {
@@ -11,8 +13,10 @@ int RunEdit(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("edit", words, {{"site"}, {"breakpoint"}, {"calendar"}});
     ExpectPositional("edit", args, 1, 1, "PROJECT [--site FILE] [--breakpoint N] [--calendar N]");
     const std::string& path = args.positional[0];
-    Project project = LoadProject(path);
-    ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    // Held while the dialog is open: a change saved meanwhile by another command would be lost.
+    LockedProject locked(path);
+    const size_t n = SelectedCalendar(args, locked.project);
+    ProjectCalendar& calendar = locked.project.calendars[n];
     const OutputOptions options = ReadOutputOptions(args);
 
     const std::unique_ptr<QApplication> app = StartDialogApplication("the properties dialog");
@@ -26,8 +30,10 @@ int RunEdit(const std::vector<std::string>& words)
     if (after != before)
     {
         calendar.record = after;
-        SaveProject(path, project);
+        locked.Save();
     }
+    Print("calendar " + std::to_string(n + 1) + ": " +
+          DescribeChanges(DecodeRecord(before), calendar.rect, DecodeRecord(after), calendar.rect) + "\n");
     return 0;
 }
 } // namespace

@@ -12,8 +12,10 @@ namespace
 {
 int RunInfo(const std::vector<std::string>& words)
 {
-    const ParsedArgs args = ParseArgs("info", words, {{"bitmap"}});
-    ExpectPositional("info", args, 0, 0, "[--bitmap OUT.png]");
+    const ParsedArgs args = ParseArgs("info", words, {{"bitmap"}, {"force", false}});
+    ExpectPositional("info", args, 0, 0, "[--bitmap OUT.png [--force]]");
+    if (const std::string* out = args.Value("bitmap"))
+        CheckOutputFile(*out, args.Has("force"), {});
     const CExtensionModule module(CExtensionModule::DefaultPath());
     Print("Toolbar text: " + module.ToolbarText().ToUtf8() + "\n");
     Print("Description: " + module.Description().ToUtf8() + "\n");
@@ -31,7 +33,8 @@ int RunInfo(const std::vector<std::string>& words)
 } // namespace
 
 const Command kInfoCommand{"info", "print the module's toolbar text, description and version",
-                           "usage: kalo-host info [--bitmap OUT.png]\n"
+                           "usage: kalo-host info [--bitmap OUT.png [--force]]\n"
                            "Prints the toolbar text, the description and the version the module reports.\n"
-                           "  --bitmap OUT.png   also write its toolbar bitmap as a PNG\n",
+                           "  --bitmap OUT.png   also write its toolbar bitmap as a PNG\n"
+                           "  --force            replace OUT.png if it exists\n",
                            RunInfo};

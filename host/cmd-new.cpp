@@ -4,7 +4,8 @@
 #include "host/host-error.h"
 #include "host/text.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -24,13 +25,11 @@ int RunNew(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("new", words, {{"force", false}});
     ExpectPositional("new", args, 1, 1, "PROJECT [--force]");
     const std::string& path = args.positional[0];
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && !args.Has("force"))
-        throw HostError(path + " already exists (--force replaces it)");
+    CheckOutputFile(path, args.Has("force"), {});
     const CExtensionModule module(CExtensionModule::DefaultPath());
     Project project;
     project.calendars.push_back(NewCalendar(module, 1));
-    SaveProject(path, project);
+    ReplaceProject(path, project);
     Print(path + ": new project with calendar 1\n");
     return 0;
 }
@@ -40,12 +39,24 @@ int RunAdd(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("add", words, {});
     ExpectPositional("add", args, 1, 1, "PROJECT");
     const std::string& path = args.positional[0];
-    Project project = LoadProject(path);
+    LockedProject locked(path);
+    Project& project = locked.project;
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    const int id = static_cast<int>(project.calendars.size()) + 1;
+    // The host's number of an object is its own: one more than the highest in the project.
+    std::int64_t highest = 0;
+    for (const ProjectCalendar& calendar : project.calendars)
+        highest = std::max<std::int64_t>(highest, static_cast<std::int32_t>(std::get<std::uint32_t>(
+                                                      DecodeRecord(calendar.record).Value("m_nID"))));
+    if (highest >= std::numeric_limits<std::int32_t>::max())
+        throw HostError("no number is left for a new calendar (m_nID " + std::to_string(highest) +
+                        " is the highest)");
+    const int id = static_cast<int>(highest + 1);
     project.calendars.push_back(NewCalendar(module, id));
-    SaveProject(path, project);
-    Print(path + ": added calendar " + std::to_string(id) + "\n");
+    locked.Save();
+    Print(path + ": added calendar " + std::to_string(project.calendars.size()) +
+          (id == static_cast<int>(project.calendars.size()) ? std::string()
+                                                            : " (m_nID " + std::to_string(id) + ")") +
+          "\n");
     return 0;
 }
 } // namespace
@@ -62,5 +73,6 @@ const Command kAddCommand{
     "add", "add another calendar with its defaults to a project",
     "usage: kalo-host add PROJECT\n"
     "Appends a new calendar with its defaults to the page of PROJECT. Calendars are numbered from 1\n"
-    "in the order they were added; other commands take --calendar N to choose one.\n",
+    "in their order on the page (kalo-host list shows it); other commands take --calendar N to\n"
+    "choose one. The new calendar's m_nID is one more than the highest of the project.\n",
     RunAdd};

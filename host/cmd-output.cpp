@@ -24,7 +24,7 @@ int RunOutput(const std::vector<std::string>& words)
     const OutputOptions options = ReadOutputOptions(args);
 
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    ExtensionObjectPtr object = LoadCalendar(module, calendar);
+    ExtensionObjectPtr object = LoadCalendarForOutput(module, calendar, args.positional[0]);
     options.ApplyTo(*object);
     if (kind == "html")
         PrintUtf8(object->GetHtml(u""));

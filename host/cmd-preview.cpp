@@ -31,9 +31,11 @@ bool ParseSize(const std::string& text, int& width, int& height)
 
 int RunPreview(const std::vector<std::string>& words)
 {
-    const ParsedArgs args = ParseArgs("preview", words, {{"size"}, {"calendar"}});
-    ExpectPositional("preview", args, 2, 2, "PROJECT OUT.png [--size WxH] [--calendar N]");
+    const ParsedArgs args = ParseArgs("preview", words, {{"size"}, {"calendar"}, {"force", false}});
+    ExpectPositional("preview", args, 2, 2, "PROJECT OUT.png [--size WxH] [--calendar N] [--force]");
+    const std::string& out = args.positional[1];
     const Project project = LoadProject(args.positional[0]);
+    CheckOutputFile(out, args.Has("force"), {args.positional[0]});
     const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
     int width = 0;
     int height = 0;
@@ -59,16 +61,18 @@ int RunPreview(const std::vector<std::string>& words)
         const RECT rect{0, 0, width, height};
         object->Draw(&surface, &rect);
     }
-    SavePng(image, args.positional[1]);
+    SavePng(image, out);
+    Print("Wrote " + out + " (" + std::to_string(width) + "x" + std::to_string(height) + ")\n");
     return 0;
 }
 } // namespace
 
 const Command kPreviewCommand{
     "preview", "paint a calendar's design-time preview into a PNG",
-    "usage: kalo-host preview PROJECT OUT.png [--size WxH] [--calendar N]\n"
+    "usage: kalo-host preview PROJECT OUT.png [--size WxH] [--calendar N] [--force]\n"
     "Paints what the designer shows for the calendar (Draw) over a white page background and\n"
     "writes it as OUT.png.\n"
     "  --size WxH     the picture's size in pixels, e.g. 300x200 (default: the calendar's m_rect)\n"
-    "  --calendar N   the calendar, counted from 1 (default 1)\n",
+    "  --calendar N   the calendar, counted from 1 (default 1)\n"
+    "  --force        replace OUT.png if it exists (never the project)\n",
     RunPreview};

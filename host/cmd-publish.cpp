@@ -6,9 +6,15 @@
 
 #include "platform/file.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -86,23 +92,9 @@ std::string Reference(const std::string& folder, std::string_view name)
     return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
 }
 
-void MakeFolder(const fs::path& folder)
-{
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error))
-        throw HostError("cannot create the folder " + folder.string());
-}
-
-void WriteIntoSite(const fs::path& outdir, const std::string& folder, std::string_view name,
-                   const std::string& bytes)
-{
-    const fs::path target = folder.empty() ? outdir : outdir / folder;
-    MakeFolder(target);
-    const fs::path file = target / std::string(name);
-    if (!WriteFileAtomically(file.string(), bytes.data(), bytes.size()))
-        throw HostError("cannot write " + file.string());
-}
+// The head line that marks a page as this program's, so a later publish may replace or remove
+// it; a page without it was written by someone else and is never removed.
+constexpr std::string_view kGeneratorLine = "<meta name=\"generator\" content=\"kalo-host\">";
 
 // The language of the first calendar names the page's language when it is a plain code.
 std::string PageLanguage(const CalendarRecord& record)
@@ -116,26 +108,283 @@ std::string PageLanguage(const CalendarRecord& record)
     return language;
 }
 
+// What the module or a driver writes on standard error while it reads a data source, kept
+// aside so that it reaches the terminal as warnings of this command.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
+        if (m_saved >= 0)
+            ::dup2(fileno(m_file), STDERR_FILENO);
+    }
+    ~StderrCapture() { (void)Finish(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    /// The lines written since the capture began; standard error is the terminal's again.
+    std::vector<std::string> Finish()
+    {
+        std::vector<std::string> lines;
+        if (m_saved < 0)
+            return lines;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+        std::rewind(m_file);
+        std::string text;
+        char chunk[4096];
+        for (size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, m_file)) > 0;)
+            text.append(chunk, got);
+        std::fclose(m_file);
+        m_file = nullptr;
+        for (size_t start = 0; start < text.size();)
+        {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            std::string line = text.substr(start, end - start);
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            if (!line.empty())
+                lines.push_back(std::move(line));
+            start = end + 1;
+        }
+        return lines;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+};
+
+// What keeps a calendar's data source from giving events, each as one line naming the setting
+// or file and the reason.
+std::vector<std::string> SourceProblems(const CalendarRecord& record, const std::string& fileName)
+{
+    const auto number = static_cast<std::int32_t>(std::get<std::uint32_t>(record.Value("m_nDataSource")));
+    const auto empty = [&](std::string_view name) { return std::get<CString>(record.Value(name)).IsEmpty(); };
+    std::vector<std::string> problems;
+    const auto needs = [&](std::string_view name)
+    {
+        if (empty(name))
+            problems.push_back(std::string(name) + " is empty");
+    };
+    switch (number)
+    {
+    case 0:
+    case 3:
+        needs("m_strFileName");
+        if (!fileName.empty())
+        {
+            std::string ignored;
+            if (const FileResult read = ReadWholeFile(fileName, ignored); !read)
+                problems.push_back(std::string(number == 0 ? "the CSV file " : "the Access database ") +
+                                   fileName + " cannot be read: " + read.Reason());
+        }
+        if (number == 3)
+            needs("m_strTable");
+        break;
+    case 1:
+    case 4:
+        needs("m_strURL");
+        break;
+    case 2:
+        needs("m_strMySQLServer");
+        needs("m_strMySQLTable");
+        break;
+    default:
+        break;
+    }
+    return problems;
+}
+
+// The stylesheet for the breakpoints of the calendar's map other than the one published, widest
+// first, each inside a block for page widths up to its own.
+std::string BreakpointBlocks(IExtensionObject& object, const CalendarRecord& record, int published,
+                             const CString& element)
+{
+    std::vector<int> widths;
+    for (const auto& [key, value] : std::get<TextMap>(record.Value("m_mapBreakpoints")))
+        if (const std::optional<std::int32_t> width = ParseInt(key.ToUtf8());
+            width && *width > 0 && *width != published && key.ToUtf8() == std::to_string(*width))
+            widths.push_back(*width);
+    std::sort(widths.rbegin(), widths.rend());
+    std::string blocks;
+    for (const int width : widths)
+    {
+        object.LoadBreakpointData(width, 0);
+        blocks += "@media (max-width: " + std::to_string(width) + "px)\r\n{\r\n";
+        const std::string css = Placed(object.GetCSS(), element);
+        for (size_t start = 0; start < css.size();)
+        {
+            const size_t end = std::min(css.find('\n', start), css.size());
+            const std::string_view line = std::string_view(css).substr(start, end - start);
+            if (!line.empty() && line != "\r")
+                blocks += "   ";
+            blocks.append(line);
+            if (!line.ends_with('\r'))
+                blocks += '\r';
+            blocks += '\n';
+            start = end + 1;
+        }
+        blocks += "}\r\n";
+    }
+    object.LoadBreakpointData(published, 0);
+    return blocks;
+}
+
+// Creates the missing levels of a folder and remembers each, so that a failed publish can take
+// away the folders it made.
+void MakeFolder(const fs::path& folder, std::vector<fs::path>& made)
+{
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error))
+        return;
+    if (fs::exists(folder, error) || fs::is_symlink(folder, error))
+        throw HostError("cannot create the folder " + folder.string() +
+                        ": a file of that name is in the way");
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        MakeFolder(folder.parent_path(), made);
+    if (::mkdir(folder.c_str(), 0777) != 0)
+    {
+        if (errno == EEXIST && fs::is_directory(folder, error))
+            return; // made by a publish running beside this one
+        throw HostError("cannot create the folder " + folder.string() + ": " + std::strerror(errno));
+    }
+    made.push_back(folder);
+}
+
+// A private folder for the module's own file copy, so that nothing reaches the site before the
+// whole publish is known to be complete. Folders left by killed runs are removed.
+class StagingFolder
+{
+public:
+    StagingFolder()
+    {
+        const fs::path temp = fs::temp_directory_path();
+        const std::string prefix = "kalo-host-publish-";
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(temp, error))
+        {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with(prefix))
+                continue;
+            const std::optional<std::int32_t> pid =
+                ParseInt(name.substr(prefix.size(), name.rfind('-') - prefix.size()));
+            if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH)
+                fs::remove_all(entry.path(), error);
+        }
+        std::string pattern = (temp / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw HostError("cannot make a folder in " + temp.string() + ": " + std::strerror(errno));
+        m_path = pattern;
+    }
+    ~StagingFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    [[nodiscard]] const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+struct SiteFile
+{
+    std::string folder; // inside the site, empty for the site's own folder
+    std::string name;
+    std::string bytes;
+};
+
+void AddFile(std::vector<SiteFile>& files, SiteFile file)
+{
+    for (SiteFile& existing : files)
+        if (existing.folder == file.folder && existing.name == file.name)
+        {
+            existing = std::move(file);
+            return;
+        }
+    files.push_back(std::move(file));
+}
+
+// Writes every file under a temporary name first and renames them into place only when all are
+// written: a publish that fails leaves the site as it was, without a folder it made.
+void WriteSite(const fs::path& outdir, const std::vector<SiteFile>& files, std::vector<fs::path>& made)
+{
+    std::vector<CFileReplacement> replacements(files.size());
+    try
+    {
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            const fs::path folder = files[i].folder.empty() ? outdir : outdir / files[i].folder;
+            MakeFolder(folder, made);
+            const std::string path = (folder / files[i].name).string();
+            if (const FileResult written =
+                    replacements[i].Prepare(path, files[i].bytes.data(), files[i].bytes.size());
+                !written)
+                throw HostError("cannot write " + path + ": " + written.Reason() + "; nothing was published");
+        }
+    }
+    catch (...)
+    {
+        replacements.clear();
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ::rmdir(it->c_str());
+        throw;
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        if (const FileResult renamed = replacements[i].Commit(); !renamed)
+            throw HostError("cannot write " + (outdir / files[i].folder / files[i].name).string() + ": " +
+                            renamed.Reason());
+}
+
+bool WrittenByThisHost(const fs::path& page)
+{
+    std::string bytes;
+    return ReadWholeFile(page.string(), bytes) && bytes.find(kGeneratorLine) != std::string::npos;
+}
+
 int RunPublish(const std::vector<std::string>& words)
 {
     std::vector<OptionSpec> specs = OutputOptionSpecs();
     specs.push_back({"jquery"});
+    specs.push_back({"strict", false});
     const ParsedArgs args = ParseArgs("publish", words, specs);
     ExpectPositional("publish", args, 2, 2, "PROJECT OUTDIR [OPTIONS]");
-    const Project project = LoadProject(args.positional[0]);
+    const std::string& projectPath = args.positional[0];
+    const Project project = LoadProject(projectPath);
+    if (args.positional[1].empty())
+        throw HostError("the target folder is empty: name the folder to publish into");
     const fs::path outdir = args.positional[1];
+    std::error_code error;
+    if (!fs::is_directory(outdir, error) && (fs::exists(outdir, error) || fs::is_symlink(outdir, error)))
+        throw HostError("cannot create the folder " + outdir.string() +
+                        ": a file of that name is in the way");
     const OutputOptions options = ReadOutputOptions(args);
 
     const CExtensionModule module(CExtensionModule::DefaultPath());
     std::vector<PlacedCalendar> calendars;
+    std::vector<CalendarRecord> records;
+    std::vector<std::string> warnings;
     bool needsPhp = false;
     for (size_t i = 0; i < project.calendars.size(); ++i)
     {
         PlacedCalendar placed;
         placed.element = CString::FromUtf8("KaloCalendar" + std::to_string(i + 1));
-        placed.object = LoadCalendar(module, project.calendars[i]);
-        placed.dataSource = static_cast<int>(
-            std::get<std::uint32_t>(DecodeRecord(project.calendars[i].record).Value("m_nDataSource")));
+        placed.object = LoadCalendarForOutput(module, project.calendars[i], projectPath);
+        records.push_back(DecodeRecord(project.calendars[i].record));
+        placed.dataSource = static_cast<int>(std::get<std::uint32_t>(records.back().Value("m_nDataSource")));
+        for (const std::string& problem :
+             SourceProblems(records.back(), ResolvedFileName(records.back(), projectPath)))
+            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + problem +
+                               "; the calendar shows no events from its data source");
         options.ApplyTo(*placed.object);
         // The online sources read their events on the server, so the page must run through PHP.
         needsPhp = needsPhp || placed.dataSource == 1 || placed.dataSource == 2 || placed.dataSource == 4;
@@ -150,39 +399,37 @@ int RunPublish(const std::vector<std::string>& words)
         c.object->IncludeFonts(fonts);
     }
 
+    std::vector<SiteFile> files;
     std::string page;
     page.reserve(1 << 16);
     for (const PlacedCalendar& c : calendars)
         AppendLines(page, Placed(c.object->GetStartofPageHTML(), c.element));
-    page += "<!DOCTYPE html>\r\n<html lang=\"" + PageLanguage(DecodeRecord(project.calendars[0].record)) +
+    page += "<!DOCTYPE html>\r\n<html lang=\"" + PageLanguage(records[0]) +
             "\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
-            "<title>Kalo Calendar</title>\r\n";
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n" +
+            std::string(kGeneratorLine) + "\r\n<title>Kalo Calendar</title>\r\n";
     for (const CString& family : fonts)
         page += FontLink(family);
 
     // Shared resources go where the host keeps files of their type, like every published file.
-    MakeFolder(outdir);
     for (const CString& resource : resources)
     {
         const std::string name = resource.ToUtf8();
         if (name != kJQueryName)
         {
-            std::fprintf(stderr,
-                         "kalo-host publish: warning: the module asks for the shared resource %s, which this "
-                         "host does not carry\n",
-                         name.c_str());
+            warnings.push_back("the module asks for the shared resource " + name +
+                               ", which this host does not carry");
             continue;
         }
         const std::string source = JQueryPath(args);
         std::string bytes;
-        if (!ReadWholeFile(source, bytes))
+        if (const FileResult read = ReadWholeFile(source, bytes); !read)
             throw HostError(
-                "jQuery is not at " + source +
-                " (run npm ci in the source tree, or name the file with --jquery FILE or KALO_JQUERY)");
+                "jQuery is not at " + source + " (" + read.Reason() +
+                "; run npm ci in the source tree, or name the file with --jquery FILE or KALO_JQUERY)");
         const std::string folder = options.SubFolderFor(name);
-        WriteIntoSite(outdir, folder, name, bytes);
         page += "<script type=\"text/javascript\" src=\"" + Reference(folder, name) + "\"></script>\r\n";
+        AddFile(files, {folder, name, std::move(bytes)});
     }
 
     // Head lines that several calendars share are written once.
@@ -221,6 +468,10 @@ int RunPublish(const std::vector<std::string>& words)
         AppendLines(page, Placed(c.object->GetCSS(), c.element));
         AppendLines(page,
                     Placed(c.object->GetBreakPointCSS(0, 0, options.CurrentBreakpoint(), 0), c.element));
+        // A page published for one breakpoint is that breakpoint's alone; otherwise the page
+        // follows the designer's breakpoints by its width.
+        if (!options.breakpoint)
+            page += BreakpointBlocks(*c.object, records[i], options.CurrentBreakpoint(), c.element);
     }
     page += "</style>\r\n</head>\r\n<body>\r\n";
     for (const PlacedCalendar& c : calendars)
@@ -232,40 +483,79 @@ int RunPublish(const std::vector<std::string>& words)
         page += "</div>\r\n";
     }
     page += "<script type=\"text/javascript\">\r\n$(document).ready(function()\r\n{\r\n";
-    for (const PlacedCalendar& c : calendars)
-        AppendLines(page, Placed(c.object->GetDocumentReadyScript(), c.element));
+    for (size_t i = 0; i < calendars.size(); ++i)
+    {
+        const PlacedCalendar& c = calendars[i];
+        // Local sources are read now, by the module and the database driver.
+        StderrCapture capture;
+        const std::string script = Placed(c.object->GetDocumentReadyScript(), c.element);
+        for (const std::string& line : capture.Finish())
+            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + line);
+        AppendLines(page, script);
+    }
     page += "});\r\n</script>\r\n";
     for (const PlacedCalendar& c : calendars)
         AppendLines(page, Placed(c.object->GetEndOfBodyHTML(), c.element));
     page += "</body>\r\n</html>\r\n";
 
-    // The widget's own files, and the local files the calendars read, beside the page.
-    const CString publishFolder = CString::FromUtf8(outdir.string() + "/");
-    for (const PlacedCalendar& c : calendars)
+    // The widget's own files, as the module copies them, and the local files the calendars read.
+    const StagingFolder staging;
+    const CString stagingFolder = CString::FromUtf8(staging.path().string() + "/");
+    for (size_t i = 0; i < calendars.size(); ++i)
     {
-        (void)c.object->CopyFiles(publishFolder.GetString(), u"");
+        const PlacedCalendar& c = calendars[i];
+        (void)c.object->CopyFiles(stagingFolder.GetString(), u"");
         for (int asset = 0; asset < c.object->GetAssetCount(); ++asset)
         {
             const std::string source = c.object->GetAssetFileName(asset).ToUtf8();
-            if (source.empty())
-                continue;
             std::string bytes;
-            if (!ReadWholeFile(source, bytes) || fs::is_directory(source))
-            {
-                std::fprintf(stderr, "kalo-host publish: warning: %s cannot be read; not copied\n",
-                             source.c_str());
+            // A file that cannot be read is among the warnings about the calendar's source.
+            if (source.empty() || fs::is_directory(source, error) || !ReadWholeFile(source, bytes))
                 continue;
-            }
             const std::string name = fs::path(source).filename().string();
-            WriteIntoSite(outdir, options.SubFolderFor(name), name, bytes);
+            AddFile(files, {options.SubFolderFor(name), name, std::move(bytes)});
         }
     }
+    for (const std::string_view name : {"kalo-calendar.min.js", "kalo-calendar.min.css"})
+    {
+        const std::string folder = options.SubFolderFor(name);
+        const fs::path copied = folder.empty() ? staging.path() / name : staging.path() / folder / name;
+        std::string bytes;
+        if (const FileResult read = ReadWholeFile(copied.string(), bytes); !read)
+            throw HostError("the module did not write " + Reference(folder, name) + " (" + read.Reason() +
+                            "); nothing was published");
+        AddFile(files, {folder, std::string(name), std::move(bytes)});
+    }
+
+    for (const std::string& warning : warnings)
+        PrintWarning("publish", warning);
+    if (!warnings.empty() && args.Has("strict"))
+        throw HostError(std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
+                        " (--strict); nothing was published");
 
     const std::string pageName = needsPhp ? "index.php" : "index.html";
-    WriteIntoSite(outdir, std::string(), pageName, page);
-    // A page of the other kind from an earlier publish would be served instead of this one.
-    std::error_code ignored;
-    fs::remove(outdir / (needsPhp ? "index.html" : "index.php"), ignored);
+    AddFile(files,
+            {std::string(), pageName, std::move(page)}); // last: the page appears once its files are there
+    std::vector<fs::path> made;
+    MakeFolder(outdir, made);
+    // Publishes into one folder take turns, so each leaves a whole site.
+    CFileLock lock;
+    if (const FileResult locked = lock.Acquire(outdir.string()); !locked)
+        throw HostError("cannot lock the folder " + outdir.string() + ": " + locked.Reason());
+    WriteSite(outdir, files, made);
+    // A page of the other kind from an earlier publish would be served instead of this one;
+    // one that this program did not write is the designer's own and stays.
+    const fs::path other = outdir / (needsPhp ? "index.html" : "index.php");
+    if (fs::exists(other, error))
+    {
+        if (WrittenByThisHost(other))
+            fs::remove(other, error);
+        else
+            PrintWarning("publish", other.string() +
+                                        " was not written by kalo-host and stays; a web server may show it "
+                                        "instead of " +
+                                        pageName);
+    }
 
     const std::string where = (outdir / pageName).string();
     Print("Published " + std::to_string(calendars.size()) +
@@ -293,8 +583,16 @@ const Command kPublishCommand{
     "that page must be served through PHP, e.g. php -S 127.0.0.1:8000 -t OUTDIR.\n"
     "  --publish-folder EXT|FOLDER   put files of extension EXT into the sub-folder FOLDER, e.g.\n"
     "                                js|scripts or css|styles; repeatable, handed over in order\n"
-    "  --breakpoint N                publish for breakpoint N (LoadBreakpointData)\n"
+    "  --breakpoint N                publish the page of breakpoint N alone (LoadBreakpointData);\n"
+    "                                without it the page has the default breakpoint's stylesheet\n"
+    "                                and, for each page width N of m_mapBreakpoints, the stylesheet\n"
+    "                                at N inside @media (max-width: Npx), widest first\n"
     "  --site FILE                   the site structure text handed to the calendars\n"
     "  --jquery FILE                 the jQuery 1.12.4 file to publish as jquery-1.12.4.min.js\n"
-    "                                (default: KALO_JQUERY, else node_modules/jquery of the source tree)\n",
+    "                                (default: KALO_JQUERY, else node_modules/jquery of the source tree)\n"
+    "  --strict                      fail (exit 2, nothing published) on any warning\n"
+    "Every problem that leaves a calendar without its events (an empty file name, address or MySQL\n"
+    "server, a file that cannot be read, what the database driver reports) is a warning line. A\n"
+    "relative m_strFileName is read from the project file's folder. Either every file is published\n"
+    "or, on an error, none; an index page of the other kind is removed only when kalo-host wrote it.\n",
     RunPublish};

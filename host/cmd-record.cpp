@@ -6,20 +6,23 @@
 
 #include "platform/file.h"
 
-#include <filesystem>
-
 namespace
 {
 int Export(const std::vector<std::string>& words)
 {
-    const ParsedArgs args = ParseArgs("record", words, {{"calendar"}});
-    ExpectPositional("record", args, 2, 2, "export PROJECT OUT.bin [--calendar N]");
+    const ParsedArgs args = ParseArgs("record", words, {{"calendar"}, {"force", false}});
+    ExpectPositional("record", args, 2, 2, "export PROJECT OUT.bin [--calendar N] [--force]");
+    const std::string& out = args.positional[1];
     const Project project = LoadProject(args.positional[0]);
+    const size_t n = SelectedCalendar(args, project);
+    CheckOutputFile(out, args.Has("force"), {args.positional[0]});
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    ExtensionObjectPtr object = LoadCalendar(module, project.calendars[SelectedCalendar(args, project)]);
+    ExtensionObjectPtr object = LoadCalendar(module, project.calendars[n]);
     const Bytes record = StoreRecord(*object);
-    if (!WriteFileAtomically(args.positional[1], record.data(), record.size()))
-        throw HostError("cannot write " + args.positional[1]);
+    if (const FileResult written = WriteFileAtomically(out, record.data(), record.size()); !written)
+        throw HostError("cannot write " + out + ": " + written.Reason());
+    Print("calendar " + std::to_string(n + 1) + ": record of " + std::to_string(record.size()) +
+          " bytes written to " + out + "\n");
     return 0;
 }
 
@@ -29,9 +32,7 @@ int Import(const std::vector<std::string>& words)
     ExpectPositional("record", args, 2, 2, "import IN.bin PROJECT [--force]");
     const std::string& in = args.positional[0];
     const std::string& path = args.positional[1];
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && !args.Has("force"))
-        throw HostError(path + " already exists (--force replaces it)");
+    CheckOutputFile(path, args.Has("force"), {in});
     const std::string bytes = ReadFileBytes(in, "record");
     ProjectCalendar calendar;
     calendar.record.assign(bytes.begin(), bytes.end());
@@ -48,7 +49,7 @@ int Import(const std::vector<std::string>& words)
     calendar.record = StoreRecord(*object);
     Project project;
     project.calendars.push_back(std::move(calendar));
-    SaveProject(path, project);
+    ReplaceProject(path, project);
     Print(path + ": new project with calendar 1 from " + in + "\n");
     return 0;
 }
@@ -64,11 +65,11 @@ int RunRecord(const std::vector<std::string>& words)
 
 const Command kRecordCommand{
     "record", "export a calendar's archive record, or make a project from one",
-    "usage: kalo-host record export PROJECT OUT.bin [--calendar N]\n"
+    "usage: kalo-host record export PROJECT OUT.bin [--calendar N] [--force]\n"
     "       kalo-host record import IN.bin PROJECT [--force]\n"
     "export writes the calendar's archive record alone, as its Serialize writes it.\n"
     "import makes the project PROJECT whose one calendar is a new object loaded from the record\n"
     "IN.bin (through Serialize); a file that is not exactly one record is refused.\n"
     "  --calendar N   the calendar to export, counted from 1 (default 1)\n"
-    "  --force        replace PROJECT if it exists\n",
+    "  --force        replace OUT.bin or PROJECT if it exists (never the file read)\n",
     RunRecord};

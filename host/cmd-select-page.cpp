@@ -7,8 +7,6 @@
 
 #include "host/args.h"
 
-#include <dlfcn.h>
-
 namespace
 {
 // The module's harness entry point beside the five functions of the host boundary.
@@ -29,15 +27,8 @@ int RunSelectPage(const std::vector<std::string>& words)
         throw HostError("--page is not valid UTF-8");
 
     const std::unique_ptr<QApplication> app = StartDialogApplication("the page chooser");
-    const std::string modulePath = CExtensionModule::DefaultPath();
-    const CExtensionModule module(modulePath);
-    // Already loaded by `module`: this only finds it again to look up the entry point.
-    void* handle = dlopen(modulePath.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    auto* select = handle ? reinterpret_cast<SelectPageFn>(dlsym(handle, "KaloSelectPage")) : nullptr;
-    if (handle)
-        dlclose(handle);
-    if (!select)
-        throw HostError("the module has no page chooser entry point (KaloSelectPage)");
+    const CExtensionModule module(CExtensionModule::DefaultPath());
+    const auto select = reinterpret_cast<SelectPageFn>(module.HarnessExport("KaloSelectPage"));
     CString name;
     CString url;
     if (select(nullptr, structure.GetString(), page.GetString(), &name, &url) != kIdOk)

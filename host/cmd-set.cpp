@@ -1,7 +1,9 @@
 // kalo-host set: change members of a calendar by name.
 #include "host/calendar.h"
 #include "host/commands.h"
+#include "host/host-error.h"
 #include "host/members.h"
+#include "host/text.h"
 
 #include <cstdint>
 
@@ -12,26 +14,42 @@ int RunSet(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("set", words, {{"calendar"}});
     ExpectPositional("set", args, 2, SIZE_MAX, "PROJECT MEMBER=VALUE... [--calendar N]");
     const std::string& path = args.positional[0];
-    Project project = LoadProject(path);
-    ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    LockedProject locked(path);
+    Project& project = locked.project;
+    const size_t selected = SelectedCalendar(args, project);
+    ProjectCalendar& calendar = project.calendars[selected];
 
     const CExtensionModule module(CExtensionModule::DefaultPath());
     MinimumSize minimum;
     module.Create()->GetMinimumSize(minimum.width, minimum.height);
 
     // Every change is checked before anything is written: one bad value changes nothing.
-    CalendarRecord record = DecodeRecord(calendar.record);
+    const CalendarRecord before = DecodeRecord(calendar.record);
+    CalendarRecord record = before;
     RECT rect = calendar.rect;
+    std::vector<std::string> warnings;
     for (size_t i = 1; i < args.positional.size(); ++i)
-        ApplyAssignment(record, rect, args.positional[i], minimum);
+        ApplyAssignment(record, rect, args.positional[i], minimum, warnings);
+    const auto id = std::get<std::uint32_t>(record.Value("m_nID"));
+    for (size_t i = 0; i < project.calendars.size() && id != std::get<std::uint32_t>(before.Value("m_nID"));
+         ++i)
+        if (i != selected &&
+            std::get<std::uint32_t>(DecodeRecord(project.calendars[i].record).Value("m_nID")) == id)
+            throw HostError("m_nID " + std::to_string(static_cast<std::int32_t>(id)) + " is calendar " +
+                            std::to_string(i + 1) + "'s; each calendar has its own");
 
     // The object reads the changed record and writes it again, so the project holds exactly
     // what the module stores.
     ProjectCalendar changed{rect, EncodeRecord(record)};
     ExtensionObjectPtr object = LoadCalendar(module, changed);
+    const RECT beforeRect = calendar.rect;
     calendar.rect = rect;
     calendar.record = StoreRecord(*object);
-    SaveProject(path, project);
+    locked.Save();
+    for (const std::string& warning : warnings)
+        PrintWarning("set", warning);
+    Print("calendar " + std::to_string(selected + 1) + ": " +
+          DescribeChanges(before, beforeRect, DecodeRecord(calendar.record), calendar.rect) + "\n");
     return 0;
 }
 } // namespace
@@ -39,17 +57,25 @@ int RunSet(const std::vector<std::string>& words)
 const Command kSetCommand{
     "set", "change members of a calendar by name",
     "usage: kalo-host set PROJECT MEMBER=VALUE... [--calendar N]\n"
-    "Changes members of the calendar, named as `kalo-host show` prints them. Either every change is\n"
-    "made or, when one is wrong, none.\n"
-    "  numbers        m_nFontSize=18 (m_nDataSource 0-5, m_nWeekStart 0-1, m_nDisplayMode 0-1,\n"
-    "                 m_nHeaderFontStyle 0-3); flags m_bShadows=0 or 1\n"
+    "Changes members of the calendar, named as `kalo-host show` prints them, and prints one line\n"
+    "saying what changed. Either every change is made or, when one is wrong, none.\n"
+    "  numbers        m_nFontSize=18 and m_nHeaderFontSize 6-160 (points), m_nBorderWidth and\n"
+    "                 m_nBorderRadius 0-99 (pixels), m_nDataSource 0-5, m_nWeekStart 0-1,\n"
+    "                 m_nDisplayMode 0-1, m_nHeaderFontStyle 0-3; flags m_bShadows=0 or 1;\n"
+    "                 m_nID, a number no other calendar of the project has\n"
     "  colours        m_clrAccent=#8773C1 (red first)\n"
-    "  texts          m_strURL=https://example.com/events.csv (UTF-8, taken as it is)\n"
+    "  texts          m_strURL=https://example.com/events.csv (UTF-8). Written as show prints\n"
+    "                 them: \\\\ is one backslash, \\xHH the character HH (00-7F, such as \\x09 for\n"
+    "                 a tab); any other backslash is kept as it is\n"
     "  event lines    m_arrEvents=@FILE replaces the list with the lines of a UTF-8 file, one event\n"
-    "                 per line (blank lines left out); m_arrEvents= empties it;\n"
-    "                 m_arrEvents[N]=LINE replaces line N or, for N equal to the count, appends\n"
-    "  breakpoints    m_mapBreakpoints[768]=18 stores a font size for a breakpoint; an empty value\n"
-    "                 removes the entry (the object always keeps one for -1)\n"
+    "                 NAME|YYYY-MM-DD|HH:MM|YYYY-MM-DD|HH:MM|#RRGGBB|URL per line (blank lines left\n"
+    "                 out); m_arrEvents= empties it; m_arrEvents[N]=LINE replaces line N or, for N\n"
+    "                 equal to the count, appends. A line the calendar will not show as intended\n"
+    "                 (no date, 2026-02-30, 25:99, an end before the start) is stored as given,\n"
+    "                 with a warning naming its line\n"
+    "  breakpoints    m_mapBreakpoints[768]=18 stores a font size (6-160) for the page width 768\n"
+    "                 (-1 is the default); an empty value removes the entry (the object always\n"
+    "                 keeps one for -1)\n"
     "  rectangle      m_rect=LEFT,TOP,RIGHT,BOTTOM, at least the calendar's minimum size\n"
     "Changing m_nFontSize does not change m_mapBreakpoints: publishing with --breakpoint N takes the\n"
     "size stored for N when there is one.\n"

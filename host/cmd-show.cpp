@@ -12,7 +12,12 @@ int RunShow(const std::vector<std::string>& words)
     ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N] [--reveal-password]");
     const Project project = LoadProject(args.positional[0]);
     const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
-    Print(FormatMembers(DecodeRecord(calendar.record), calendar.rect, args.Has("reveal-password")));
+    const CalendarRecord record = DecodeRecord(calendar.record);
+    Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
+    const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
+    if (!name.empty() && !name.starts_with('/'))
+        Print("# m_strFileName is read from the project's folder: " +
+              ResolvedFileName(record, args.positional[0]) + "\n");
     return 0;
 }
 } // namespace
@@ -24,8 +29,9 @@ const Command kShowCommand{
     "m_rect (left,top,right,bottom on the page), then the members of its archive record in record\n"
     "order. Colours are #RRGGBB, red first; event lines are m_arrEvents[0], m_arrEvents[1], ...;\n"
     "breakpoint font sizes are m_mapBreakpoints[-1], m_mapBreakpoints[768], ... Control characters\n"
-    "inside a text are shown as \\xHH. A MySQL password that is set shows as ******** unless\n"
-    "--reveal-password is given.\n"
+    "inside a text are shown as \\xHH and a backslash as \\\\, as kalo-host set reads them back. A MySQL\n"
+    "password that is set shows as ******** unless --reveal-password is given. A relative\n"
+    "m_strFileName is read from the project file's folder; a last line starting with # says where.\n"
     "  --calendar N        the calendar to show, counted from 1 (default 1)\n"
     "  --reveal-password   print the MySQL password itself\n",
     RunShow};

@@ -18,6 +18,9 @@ struct Command
 
 extern const Command kNewCommand;
 extern const Command kAddCommand;
+extern const Command kListCommand;
+extern const Command kRemoveCommand;
+extern const Command kMoveCommand;
 extern const Command kShowCommand;
 extern const Command kSetCommand;
 extern const Command kOutputCommand;
@@ -27,3 +30,4 @@ extern const Command kRecordCommand;
 extern const Command kInfoCommand;
 extern const Command kEditCommand;
 extern const Command kSelectPageCommand;
+extern const Command kTablesCommand;

@@ -37,6 +37,8 @@ void SavePng(const QImage& image, const std::string& path)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         throw HostError("cannot encode the image as PNG");
-    if (!WriteFileAtomically(path, bytes.constData(), static_cast<size_t>(bytes.size())))
-        throw HostError("cannot write " + path);
+    if (const FileResult written =
+            WriteFileAtomically(path, bytes.constData(), static_cast<size_t>(bytes.size()));
+        !written)
+        throw HostError("cannot write " + path + ": " + written.Reason());
 }

@@ -2,6 +2,7 @@
 #include "host/commands.h"
 #include "host/host-error.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -11,8 +12,9 @@ namespace
 {
 // Every subcommand, in the order the overview lists them.
 const Command* const kCommands[] = {
-    &kNewCommand,     &kAddCommand,    &kShowCommand, &kSetCommand,  &kOutputCommand,     &kPublishCommand,
-    &kPreviewCommand, &kRecordCommand, &kInfoCommand, &kEditCommand, &kSelectPageCommand,
+    &kNewCommand,    &kAddCommand,  &kListCommand,   &kRemoveCommand,     &kMoveCommand,
+    &kShowCommand,   &kSetCommand,  &kOutputCommand, &kPublishCommand,    &kPreviewCommand,
+    &kRecordCommand, &kInfoCommand, &kEditCommand,   &kSelectPageCommand, &kTablesCommand,
 };
 
 void PrintOverview(std::FILE* to)
@@ -22,11 +24,15 @@ void PrintOverview(std::FILE* to)
                "project file, shows and changes their settings, prints and publishes what they generate.\n\n"
                "Commands:\n",
                to);
+    int width = 0;
     for (const Command* command : kCommands)
-        std::fprintf(to, "  %-9s %.*s\n", std::string(command->name).c_str(),
+        width = std::max(width, static_cast<int>(command->name.size()));
+    for (const Command* command : kCommands)
+        std::fprintf(to, "  %-*s  %.*s\n", width, std::string(command->name).c_str(),
                      static_cast<int>(command->summary.size()), command->summary.data());
-    std::fputs("\n`kalo-host COMMAND --help` describes one command. The module is KaloCalendar.umvx beside\n"
-               "this program, or the file named by the environment variable KALO_MODULE.\n",
+    std::fputs("\n`kalo-host COMMAND --help` describes one command; kalo-host --version prints the version.\n"
+               "The module is KaloCalendar.umvx beside this program, or the file named by the environment\n"
+               "variable KALO_MODULE.\n",
                to);
 }
 
@@ -50,6 +56,11 @@ int main(int argc, char** argv)
     {
         PrintOverview(stderr);
         return 2;
+    }
+    if (words[0] == "--version" && words.size() == 1)
+    {
+        std::fputs("kalo-host " KALO_VERSION "\n", stdout);
+        return 0;
     }
     if (words[0] == "--help" || words[0] == "-h" || words[0] == "help")
     {

@@ -95,3 +95,11 @@ HBITMAP CExtensionModule::ToolbarBitmap() const
 {
     return m_toolbarBitmap();
 }
+
+void* CExtensionModule::HarnessExport(const char* name) const
+{
+    void* symbol = dlsym(m_handle, name);
+    if (!symbol)
+        throw HostError(std::string("the module has no harness entry point ") + name);
+    return symbol;
+}

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] CString Description() const;
     /// The toolbar bitmap; the caller owns it (DeleteObject). May be null.
     [[nodiscard]] HBITMAP ToolbarBitmap() const;
+    /// One of the module's entry points for the harness alone (beside the five functions of
+    /// the host boundary); throws HostError naming it when the module has none.
+    [[nodiscard]] void* HarnessExport(const char* name) const;
 
 private:
     void* m_handle = nullptr;

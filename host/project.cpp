@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -20,7 +22,10 @@ constexpr int kFormatVersion = 1;
 LONG ReadCoordinate(const QJsonValue& value, size_t calendar)
 {
     const double d = value.toDouble(std::numeric_limits<double>::quiet_NaN());
-    if (!value.isDouble() || d != static_cast<double>(static_cast<LONG>(d)))
+    // The range first: converting a double outside LONG's range is undefined.
+    if (!value.isDouble() ||
+        !(d >= std::numeric_limits<LONG>::min() && d <= std::numeric_limits<LONG>::max()) ||
+        d != std::trunc(d))
         throw HostError("calendar " + std::to_string(calendar) + ": rect must hold four whole numbers");
     return static_cast<LONG>(d);
 }
@@ -110,6 +115,21 @@ Project LoadProject(const std::string& path)
 void SaveProject(const std::string& path, const Project& project)
 {
     const std::string text = FormatProject(project);
-    if (!WriteFileAtomically(path, text.data(), text.size()))
-        throw HostError("cannot write the project " + path);
+    if (const FileResult written = WriteFileAtomically(path, text.data(), text.size()); !written)
+        throw HostError("cannot write the project " + path + ": " + written.Reason());
+}
+
+void ReplaceProject(const std::string& path, const Project& project)
+{
+    CFileLock lock;
+    if (const FileResult locked = lock.Acquire(path); !locked && locked.error != ENOENT)
+        throw HostError("cannot write the project " + path + ": " + locked.Reason());
+    SaveProject(path, project);
+}
+
+LockedProject::LockedProject(const std::string& path) : m_path(path)
+{
+    if (const FileResult locked = m_lock.Acquire(path); !locked)
+        throw HostError("project " + path + " cannot be read: " + locked.Reason());
+    project = LoadProject(path);
 }

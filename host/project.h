@@ -4,6 +4,7 @@
 
 #include "host/record.h"
 
+#include "platform/file.h"
 #include "platform/wintypes.h"
 
 #include <string>
@@ -29,5 +30,26 @@ struct Project
 /// Loads a project file; errors name the file.
 [[nodiscard]] Project LoadProject(const std::string& path);
 /// Writes the project under a temporary name and renames it into place, so a failure leaves
-/// any existing file as it was.
+/// any existing file as it was; a symbolic link is written through, the mode and owner kept.
 void SaveProject(const std::string& path, const Project& project);
+
+/// SaveProject of a whole new project over what `path` holds, waiting for commands that are
+/// changing an existing one there, so that the new project is not overwritten by them.
+void ReplaceProject(const std::string& path, const Project& project);
+
+/// A project being changed: its file stays locked from loading to saving, so that commands
+/// changing the same project take turns and none loses what another saved.
+class LockedProject
+{
+public:
+    /// Waits for the lock, then loads; throws HostError.
+    explicit LockedProject(const std::string& path);
+
+    void Save() const { SaveProject(m_path, project); }
+
+    Project project;
+
+private:
+    std::string m_path;
+    CFileLock m_lock;
+};

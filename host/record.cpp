@@ -55,6 +55,13 @@ constexpr std::array<RecordField, 43> kFields{{
     {"m_mapBreakpoints", FieldKind::TextMap},
 }};
 
+constexpr FieldRange kRanges[] = {
+    {"m_nDataSource", 0, 5},
+    {"m_nWeekStart", 0, 1},
+    {"m_nDisplayMode", 0, 1},
+    {"m_nHeaderFontStyle", 0, 3},
+};
+
 FieldValue ReadField(CArchive& ar, FieldKind kind)
 {
     switch (kind)
@@ -151,6 +158,11 @@ int FindRecordField(std::string_view name)
     return -1;
 }
 
+std::span<const FieldRange> FieldRanges()
+{
+    return kRanges;
+}
+
 const FieldValue& CalendarRecord::Value(std::string_view name) const
 {
     const int index = FindRecordField(name);
@@ -169,21 +181,32 @@ CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
     CMemFile file(Bytes(bytes.begin(), bytes.end()));
     CArchive ar(&file, CArchive::load);
     CalendarRecord record;
-    size_t field = 0;
+    std::string reading = "its version";
     try
     {
         ar >> record.version;
         record.values.reserve(kFields.size());
-        for (field = 0; field < kFields.size(); ++field)
-            record.values.push_back(ReadField(ar, kFields[field].kind));
+        for (const RecordField& field : kFields)
+        {
+            reading = field.name;
+            record.values.push_back(ReadField(ar, field.kind));
+        }
     }
     catch (const CArchiveException&)
     {
-        throw HostError("the record ends early" +
-                        (field < kFields.size() ? " in " + std::string(kFields[field].name) : std::string()));
+        throw HostError("the record ends early in " + reading);
     }
     if (const std::uint64_t left = ar.RemainingBytes(); left > 0)
         throw HostError("the record has " + std::to_string(left) + " bytes after its last field");
+    // A value the dialog never offers would give a page without events or options.
+    for (const FieldRange& range : kRanges)
+    {
+        const auto value = static_cast<std::int32_t>(std::get<std::uint32_t>(record.Value(range.name)));
+        if (value < range.low || value > range.high)
+            throw HostError("the record's " + std::string(range.name) + " is " + std::to_string(value) +
+                            ": expected a number from " + std::to_string(range.low) + " to " +
+                            std::to_string(range.high));
+    }
     return record;
 }
 

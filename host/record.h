@@ -32,6 +32,15 @@ struct RecordField
 /// Index into RecordFields(), or -1.
 [[nodiscard]] int FindRecordField(std::string_view name);
 
+/// The values an enumerated member may hold (those the properties dialog offers).
+struct FieldRange
+{
+    std::string_view name;
+    int low;
+    int high;
+};
+[[nodiscard]] std::span<const FieldRange> FieldRanges();
+
 using TextList = std::vector<CString>;
 using TextMap = std::vector<std::pair<CString, CString>>; // in stored order, keys unique
 /// Numbers (int, BOOL, COLORREF) keep their four bytes as stored.
@@ -49,6 +58,7 @@ struct CalendarRecord
 using Bytes = std::vector<unsigned char>;
 
 /// Reads a whole record; throws HostError saying what is wrong when the bytes are not exactly
-/// one record (ends early, a damaged count, bytes left over).
+/// one record (ends early, a damaged count, bytes left over) or an enumerated member is out of
+/// its range.
 [[nodiscard]] CalendarRecord DecodeRecord(std::span<const unsigned char> bytes);
 [[nodiscard]] Bytes EncodeRecord(const CalendarRecord& record);

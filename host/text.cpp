@@ -6,8 +6,10 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 std::optional<std::int32_t> ParseInt(std::string_view text)
 {
@@ -33,8 +35,8 @@ bool DecodeUtf8(std::string_view bytes, CString& text)
 std::string ReadFileBytes(const std::string& path, std::string_view what)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
-        throw HostError(std::string(what) + " " + path + " cannot be read");
+    if (const FileResult read = ReadWholeFile(path, bytes); !read)
+        throw HostError(std::string(what) + " " + path + " cannot be read: " + read.Reason());
     return bytes;
 }
 
@@ -58,7 +60,20 @@ CString ReadTextFile(const std::string& path, std::string_view what)
         view.remove_prefix(3);
     CString text;
     if (!DecodeUtf8(view, text))
-        throw HostError(std::string(what) + " " + path + " is not valid UTF-8 text");
+    {
+        // Name the first line that is not UTF-8, such as one saved as Latin-1.
+        size_t line = 1;
+        for (size_t start = 0; start < view.size(); ++line)
+        {
+            const size_t end = std::min(view.find('\n', start), view.size());
+            CString ignored;
+            if (!DecodeUtf8(view.substr(start, end - start), ignored))
+                break;
+            start = end + 1;
+        }
+        throw HostError(std::string(what) + " " + path + ": line " + std::to_string(line) +
+                        " is not UTF-8 text (save the file as UTF-8)");
+    }
     return text;
 }
 
@@ -71,4 +86,20 @@ void Print(std::string_view text)
 {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
         throw HostError("cannot write to standard output");
+}
+
+void PrintWarning(std::string_view command, std::string_view text)
+{
+    std::fprintf(stderr, "kalo-host %.*s: warning: %.*s\n", static_cast<int>(command.size()), command.data(),
+                 static_cast<int>(text.size()), text.data());
+}
+
+void CheckOutputFile(const std::string& path, bool force, std::initializer_list<std::string_view> inputs)
+{
+    std::error_code error;
+    for (const std::string_view input : inputs)
+        if (std::filesystem::equivalent(path, input, error))
+            throw HostError(path + " is the file this command reads; name another file");
+    if (!force && (std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error)))
+        throw HostError(path + " already exists (--force replaces it)");
 }

@@ -5,6 +5,7 @@
 #include "platform/cstring.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@
 /// A text file in UTF-8 (byte-order mark optional) or UTF-16LE with its byte-order mark;
 /// throws HostError when it cannot be read or is not valid text.
 [[nodiscard]] CString ReadTextFile(const std::string& path, std::string_view what);
+
+/// Throws HostError when `path` exists and `force` is not set, and, force or not, when it is
+/// the same file as one of `inputs` (a command never writes over what it reads).
+void CheckOutputFile(const std::string& path, bool force, std::initializer_list<std::string_view> inputs);
+
+/// One line on standard error: "kalo-host COMMAND: warning: TEXT".
+void PrintWarning(std::string_view command, std::string_view text);
 
 /// Writes to standard output as UTF-8, line breaks as they are.
 void PrintUtf8(const CString& text);

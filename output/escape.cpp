@@ -9,6 +9,12 @@ void AppendHexEscape(CString& out, const char16_t* prefix, char16_t c, int digit
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
         out += kHex[(c >> shift) & 0xF];
 }
+
+/// Whether the "$" at `i` starts the host's element marker, which the host would replace.
+bool StartsMarker(std::u16string_view text, size_t i)
+{
+    return text.substr(i, 4) == u"$ID$";
+}
 } // namespace
 
 void AppendJsString(CString& out, const CString& value)
@@ -43,6 +49,10 @@ void AppendJsString(CString& out, const CString& value)
         case u'\u2029':
             escape = u"\\u2029";
             break;
+        case u'$':
+            if (StartsMarker(text, i))
+                escape = u"\\x24";
+            break;
         case u'<':
             // "</" and "<!--" can end or confuse the script element, and "<?" would open PHP
             // code on a page the server runs through PHP; a lone "<" stays.
@@ -66,10 +76,19 @@ void AppendJsString(CString& out, const CString& value)
 
 void AppendCssString(CString& out, const CString& value)
 {
-    for (const char16_t c : value.view())
+    const std::u16string_view text = value.view();
+    for (size_t i = 0; i < text.size(); ++i)
     {
+        const char16_t c = text[i];
         switch (c)
         {
+        case u'$':
+            if (!StartsMarker(text, i))
+            {
+                out += c;
+                break;
+            }
+            [[fallthrough]];
         case u'\'':
         case u'"':
         case u'\\':
@@ -89,11 +108,16 @@ void AppendCssString(CString& out, const CString& value)
 
 void AppendPhpString(CString& out, const CString& value)
 {
-    for (const char16_t c : value.view())
+    const std::u16string_view text = value.view();
+    for (size_t i = 0; i < text.size(); ++i)
     {
+        const char16_t c = text[i];
         if (c == u'\\' || c == u'\'')
             out += u'\\';
         out += c;
+        // A single-quoted string knows no escape for "$": the literal is split after it instead.
+        if (c == u'$' && StartsMarker(text, i))
+            out += u"' . '";
     }
 }
 

@@ -43,6 +43,66 @@ bool ReadLockedFile(CFile& file, std::string& bytes)
     }
 }
 
+/// Whether `bytes` are well-formed UTF-8: no overlong forms, surrogates or values beyond U+10FFFF.
+bool IsValidUtf8(std::string_view bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size())
+    {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned low = 0x80; // the range of the second byte, narrower after some leads
+        unsigned high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (length == 0 || i + length > bytes.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+/// Windows-1252 to UTF-16; the five bytes it leaves undefined stand for the C1 controls, as
+/// Windows reads them.
+std::u16string Windows1252ToText(std::string_view bytes)
+{
+    static constexpr char16_t kHigh[32] = {
+        u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+        u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+    std::u16string text(bytes.size(), u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        text[i] = c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : static_cast<char16_t>(c);
+    }
+    return text;
+}
+
 /// The file's text, its byte-order mark dropped.
 std::u16string DecodeCsvText(const std::string& bytes)
 {
@@ -56,6 +116,10 @@ std::u16string DecodeCsvText(const std::string& bytes)
     }
     if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
         return CString::FromUtf8(std::string_view(bytes).substr(3)).str();
+    // Spreadsheet programs elsewhere often write Windows-1252: where the locale expects UTF-8,
+    // a file that is not UTF-8 is read as that rather than with replacement characters.
+    if (AnsiCodeSetName() == "UTF-8" && !IsValidUtf8(bytes))
+        return Windows1252ToText(bytes);
     return AnsiToString(bytes).str();
 }
 
@@ -107,6 +171,10 @@ BOOL ReadCsvLines(const CString& path, CStringArray& lines)
 
 BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines)
 {
+    // The driver takes an empty path for a database of its own choosing and reports on the
+    // terminal; there is nothing to read.
+    if (path.IsEmpty())
+        return FALSE;
     try
     {
         CDatabase database;

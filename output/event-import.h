@@ -8,7 +8,8 @@
 
 /// Appends the lines of the CSV file at `path` to `lines`: every carriage return removed,
 /// trimmed, blank lines skipped. UTF-16LE with a byte-order mark, UTF-8 with one, the
-/// locale's character set otherwise; the mark itself is dropped. FALSE, with no lines,
+/// locale's character set otherwise, except that where that is UTF-8 a file that is not valid
+/// UTF-8 is read as Windows-1252; the mark itself is dropped. FALSE, with no lines,
 /// when the file is missing, unreadable or locked by another program.
 BOOL ReadCsvLines(const CString& path, CStringArray& lines);
 

@@ -80,14 +80,17 @@ void AppendOptions(const CMarvaneExtension& e, CString& out)
 
 void AppendEventDate(CString& out, const CString& line, char16_t separator)
 {
+    const CString startDate = ExtractField(line, 1, separator);
     const CString endDate = ExtractField(line, 3, separator);
-    const bool range = !endDate.IsEmpty();
+    const CString endTime = ExtractField(line, 4, separator);
+    // An end time without an end date ends on the start day.
+    const bool range = !endDate.IsEmpty() || !endTime.IsEmpty();
     out += range ? u"['" : u"'";
-    AppendDateTime(out, ExtractField(line, 1, separator), ExtractField(line, 2, separator));
+    AppendDateTime(out, startDate, ExtractField(line, 2, separator));
     if (range)
     {
         out += u"', '";
-        AppendDateTime(out, endDate, ExtractField(line, 4, separator));
+        AppendDateTime(out, endDate.IsEmpty() ? startDate : endDate, endTime);
         out += u"']";
     }
     else
@@ -118,7 +121,9 @@ CString CMarvaneExtension::GetDocumentReadyScript()
         AppendServerFeed(*this, script);
         break;
     default:
-        break; // an unknown source contributes no events section
+        // An unknown source has no events, but the options below still name the variable.
+        AppendInternalEvents(CStringArray(), script);
+        break;
     }
     AppendOptions(*this, script);
     return script;

@@ -7,7 +7,8 @@ class CMarvaneExtension;
 
 /// Appends the date text of one event from fields 1 to 4 (start date, start time, end date,
 /// end time) of `line` split on `separator`: a string, or a start and end pair when the end
-/// date is set. The texts are escaped as JavaScript strings.
+/// date or the end time is set (an end time alone ends on the start date). The texts are
+/// escaped as JavaScript strings.
 void AppendEventDate(CString& out, const CString& line, char16_t separator);
 
 /// Events section for the sources read at publish time (local CSV file, MS Access table).

@@ -1,6 +1,7 @@
 #include "output/script.h"
 
 #include "core/extension.h"
+#include "core/fields.h"
 #include "output/escape.h"
 
 #include <array>
@@ -44,7 +45,8 @@ void AppendOpenFailure(CString& out, std::u16string_view variable)
 }
 
 /// PHP that sets `$date` from the four date and time values (their PHP expressions): the
-/// start text, or the start and end texts when the trimmed end date is not empty.
+/// start text, or the start and end texts when the trimmed end date or end time is not empty
+/// (an end time alone ends on the start date).
 void AppendDateBuilding(CString& out, std::u16string_view indent,
                         const std::array<std::u16string_view, 4>& values)
 {
@@ -64,6 +66,11 @@ void AppendDateBuilding(CString& out, std::u16string_view indent,
     line(u"   $startdate .= $starttime;");
     line(u"}");
     line(u"$enddate = trim(", values[2], u");");
+    // An end time without an end date ends on the start day.
+    line(u"if (empty($enddate) && !empty(trim(", values[3], u")))");
+    line(u"{");
+    line(u"   $enddate = trim(", values[0], u");");
+    line(u"}");
     line(u"if (!empty($enddate))");
     line(u"{");
     line(u"   $date = array();");
@@ -82,11 +89,24 @@ void AppendDateBuilding(CString& out, std::u16string_view indent,
     line(u"}");
 }
 
+/// Encodes `$events`; a value JSON cannot hold (such as an infinite number) gives no events
+/// instead of an empty statement, which would stop every calendar of the page.
 void AppendEventsJson(CString& out)
 {
     out += u"   $events_json = json_encode($events, ";
     out += kJsonFlags;
-    out += u");\r\n";
+    out += u");\r\n"
+           u"   if ($events_json === false)\r\n"
+           u"   {\r\n"
+           u"      $events_json = '[]';\r\n"
+           u"   }\r\n";
+}
+
+/// The first character of the separator when it is one byte in UTF-8, as PHP's CSV reader
+/// demands (it throws for any other), else ";".
+CString CsvFeedSeparator(const CString& separator)
+{
+    return !separator.IsEmpty() && IsSingleByteSeparator(separator) ? separator.Left(1) : CString(u";");
 }
 
 void AppendCsvFeed(const CMarvaneExtension& e, CString& out)
@@ -101,12 +121,25 @@ void AppendCsvFeed(const CMarvaneExtension& e, CString& out)
     AppendPhpString(out, e.m_strURL);
     out += u"', 'r');\r\n";
     AppendOpenFailure(out, u"$handle");
-    out += u"   while ($handle !== false && ($row = fgetcsv($handle, 0, '";
-    AppendPhpString(out, e.m_strSeparator.IsEmpty() ? CString(u";") : e.m_strSeparator.Left(1));
-    // A blank line reads as one null field; short rows are padded so every column exists.
-    out += u"')) !== false) \r\n"
+    // The feed is read whole first: a folder or a failing read then gives no rows instead of a
+    // notice in the page, and a byte-order mark is dropped before the first row is split.
+    out +=
+        u"   if ($handle !== false)\r\n"
+        u"   {\r\n"
+        u"      $text = (string) @stream_get_contents($handle);\r\n"
+        u"      fclose($handle);\r\n"
+        u"      $handle = fopen('php://temp', 'r+');\r\n"
+        u"      fwrite($handle, substr($text, 0, 3) === \"\\xEF\\xBB\\xBF\" ? substr($text, 3) : $text);\r\n"
+        u"      rewind($handle);\r\n"
+        u"   }\r\n"
+        u"   while ($handle !== false && ($row = fgetcsv($handle, 0, '";
+    AppendPhpString(out, CsvFeedSeparator(e.m_strSeparator));
+    // No escape character: in RFC 4180 a backslash is text, also before a quote. A row of only
+    // white space is skipped as a blank one (one null field) is; short rows are padded so every
+    // column exists.
+    out += u"', '\"', '')) !== false) \r\n"
            u"   {\r\n"
-           u"      if ($row === array(null))\r\n"
+           u"      if (trim(implode('', $row)) === '')\r\n"
            u"      {\r\n"
            u"         continue;\r\n"
            u"      }\r\n"
@@ -158,7 +191,8 @@ void AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
            u"   $mysql_database = '";
     AppendPhpString(out, e.m_strMySQLDatabase);
     // Errors are looked at here instead of raised, so a refused connection or a failed query
-    // leaves the page whole; PHP's own connection warning would show the server's reply.
+    // leaves the page whole; PHP's own connection warning would show the server's reply. The
+    // server's texts name tables and columns: they go to the web server's log, not the page.
     out += u"';\r\n"
            u"   mysqli_report(MYSQLI_REPORT_OFF);\r\n"
            u"   $db = @mysqli_connect($mysql_host, $mysql_user, $mysql_password);\r\n"
@@ -167,7 +201,7 @@ void AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
            u"   if ($db)\r\n"
            u"   {\r\n"
            u"      mysqli_select_db($db, $mysql_database);\r\n"
-           u"      mysqli_set_charset($db, 'utf8');\r\n"
+           u"      mysqli_set_charset($db, 'utf8mb4');\r\n"
            u"      $sql = \"SELECT * FROM `";
     // The query is a PHP double-quoted string: the table name and the designer's filter are
     // escaped for it, so they reach the server exactly as written.
@@ -185,7 +219,12 @@ void AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
            u"      if ($result === false)\r\n"
            u"      {\r\n"
            u"         $sql_error = 'SQL QUERY ERROR: ' . mysqli_error($db);\r\n"
+           u"         error_log($sql_error);\r\n"
            u"      }\r\n"
+           u"   }\r\n"
+           u"   else\r\n"
+           u"   {\r\n"
+           u"      error_log('SQL CONNECTION ERROR: ' . mysqli_connect_error());\r\n"
            u"   }\r\n"
            u"   $events = array();\r\n"
            u"   $id = 1;\r\n"
@@ -211,12 +250,11 @@ void AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
            u"      mysqli_close($db);\r\n"
            u"   }\r\n";
     AppendEventsJson(out);
-    // The query's error goes to the browser's console as a script statement of its own.
-    out += u"?>\r\n"
-           u"      var events = <?php echo $events_json; ?>;\r\n"
-           u"<?php if ($sql_error !== '') echo '      console.error(', json_encode($sql_error, ";
-    out += kJsonFlags;
-    out += u"), \");\\r\\n\"; ?>\r\n";
+    // A failed query is still told in the browser's console, without the server's text.
+    out +=
+        u"?>\r\n"
+        u"      var events = <?php echo $events_json; ?>;\r\n"
+        u"<?php if ($sql_error !== '') echo \"      console.error(\\\"SQL QUERY ERROR\\\");\\r\\n\"; ?>\r\n";
 }
 
 void AppendJsonFeed(const CMarvaneExtension& e, CString& out)
@@ -228,15 +266,38 @@ void AppendJsonFeed(const CMarvaneExtension& e, CString& out)
     AppendPhpString(out, e.m_strURL);
     out += u"');\r\n";
     AppendOpenFailure(out, u"$events_json");
-    // Decoded and encoded again: whatever the file holds, the page gets a JSON array.
-    out += u"   $events = is_string($events_json) ? json_decode($events_json) : null;\r\n"
+    // Decoded and encoded again: whatever the file holds, the page gets a JSON array. A
+    // byte-order mark is dropped and invalid UTF-8 substituted, so such files still decode.
+    // In an event the widget's properties hold only texts (an id may be a number, a date a pair
+    // of texts), so no array or object can turn into a link; a "__proto__" key would set the
+    // event's prototype in the page's literal and is dropped.
+    out += u"   if (is_string($events_json) && substr($events_json, 0, 3) === \"\\xEF\\xBB\\xBF\")\r\n"
+           u"   {\r\n"
+           u"      $events_json = substr($events_json, 3);\r\n"
+           u"   }\r\n"
+           u"   $events = is_string($events_json) ? json_decode($events_json, false, 512, "
+           u"JSON_INVALID_UTF8_SUBSTITUTE) : null;\r\n"
            u"   if (!is_array($events))\r\n"
            u"   {\r\n"
            u"      $events = array();\r\n"
            u"   }\r\n"
            u"   foreach ($events as $event)\r\n"
            u"   {\r\n"
-           u"      if (is_object($event) && isset($event->url) && is_string($event->url))\r\n"
+           u"      if (!is_object($event))\r\n"
+           u"      {\r\n"
+           u"         continue;\r\n"
+           u"      }\r\n"
+           u"      unset($event->__proto__);\r\n"
+           u"      foreach (array('id', 'name', 'date', 'color', 'type', 'url') as $key)\r\n"
+           u"      {\r\n"
+           u"         $value = property_exists($event, $key) ? $event->$key : '';\r\n"
+           u"         if (!is_string($value) && !($key == 'id' && is_int($value)) && !($key == 'date' && "
+           u"is_array($value) && count($value) == 2 && is_string($value[0]) && is_string($value[1])))\r\n"
+           u"         {\r\n"
+           u"            $event->$key = '';\r\n"
+           u"         }\r\n"
+           u"      }\r\n";
+    out += u"      if (isset($event->url))\r\n"
            u"      {\r\n";
     AppendLinkFilter(out, u"         ", u"$event->url");
     out += u"      }\r\n"

@@ -181,5 +181,29 @@ CString CMarvaneExtension::GetCSS()
     w.Rule({u"#$ID$ button.icon-button > span.bars::before, #$ID$ button.icon-button > span.bars::after,",
             u"#$ID$ button.icon-button > span.bars"},
            u"background-color", {accentText});
+
+    // The Style page's further settings: one rule each, only when changed. Today's rules come
+    // last, so that today's number keeps its colours on a day with events.
+    if (m_nHeaderFontStyle != kDefaultHeaderFontStyle && m_nHeaderFontStyle >= 1 && m_nHeaderFontStyle <= 3)
+    {
+        w.Open({u"#$ID$ .calendar-sidebar > .calendar-year > p,",
+                u"#$ID$ .calendar-events > .event-header > p,", u"#$ID$ th[colspan=\"7\"]"});
+        if (m_nHeaderFontStyle != 2) // "italic", "bold italic"
+            w.Declare(u"font-style", {u"italic"});
+        if (m_nHeaderFontStyle != 1) // "bold", "bold italic"
+            w.Declare(u"font-weight", {u"bold"});
+        w.Close();
+    }
+    if (m_clrDayBorder != kDefaultDayBorder)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day"}, u"border-color", {ColorToHex(m_clrDayBorder)});
+    if (m_clrDayEventText != kDefaultDayEventText)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.has-events > .day-number"}, u"color",
+               {ColorToHex(m_clrDayEventText)});
+    if (m_clrTodayBackground != kDefaultTodayBackground)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.calendar-today > .day-number"},
+               u"background-color", {ColorToHex(m_clrTodayBackground)});
+    if (m_clrTodayText != kDefaultTodayText)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.calendar-today > .day-number"}, u"color",
+               {ColorToHex(m_clrTodayText)});
     return css;
 }

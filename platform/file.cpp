@@ -1,12 +1,17 @@
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 namespace
 {
@@ -17,14 +22,19 @@ bool LockExclusively(int fd)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return false;
-    struct flock probe{};
+    struct flock probe
+    {
+    };
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
 }
 } // namespace
 
-CFile::~CFile() { CFile::Close(); }
+CFile::~CFile()
+{
+    CFile::Close();
+}
 
 bool CFile::Open(const CString& path, unsigned flags)
 {
@@ -72,7 +82,9 @@ void CFile::Close()
 
 std::uint64_t CFile::GetLength() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (!m_file || fstat(fileno(m_file), &st) != 0)
         return 0;
     return static_cast<std::uint64_t>(st.st_size);
@@ -108,48 +120,238 @@ void CMemFile::Write(const void* buffer, unsigned count)
     m_position += count;
 }
 
-std::string ToNativePath(const CString& path) { return path.ToUtf8(); }
+std::string ToNativePath(const CString& path)
+{
+    return path.ToUtf8();
+}
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+std::string FileResult::Reason() const
+{
+    return std::strerror(error);
+}
+
+FileResult ReadWholeFile(const std::string& path, std::string& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
-        return false;
+        return {errno};
     bytes.clear();
     char chunk[65536];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
         bytes.append(chunk, got);
-    const bool ok = !std::ferror(f);
+    const int error = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(f);
-    return ok;
+    return {error};
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
+std::string ResolveLinks(const std::string& path)
 {
-    std::random_device rd;
-    const std::string temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(rd());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0)
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops)
     {
-        const ssize_t n = ::write(fd, p, left);
-        if (n <= 0)
-        {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+        char target[4096];
+        const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (n < 0)
+            return current;
+        const std::string link(target, static_cast<size_t>(n));
+        const size_t slash = current.rfind('/');
+        current =
+            link.starts_with('/') || slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    return path;
+}
+
+namespace
+{
+constexpr std::string_view kTempPrefix = ".kalo-tmp-";
+
+std::pair<std::string, std::string> SplitFolder(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Temporaries are named .kalo-tmp-PID-NUMBER-NAME: one whose program no longer runs was left by
+// a kill or a crash and is removed.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(kTempPrefix))
+            continue;
+        const std::string_view rest = name.substr(kTempPrefix.size());
+        long pid = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (error != std::errc() || pid <= 0 || end == rest.data() + rest.size() || *end != '-')
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+FileResult WriteAll(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {n < 0 ? errno : EIO};
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return {};
+}
+} // namespace
+
+CFileReplacement::~CFileReplacement()
+{
+    Discard();
+}
+
+CFileReplacement::CFileReplacement(CFileReplacement&& other) noexcept
+    : m_temp(std::exchange(other.m_temp, {})), m_target(std::exchange(other.m_target, {}))
+{
+}
+
+CFileReplacement& CFileReplacement::operator=(CFileReplacement&& other) noexcept
+{
+    if (this != &other)
+    {
+        Discard();
+        m_temp = std::exchange(other.m_temp, {});
+        m_target = std::exchange(other.m_target, {});
+    }
+    return *this;
+}
+
+void CFileReplacement::Discard()
+{
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+}
+
+FileResult CFileReplacement::Prepare(const std::string& path, const void* data, size_t size)
+{
+    Discard();
+    m_target = ResolveLinks(path);
+    struct stat existing
+    {
+    };
+    const bool exists = ::stat(m_target.c_str(), &existing) == 0;
+    if (exists && (!S_ISREG(existing.st_mode)))
+        return {S_ISDIR(existing.st_mode) ? EISDIR : EINVAL};
+    // Write permission is checked by mode too: the superuser may write anything, yet a file
+    // made read-only stays so.
+    if (exists && ((existing.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0))
+        return {EACCES};
+    const auto [folder, name] = SplitFolder(m_target);
+    RemoveStaleTemporaries(folder);
+    std::random_device rd;
+    const std::string temp = (folder == "/" ? std::string() : folder) + "/" + std::string(kTempPrefix) +
+                             std::to_string(::getpid()) + "-" + std::to_string(rd()) + "-" + name;
+    // A new file gets the usual mode (umask applies); a replaced one is written privately and
+    // then given its old mode and owner.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0)
+        return {errno};
+    m_temp = temp;
+    FileResult result = WriteAll(fd, data, size);
+    if (result && exists)
+    {
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+        if (::fchmod(fd, existing.st_mode & 07777) != 0)
+            result = {errno};
+    }
+    if (result && ::fsync(fd) != 0)
+        result = {errno};
+    if (::close(fd) != 0 && result)
+        result = {errno};
+    if (!result)
+        Discard();
+    return result;
+}
+
+FileResult CFileReplacement::Commit()
+{
+    if (m_temp.empty())
+        return {EINVAL};
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+    {
+        const int error = errno;
+        Discard();
+        return {error};
+    }
+    m_temp.clear();
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(SplitFolder(m_target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+FileResult WriteFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    CFileReplacement replacement;
+    if (const FileResult prepared = replacement.Prepare(path, data, size); !prepared)
+        return prepared;
+    return replacement.Commit();
+}
+
+CFileLock::~CFileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // closing the last descriptor releases the lock
+}
+
+FileResult CFileLock::Acquire(const std::string& path)
+{
+    const std::string target = ResolveLinks(path);
+    for (;;)
+    {
+        const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return {errno};
+        int locked = 0;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0)
+        {
+            const int error = errno;
+            ::close(fd);
+            return {error};
+        }
+        // A writer may have renamed a new file over the one this waited for.
+        struct stat held
+        {
+        };
+        struct stat now
+        {
+        };
+        if (::fstat(fd, &held) == 0 && ::stat(target.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+            held.st_ino == now.st_ino)
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = fd;
+            return {};
+        }
+        ::close(fd);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "platform/cstring.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -94,8 +95,69 @@ private:
 /// The platform's path form of a text path (UTF-8 bytes).
 [[nodiscard]] std::string ToNativePath(const CString& path);
 
-/// Reads a whole file; false when it cannot be opened or read.
-[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& bytes);
-/// Writes a whole file under a temporary name beside it and renames it into place, so a
-/// failure never leaves a half-written file. False on any failure.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+/// The outcome of a file operation: success, or the system's error number.
+struct FileResult
+{
+    int error = 0;
+
+    [[nodiscard]] explicit operator bool() const { return error == 0; }
+    /// The system's text for the error, such as "No such file or directory".
+    [[nodiscard]] std::string Reason() const;
+};
+
+/// Reads a whole file; fails when it cannot be opened or read (a folder gives EISDIR).
+[[nodiscard]] FileResult ReadWholeFile(const std::string& path, std::string& bytes);
+
+/// The file a path names once symbolic links are followed; the file need not exist. The path
+/// itself when it is no link; a loop of links is left as it is (opening it then fails).
+[[nodiscard]] std::string ResolveLinks(const std::string& path);
+
+/// New content for a file, waiting under a temporary name beside the file until Commit renames
+/// it into place, so a failure or a kill never leaves a half-written file. The temporary name is
+/// hidden and ends with the file's own name, so a web server never serves it as text; earlier
+/// runs' temporaries left in the folder by a kill are removed. Destroying an uncommitted
+/// replacement removes its temporary.
+class CFileReplacement
+{
+public:
+    CFileReplacement() = default;
+    ~CFileReplacement();
+    CFileReplacement(CFileReplacement&& other) noexcept;
+    CFileReplacement& operator=(CFileReplacement&& other) noexcept;
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    /// Writes the temporary. A symbolic link is written through to the file it names; an
+    /// existing file keeps its mode and, where the process may set it, its owner; a file
+    /// without write permission is refused (EACCES) even where the process could override it.
+    [[nodiscard]] FileResult Prepare(const std::string& path, const void* data, size_t size);
+    /// Renames the temporary over the file.
+    [[nodiscard]] FileResult Commit();
+
+private:
+    void Discard();
+
+    std::string m_temp;
+    std::string m_target;
+};
+
+/// Prepare and Commit of one replacement.
+[[nodiscard]] FileResult WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+/// An exclusive advisory lock (flock) on a file or folder, held until the object goes, so that
+/// programs changing the same file take turns. Files replaced by renaming are handled: the lock
+/// is always on the file the path names once it is granted.
+class CFileLock
+{
+public:
+    CFileLock() = default;
+    ~CFileLock();
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+
+    /// Waits for the lock on what the path names (through symbolic links).
+    [[nodiscard]] FileResult Acquire(const std::string& path);
+
+private:
+    int m_fd = -1;
+};

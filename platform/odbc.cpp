@@ -163,6 +163,19 @@ BOOL CRecordset::Open(UINT openType, const char16_t* sql, DWORD options)
     return TRUE;
 }
 
+RETCODE CRecordset::ExecuteCatalogTables(const CString& qualifier, const CString& owner, const CString& name,
+                                         const CString& type)
+{
+    std::string filters[] = {qualifier.ToUtf8(), owner.ToUtf8(), name.ToUtf8(), type.ToUtf8()};
+    SQLCHAR* text[4] = {};
+    for (int i = 0; i < 4; ++i)
+        text[i] = filters[i].empty() ? nullptr : reinterpret_cast<SQLCHAR*>(filters[i].data());
+    SQLRETURN rc = SQL_STILL_EXECUTING;
+    while (rc == SQL_STILL_EXECUTING)
+        rc = SQLTables(m_hstmt, text[0], SQL_NTS, text[1], SQL_NTS, text[2], SQL_NTS, text[3], SQL_NTS);
+    return rc;
+}
+
 void CRecordset::FetchFirstRow()
 {
     SQLSMALLINT columns = 0;
@@ -266,6 +279,11 @@ void CRecordset::Close()
 CString CFieldExchange::TakeNext()
 {
     return m_nField < m_row.size() ? m_row[m_nField++] : CString();
+}
+
+bool OdbcSucceeded(RETCODE retCode)
+{
+    return SQL_SUCCEEDED(retCode);
 }
 
 void RFX_Text(CFieldExchange* fx, const char16_t*, CString& value)

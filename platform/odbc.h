@@ -97,6 +97,11 @@ public:
 protected:
     /// Records the open type and options and allocates the statement; FALSE without a connection.
     BOOL AllocateStatement(UINT openType, DWORD options);
+    /// Runs the catalogue function SQLTables (narrow form) on the statement with the four
+    /// filters, an empty one as none, and repeats it while the driver is still executing.
+    /// The driver takes the filters' text in UTF-8, as every text of this layer.
+    [[nodiscard]] RETCODE ExecuteCatalogTables(const CString& qualifier, const CString& owner,
+                                               const CString& name, const CString& type);
     /// After the statement has run: learns the columns, fetches the first row, BOF = EOF.
     void FetchFirstRow();
 
@@ -125,6 +130,9 @@ private:
     const std::vector<CString>& m_row;
     size_t m_nField = 0;
 };
+
+/// Whether a return code of the driver is a success (with or without information).
+[[nodiscard]] bool OdbcSucceeded(RETCODE retCode);
 
 /// Binds `value` to the next column of the row (the name documents the column).
 void RFX_Text(CFieldExchange* fx, const char16_t* columnName, CString& value);

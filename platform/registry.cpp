@@ -44,6 +44,9 @@ public:
         }
         std::unique_ptr<sqlite3, CloseDatabase> owned(db);
         sqlite3_busy_timeout(db, 5000);
+        // Readers and the one writer of the moment do not wait for each other in a write-ahead log,
+        // so programs saving at the same time never see a value missing.
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
         const char* schema =
             "CREATE TABLE IF NOT EXISTS registry_keys (folded TEXT PRIMARY KEY, path TEXT NOT NULL);"
             "CREATE TABLE IF NOT EXISTS registry_values (key TEXT NOT NULL, folded TEXT NOT NULL,"

@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
+# Every process the tests start inherits this mark, so that one outliving the run is found below.
+export KALO_TEST_RUN="$$.$(date +%s%N)"
+
 ctest --preset default
 
 cmake --preset sanitize >/dev/null
@@ -21,4 +24,20 @@ for target in build-fuzz/bin/fuzz-*; do
   "$target" -max_total_time=20 -rss_limit_mb=2048 "build-fuzz/corpus/$(basename "$target")" \
     $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 2
 done
+
+# The run ends with no process of its own left (php -S workers, chromium, mariadbd, ...).
+leftover=()
+for environ in /proc/[0-9]*/environ; do
+  pid=${environ#/proc/}
+  pid=${pid%/environ}
+  [ "$pid" != $$ ] || continue
+  if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "KALO_TEST_RUN=$KALO_TEST_RUN"; then
+    [[ $(ps -o stat= -p "$pid") == Z* ]] || leftover+=("$pid")
+  fi
+done
+if [ ${#leftover[@]} -gt 0 ]; then
+  echo "processes left running by the tests:" >&2
+  ps -o pid=,args= -p "${leftover[@]}" >&2 || true
+  exit 1
+fi
 echo "all tests passed"

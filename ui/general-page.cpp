@@ -1,8 +1,10 @@
 #include "ui/general-page.h"
 
 #include "core/extension.h"
+#include "core/fields.h"
 #include "platform/data-exchange.h"
 #include "platform/dialog-services.h"
+#include "platform/message-box.h"
 #include "ui/property-sheet.h"
 
 #include <QComboBox>
@@ -10,6 +12,10 @@
 
 namespace
 {
+constexpr const char16_t* kSeparatorMessage =
+    u"The separator must be one ASCII character, such as ; or , or a tab: the web server's CSV reader "
+    u"takes no other.";
+
 constexpr unsigned Sources(std::initializer_list<int> sources)
 {
     unsigned mask = 0;
@@ -66,7 +72,10 @@ BOOL CGeneralPage::OnInitDialog()
     m_comboTable = GetDlgItemAs<QComboBox>(IDC_TABLE);
     OnSelChange(IDC_DATA_SOURCE, [this] { OnDataSourceChanged(); });
     OnClicked(IDC_BROWSE, [this] { OnBrowse(); });
+    OnSelChange(IDC_TABLE, [this] { OnTableChanged(); });
     UpdateSourceControls();
+    if (m_nDataSource == kSourceAccess)
+        FillTableCombo();
     return TRUE;
 }
 
@@ -77,6 +86,13 @@ void CGeneralPage::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_FILENAME, m_strFileName);
     DDX_Text(pDX, IDC_URL, m_strURL);
     DDX_Text(pDX, IDC_SEPARATOR, m_strSeparator);
+    // The web server's CSV reader takes a separator of one byte; the edit shows for CSV sources.
+    if (pDX->m_bSaveAndValidate && (m_nDataSource == kSourceCsvLocal || m_nDataSource == kSourceCsvOnline) &&
+        !IsSingleByteSeparator(m_strSeparator))
+    {
+        AfxMessageBox(kSeparatorMessage, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
     DDX_Text(pDX, IDC_MYSQL_SERVER, m_strMySQLServer);
     DDX_Text(pDX, IDC_MYSQL_DATABASE, m_strMySQLDatabase);
     DDX_Text(pDX, IDC_MYSQL_USERNAME, m_strMySQLUsername);
@@ -107,6 +123,8 @@ void CGeneralPage::OnDataSourceChanged()
 {
     UpdateData(TRUE);
     UpdateSourceControls();
+    if (m_nDataSource == kSourceAccess)
+        FillTableCombo();
 }
 
 void CGeneralPage::OnBrowse()
@@ -131,6 +149,8 @@ void CGeneralPage::OnBrowse()
     UpdateData(TRUE);
     m_strFileName = *chosen;
     UpdateData(FALSE);
+    if (m_nDataSource == kSourceAccess)
+        FillTableCombo();
 }
 
 BOOL CGeneralPage::OnNotify(NMHDR* pNMHDR, LRESULT* pResult)

@@ -56,6 +56,12 @@ public:
     /// Shows the controls of the current source and hides the others; the shared label reads
     /// "URL:" for the online files and "Filename:" otherwise.
     void UpdateSourceControls();
+    /// Refills "Table:" with the tables of the database named by m_strFileName and selects
+    /// the one m_strTable begins (see TableToSelect); a database that cannot be read is
+    /// reported in a warning box, with the list as far as it was read.
+    void FillTableCombo();
+    /// Takes the selected table's name into m_strTable; nothing when none is selected.
+    void OnTableChanged();
 
     BOOL OnNotify(NMHDR* pNMHDR, LRESULT* pResult) override;
 

@@ -7,6 +7,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -89,6 +90,26 @@ export function launch() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', args });
 }
 
+// The browser and the loopback server of a test file, set by `setUp`.
+export let browser;
+export let server;
+const phpServers = [];
+
+// The set-up of every browser test file: one Chromium and one loopback server for the file's
+// tests, stopped after them together with the PHP servers the tests started. `then` runs once
+// both are up (the runner may run a file's other before hooks at the same time).
+export function setUp(then = () => {}) {
+  before(async () => {
+    browser = await launch();
+    server = await startServer();
+    await then();
+  });
+  after(async () => {
+    await Promise.all([browser && browser.close(), server && server.close(),
+      ...phpServers.splice(0).map((php) => php.close())]);
+  });
+}
+
 // A page of its own context, with the page's errors collected. Requests that leave loopback are
 // answered with a small page, so that a followed event link is seen without reaching the network.
 export async function openPage(browser, url, { width = 1200, height = 900 } = {}) {
@@ -149,7 +170,9 @@ export function day(page, number, id = 'KaloCalendar1') {
 
 // Serves `root` through PHP's built-in server on a free loopback port, as a published index.php
 // must be served; `phpOptions` are extra -d settings. Several workers, so that a page may fetch
-// from the same server. Returns the base address and a close function.
+// from the same server. The server runs in a process group of its own, which close() ends as a
+// whole: the workers are the server's children and outlive a signal to the server alone. A server
+// still running when the test file ends is closed with the file's browser.
 export async function startPhpServer(root, phpOptions = []) {
   const port = await new Promise((resolve) => {
     const probe = net.createServer().listen(0, '127.0.0.1', () => {
@@ -158,7 +181,28 @@ export async function startPhpServer(root, phpOptions = []) {
     });
   });
   const server = spawn('php', [...phpOptions, '-S', `127.0.0.1:${port}`, '-t', root],
-    { stdio: 'ignore', env: { ...process.env, PHP_CLI_SERVER_WORKERS: '4' } });
+    { stdio: 'ignore', detached: true, env: { ...process.env, PHP_CLI_SERVER_WORKERS: '4' } });
+  const exited = new Promise((resolve) => server.once('exit', resolve));
+  const php = {
+    url: `http://127.0.0.1:${port}/`,
+    pid: server.pid,
+    close: async () => {
+      const index = phpServers.indexOf(php);
+      if (index >= 0) {
+        phpServers.splice(index, 1);
+      }
+      signalGroup(server.pid, 'SIGTERM');
+      await exited;
+      // The workers may still be on their way out; a member that will not go is killed.
+      for (let tries = 0; groupAlive(server.pid); ++tries) {
+        if (tries === 100) {
+          signalGroup(server.pid, 'SIGKILL');
+        }
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+    }
+  };
+  phpServers.push(php);
   for (let tries = 0; ; ++tries) {
     const up = await new Promise((resolve) => {
       const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
@@ -168,16 +212,36 @@ export async function startPhpServer(root, phpOptions = []) {
       break;
     }
     if (tries > 100) {
-      server.kill();
+      await php.close();
       throw new Error('php -S did not start');
     }
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  return {
-    url: `http://127.0.0.1:${port}/`,
-    close: () => new Promise((resolve) => {
-      server.once('exit', resolve);
-      server.kill();
-    })
-  };
+  return php;
+}
+
+function signalGroup(group, signal) {
+  try {
+    process.kill(-group, signal);
+  } catch {
+    // the group is gone already
+  }
+}
+
+// Whether a process of the group is still running. Zombies do not count: the workers' parent is
+// gone, and reaping them is left to the system.
+export function groupAlive(group) {
+  return fs.readdirSync('/proc').some((entry) => {
+    if (!/^\d+$/.test(entry)) {
+      return false;
+    }
+    try {
+      // pid (comm) state ppid pgrp ...; comm may hold spaces and parentheses.
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const [state, , pgrp] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return Number(pgrp) === group && state !== 'Z';
+    } catch {
+      return false; // ended while being read
+    }
+  });
 }

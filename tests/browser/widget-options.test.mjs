@@ -2,21 +2,10 @@
 // mark, the toggles and what is open on load, the languages, several calendars on one page, and
 // the layout from a phone to a wide screen.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { day, launch, monthNames, openPage, pageToday, publish, readCalendar, startServer } from './helper.mjs';
+import { describe, test } from 'node:test';
+import { browser, day, monthNames, openPage, pageToday, publish, readCalendar, server, setUp } from './helper.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await launch();
-  server = await startServer();
-});
-
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+setUp();
 
 function openPublished(calendars, viewport) {
   return openPage(browser, server.add(publish(calendars)), viewport);

@@ -1,22 +1,13 @@
 // The default calendar of a new project, published by kalo-host: what it shows and how a visitor
 // moves through it with the pointer and the keyboard, and the plug-in's method API.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { day, launch, monthNames, openPage, pageToday, publish, readCalendar, startServer } from './helper.mjs';
+import { describe, test } from 'node:test';
+import { browser, day, monthNames, openPage, pageToday, publish, readCalendar, server, setUp } from './helper.mjs';
 
-let browser;
-let server;
 let url;
 
-before(async () => {
-  browser = await launch();
-  server = await startServer();
+setUp(() => {
   url = server.add(publish());
-});
-
-after(async () => {
-  await browser.close();
-  await server.close();
 });
 
 describe('a new calendar', () => {

@@ -4,21 +4,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { axeFile, day, jquery3File, launch, openPage, publish, readCalendar, scratchFile, startServer } from './helper.mjs';
+import { describe, test } from 'node:test';
+import { axeFile, browser, day, jquery3File, openPage, publish, readCalendar, scratchFile, server, setUp } from './helper.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await launch();
-  server = await startServer();
-});
-
-after(async () => {
-  await browser.close();
-  await server.close();
-});
+setUp();
 
 // [selector, pseudo-element or state, property, value] read with getComputedStyle.
 async function computed(page, checks) {
@@ -103,6 +92,45 @@ describe('the generated stylesheet', () => {
   });
 });
 
+describe('the Style page\'s today, day and header settings', () => {
+  // Today, another day with an event, and a day without one, in the month the page opens on.
+  const now = new Date();
+  const today = now.getDate();
+  const other = today === 15 ? 16 : 15;
+  const empty = today === 20 || other === 20 ? 21 : 20;
+  const date = (d) => `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
+  const events = () => scratchFile(`style-events-${today}.txt`, `Today|${date(today)}\nOther|${date(other)}\n`);
+  const number = (d) => `#KaloCalendar1 td[data-day] .day-number:text-is("${d}")`;
+  const C = '#KaloCalendar1';
+  const checks = () => [
+    [number(today), null, 'background-color'], [number(today), null, 'color'],
+    [number(other), null, 'color'], [number(empty), null, 'color'],
+    [`${C} td[data-day] .day:has(.day-number:text-is("${empty}"))`, null, 'border-top-color'],
+    [`${C} .calendar-year > p`, null, 'font-style'], [`${C} .calendar-year > p`, null, 'font-weight'],
+    [`${C} .event-header > p`, null, 'font-style'], [`${C} th[colspan="7"]`, null, 'font-weight']
+  ];
+
+  test('reach the page when changed', async () => {
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events()}`, 'm_bTodayHighlight=1',
+      'm_clrTodayBackground=#1E88E5', 'm_clrTodayText=#FFF8E1', 'm_clrDayEventText=#2E7D32', 'm_clrDayBorder=#FF5722',
+      'm_clrText=#263238', 'm_nHeaderFontStyle=3']])));
+    // Today's number keeps today's colours although the day has an event.
+    assert.deepEqual(await computed(page, checks()), [
+      'rgb(30, 136, 229)', 'rgb(255, 248, 225)', 'rgb(46, 125, 50)', 'rgb(38, 50, 56)', 'rgb(255, 87, 34)',
+      'italic', '700', 'italic', '700'
+    ]);
+  });
+
+  test('leave the widget\'s own look at their defaults', async () => {
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events()}`, 'm_bTodayHighlight=1',
+      'm_clrText=#263238']])));
+    assert.deepEqual(await computed(page, checks()), [
+      'rgb(234, 101, 101)', 'rgb(255, 255, 255)', 'rgb(38, 50, 56)', 'rgb(38, 50, 56)', 'rgba(0, 0, 0, 0)',
+      'normal', '600', 'normal', '600'
+    ]);
+  });
+});
+
 describe('malformed events', () => {
   const lines = [
     'No date at all',
@@ -125,7 +153,7 @@ describe('malformed events', () => {
     const events = scratchFile('malformed.txt', lines.join('\n') + '\n');
     const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-05'));
-    let shown = await readCalendar(page);
+    const shown = await readCalendar(page);
     // Running on from earlier days first, then all-day entries, then by time.
     assert.deepEqual(shown.events, [
       'From year one', '', 'Bad time', '<img src=x onerror="window.injected=1">', 'Endless',

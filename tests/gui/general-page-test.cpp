@@ -17,19 +17,6 @@
 
 namespace
 {
-// Runs the properties of `calendar` with `script` driving the General page.
-void WithGeneralPage(CMarvaneExtension& calendar, CScriptedServices& services,
-                     const std::function<void(CPropertySheet&, CGeneralPage&)>& script)
-{
-    services.OnModal(
-        [&script](QDialog& dialog)
-        {
-            auto& sheet = dynamic_cast<CPropertySheet&>(dialog);
-            script(sheet, dynamic_cast<CGeneralPage&>(*sheet.GetPage(0)));
-        });
-    calendar.Properties(nullptr);
-}
-
 // The controls of the data-source group that are shown, besides the group and its combo.
 std::set<int> ShownSourceControls(const CGeneralPage& page)
 {
@@ -123,6 +110,37 @@ TEST(GeneralPage, SwitchingSourcesKeepsWhatWasTyped)
     EXPECT_EQ(calendar.m_strFileName, u"/data/events.csv");
     EXPECT_EQ(calendar.m_strSeparator, u"|;") << "the separator is taken as typed";
     EXPECT_EQ(calendar.m_strMySQLServer, u"db.example.org") << "hidden fields are kept";
+}
+
+TEST(GeneralPage, ASeparatorOfSeveralBytesInUtf8IsRefused)
+{
+    // PHP's CSV reader takes one byte; "é" and "§" are two in UTF-8, an emoji four.
+    for (const QString& refused : {QStringLiteral("§"), QStringLiteral("é;"), QStringLiteral("😀")})
+    {
+        CScriptedServices services;
+        CMarvaneExtension calendar;
+        WithGeneralPage(calendar, services,
+                        [&](CPropertySheet& sheet, CGeneralPage& page)
+                        {
+                            ChooseEntry(Control<QComboBox>(&page, IDC_DATA_SOURCE), kSourceCsvOnline);
+                            auto* separator = Control<QLineEdit>(&page, IDC_SEPARATOR);
+                            // Keys of characters beyond ASCII cannot be sent: the text is put in as pasted.
+                            separator->setFocus();
+                            separator->selectAll();
+                            separator->insert(refused);
+                            Click(sheet.OkButton());
+                            ASSERT_TRUE(sheet.isVisible());
+                            ASSERT_EQ(services.messages.size(), 1u);
+                            EXPECT_EQ(services.messages[0].text,
+                                      u"The separator must be one ASCII character, such as ; or , or a tab: "
+                                      u"the web server's CSV reader takes no other.");
+                            EXPECT_EQ(services.messages[0].type & 0xF0, MB_ICONEXCLAMATION);
+                            EXPECT_EQ(QApplication::focusWidget(), separator);
+                            TypeText(separator, QStringLiteral(","));
+                            Click(sheet.OkButton());
+                        });
+        EXPECT_EQ(calendar.m_strSeparator, u",") << refused.toStdString();
+    }
 }
 
 TEST(GeneralPage, BrowseOffersTheSourcesFilesAndTakesTheChosenPath)

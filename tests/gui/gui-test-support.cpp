@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/property-sheet.h"
 #include "platform/resources.h"
+#include "ui/general-page.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -177,4 +178,16 @@ std::vector<unsigned char> Record(CMarvaneExtension& extension)
         ar.Close();
     }
     return file.Bytes();
+}
+
+void WithGeneralPage(CMarvaneExtension& calendar, CScriptedServices& services,
+                     const std::function<void(CPropertySheet&, CGeneralPage&)>& script)
+{
+    services.OnModal(
+        [&script](QDialog& dialog)
+        {
+            auto& sheet = dynamic_cast<CPropertySheet&>(dialog);
+            script(sheet, dynamic_cast<CGeneralPage&>(*sheet.GetPage(0)));
+        });
+    calendar.Properties(nullptr);
 }

@@ -126,5 +126,9 @@ void Toggle(QCheckBox* check);
 void Click(QAbstractButton* button);
 /// Brings tab `index` of a property sheet to the front by clicking it.
 void ClickTab(CPropertySheet& sheet, int index);
+class CGeneralPage;
+/// Runs the properties of `calendar` with `script` driving the sheet and its General page.
+void WithGeneralPage(CMarvaneExtension& calendar, CScriptedServices& services,
+                     const std::function<void(CPropertySheet&, CGeneralPage&)>& script);
 /// The extension's archive record: every stored setting, the events and breakpoints included.
 [[nodiscard]] std::vector<unsigned char> Record(CMarvaneExtension& extension);

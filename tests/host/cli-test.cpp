@@ -1,11 +1,17 @@
 // The subcommands of the built kalo-host, run as a user runs them.
 #include "host-test-support.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 
 namespace
 {
@@ -160,7 +166,13 @@ TEST_F(HostCliTest, SetChangesMembersAndShowReadsThemBack)
     };
     const std::vector<Case> cases = {
         {"m_nDataSource=0", "m_nDataSource = 0\n"},
-        {"m_nFontSize=-3", "m_nFontSize = -3\n"},
+        {"m_nFontSize=9", "m_nFontSize = 9\n"},
+        {"m_nFontSize=160", "m_nFontSize = 160\n"},
+        {"m_nBorderWidth=0", "m_nBorderWidth = 0\n"},
+        {"m_nBorderRadius=99", "m_nBorderRadius = 99\n"},
+        // show's escapes read back: a tab, a backslash, and a backslash that escapes nothing.
+        {"m_strSeparator=\\x09", "m_strSeparator = \\x09\n"},
+        {"m_strTable=a\\\\b\\c", "m_strTable = a\\\\b\\\\c\n"},
         {"m_bShadows=0", "m_bShadows = 0\n"},
         {"m_clrAccent=#1a2B3c", "m_clrAccent = #1A2B3C\n"},
         {"m_clrText=0x01020304", "m_clrText = 0x01020304\n"},
@@ -308,12 +320,69 @@ TEST_F(HostCliTest, BadInputIsRefusedAndLeavesTheProjectAlone)
     EXPECT_FALSE(std::filesystem::exists(dir / "site"));
 }
 
+TEST_F(HostCliTest, ASeparatorOfSeveralBytesInUtf8IsRefused)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string good = ReadBytes(p);
+    for (const std::string separator : {"\xC2\xA7", "\xC3\xA9;", "\xF0\x9F\x98\x80"})
+    {
+        const HostRun run = RunHost({"set", p, "m_strSeparator=" + separator});
+        EXPECT_EQ(run.status, 2) << separator;
+        EXPECT_EQ(run.err,
+                  "kalo-host set: m_strSeparator must start with one ASCII character, such as ; or , "
+                  "or a tab: the web server's CSV reader takes no other\n");
+        EXPECT_EQ(ReadBytes(p), good);
+    }
+    for (const std::string separator : {",", "\t", "|\xC2\xA7", ""})
+    {
+        ASSERT_EQ(RunHost({"set", p, "m_strSeparator=" + separator}).status, 0) << separator;
+        EXPECT_NE(
+            Show(p).find("m_strSeparator = " + (separator == "\t" ? std::string("\\x09") : separator) + "\n"),
+            std::string::npos);
+    }
+}
+
+TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"record", "export", p, dir / "a.bin"}).status, 0);
+    const std::string good = ReadBytes(p);
+    const std::string record = ReadBytes(dir / "a.bin");
+    // After the version and m_nID, the record's third number is m_nDataSource.
+    for (const auto& [value, shown] :
+         {std::pair{std::string("\x06\0\0\0", 4), "6"}, std::pair{std::string("\xFF\xFF\xFF\xFF", 4), "-1"}})
+    {
+        const std::string damaged = record.substr(0, 8) + value + record.substr(12);
+        const std::string message =
+            "the record's m_nDataSource is " + std::string(shown) + ": expected a number from 0 to 5";
+        WriteBytes(dir / "bad.bin", damaged);
+        const HostRun import = RunHost({"record", "import", dir / "bad.bin", dir / "r.kalo"});
+        EXPECT_EQ(import.status, 2);
+        EXPECT_NE(import.err.find(message), std::string::npos) << import.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "r.kalo"));
+        // The same record inside a project.
+        const QByteArray base64 =
+            QByteArray(damaged.data(), static_cast<qsizetype>(damaged.size())).toBase64();
+        const size_t start = good.find("\"record\": \"") + 11;
+        WriteBytes(dir / "bad.kalo",
+                   good.substr(0, start) + base64.toStdString() + good.substr(good.find('"', start)));
+        const HostRun show = RunHost({"show", dir / "bad.kalo"});
+        EXPECT_EQ(show.status, 2);
+        EXPECT_EQ(show.err, "kalo-host show: " + (dir / "bad.kalo") + ": calendar 1: " + message + "\n");
+    }
+}
+
 TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)
 {
     const std::string p = dir / "p.kalo";
     MakeProject(p);
     const std::string good = ReadBytes(p);
     const size_t record = good.find("\"record\": \"") + 11;
+    // The project with the first calendar's left coordinate written as `left`.
+    const auto withLeft = [&](const std::string& left)
+    { return std::string(good).replace(good.find('0', good.find("\"rect\": [")), 1, left); };
     struct Case
     {
         std::string bytes;
@@ -331,6 +400,14 @@ TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)
         {good.substr(0, record) + "ZAAAAAEAAAA=" + good.substr(good.find('"', record)),
          "calendar 1: the record ends early in m_nDataSource"},
         {good.substr(0, record) + "!!" + good.substr(record), "calendar 1: the record is not base64 text"},
+        // Cut inside the version field itself.
+        {good.substr(0, record) + "ZAA=" + good.substr(good.find('"', record)),
+         "calendar 1: the record ends early in its version"},
+        // Coordinates beyond 32 bits, or not whole, are refused before any conversion.
+        {withLeft("4294967296"), "calendar 1: rect must hold four whole numbers"},
+        {withLeft("-2147483649"), "calendar 1: rect must hold four whole numbers"},
+        {withLeft("1e300"), "calendar 1: rect must hold four whole numbers"},
+        {withLeft("0.5"), "calendar 1: rect must hold four whole numbers"},
     };
     for (const Case& c : cases)
     {
@@ -347,7 +424,8 @@ TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)
         }
     }
     EXPECT_EQ(RunHost({"show", dir / "missing.kalo"}).err,
-              "kalo-host show: project " + (dir / "missing.kalo") + " cannot be read\n");
+              "kalo-host show: project " + (dir / "missing.kalo") +
+                  " cannot be read: No such file or directory\n");
 }
 
 TEST_F(HostCliTest, OutputPrintsWhatEachOperationReturns)
@@ -517,8 +595,8 @@ TEST_F(HostCliTest, InfoDescribesTheModule)
 
 TEST_F(HostCliTest, EveryCommandHasHelp)
 {
-    for (const char* command :
-         {"new", "add", "show", "set", "output", "publish", "preview", "record", "info"})
+    for (const char* command : {"new", "add", "list", "remove", "move", "show", "set", "output", "publish",
+                                "preview", "record", "info"})
     {
         const HostRun run = RunHost({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
@@ -526,7 +604,523 @@ TEST_F(HostCliTest, EveryCommandHasHelp)
     }
     const HostRun overview = RunHost({"--help"});
     EXPECT_EQ(overview.status, 0);
-    EXPECT_NE(overview.out.find("  publish   write the project's page"), std::string::npos) << overview.out;
+    // Every summary starts in the column after the longest name.
+    for (const char* line : {"  publish      write the project's page", "  select-page  choose a page",
+                             "  list         list the calendars", "  remove       remove a calendar",
+                             "  move         move a calendar"})
+        EXPECT_NE(overview.out.find(std::string("\n") + line), std::string::npos) << line << "\n"
+                                                                                  << overview.out;
     EXPECT_EQ(RunHost({}).status, 2);
+    const HostRun version = RunHost({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kalo-host " KALO_VERSION "\n");
 }
 } // namespace
+
+// Commands changing one project at the same time take turns: no change is lost. Without the
+// lock nearly every round loses one of the two changes, so fifty rounds cannot pass by luck.
+TEST(HostCliConcurrency, ConcurrentChangesAreAllKept)
+{
+    const ScratchFolder dir;
+    const std::string p = dir / "p.kalo";
+    ASSERT_EQ(RunHost({"new", p}).status, 0);
+    for (int round = 0; round < 50; ++round)
+    {
+        const std::string size = std::to_string(6 + round);
+        const std::string width = std::to_string(round % 99);
+        const std::vector<HostRun> runs =
+            RunHostsTogether({{"set", p, "m_nFontSize=" + size}, {"set", p, "m_nBorderWidth=" + width}});
+        for (const HostRun& run : runs)
+            ASSERT_EQ(run.status, 0) << run.err;
+        const std::string shown = RunHost({"show", p}).out;
+        ASSERT_NE(shown.find("\nm_nFontSize = " + size + "\n"), std::string::npos) << "round " << round;
+        ASSERT_NE(shown.find("\nm_nBorderWidth = " + width + "\n"), std::string::npos) << "round " << round;
+    }
+
+    // Forty calendars added at once: all of them are there, each with its own m_nID.
+    const std::vector<HostRun> adds = RunHostsTogether(std::vector<std::vector<std::string>>(40, {"add", p}));
+    for (const HostRun& run : adds)
+        ASSERT_EQ(run.status, 0) << run.err;
+    const std::string listed = RunHost({"list", p}).out;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 41) << listed;
+    for (int id = 1; id <= 41; ++id)
+        EXPECT_NE(listed.find(": m_nID " + std::to_string(id) + ","), std::string::npos) << id << "\n"
+                                                                                         << listed;
+}
+
+// Publishes into one folder at the same time take turns: each round ends with one whole page,
+// whichever came last. Without the folder lock the two remove each other's page within a few
+// rounds.
+TEST(HostCliConcurrency, ConcurrentPublishesLeaveOneWholePage)
+{
+    const ScratchFolder dir;
+    const std::string html = dir / "html.kalo";
+    const std::string php = dir / "php.kalo";
+    ASSERT_EQ(RunHost({"new", html}).status, 0);
+    ASSERT_EQ(RunHost({"new", php}).status, 0);
+    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=4", "m_strURL=https://example.com/e.json"}).status, 0);
+    const std::string out = dir / "site";
+    for (int round = 0; round < 40; ++round)
+    {
+        const std::vector<HostRun> runs = RunHostsTogether({{"publish", html, out}, {"publish", php, out}});
+        for (const HostRun& run : runs)
+            ASSERT_EQ(run.status, 0) << run.err;
+        const bool hasHtml = std::filesystem::exists(out + "/index.html");
+        const bool hasPhp = std::filesystem::exists(out + "/index.php");
+        ASSERT_NE(hasHtml, hasPhp) << "round " << round << ": index.html " << hasHtml << ", index.php "
+                                   << hasPhp;
+        EXPECT_TRUE(ReadBytes(out + (hasHtml ? "/index.html" : "/index.php")).ends_with("</html>\r\n"));
+    }
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        entries += entry.is_regular_file() ? 1U : 0U;
+    EXPECT_EQ(entries, 4u); // the page, jQuery and the widget's two files; no temporary left
+}
+
+// Refusals say why, in one line, and change nothing.
+TEST_F(HostCliTest, RefusalsSayWhy)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string good = ReadBytes(p);
+    WriteBytes(dir / "afile", "x");
+    WriteBytes(dir / "latin1.txt", "Fine|2024-01-01\nCaf\xE9|2024-01-02\n");
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string missing = dir / "missing.txt";
+    const std::vector<Case> cases = {
+        {{"set", p, "m_arrEvents=@"}, "kalo-host set: m_arrEvents=@ names no file: give m_arrEvents=@FILE\n"},
+        {{"set", p, "m_arrEvents=@" + missing},
+         "kalo-host set: event file " + missing + " cannot be read: No such file or directory\n"},
+        {{"set", p, "m_arrEvents=@" + dir.path().string()},
+         "kalo-host set: event file " + dir.path().string() + " cannot be read: Is a directory\n"},
+        {{"set", p, "m_arrEvents=@" + (dir / "latin1.txt")},
+         "kalo-host set: event file " + (dir / "latin1.txt") +
+             ": line 2 is not UTF-8 text (save the file as UTF-8)\n"},
+        {{"show", p, "--calendar", "abc"},
+         "kalo-host show: --calendar abc is not a number: calendars are counted from 1\n"},
+        {{"publish", p, dir / "afile"},
+         "kalo-host publish: cannot create the folder " + (dir / "afile") +
+             ": a file of that name is in the way\n"},
+        {{"publish", p, dir / "afile/site"},
+         "kalo-host publish: cannot create the folder " + (dir / "afile") +
+             ": a file of that name is in the way\n"},
+        {{"publish", p, ""},
+         "kalo-host publish: the target folder is empty: name the folder to publish into\n"},
+        // The dialog's ranges: sizes of its size lists, up-down ranges of its edits.
+        {{"set", p, "m_nFontSize=0"},
+         "kalo-host set: malformed value '0' for m_nFontSize: expected a number from 6 to 160\n"},
+        {{"set", p, "m_nFontSize=-5"},
+         "kalo-host set: malformed value '-5' for m_nFontSize: expected a number from 6 to 160\n"},
+        {{"set", p, "m_nFontSize=2147483647"},
+         "kalo-host set: malformed value '2147483647' for m_nFontSize: expected a number from 6 to 160\n"},
+        {{"set", p, "m_nHeaderFontSize=161"},
+         "kalo-host set: malformed value '161' for m_nHeaderFontSize: expected a number from 6 to 160\n"},
+        {{"set", p, "m_nBorderWidth=-3"},
+         "kalo-host set: malformed value '-3' for m_nBorderWidth: expected a number from 0 to 99\n"},
+        {{"set", p, "m_nBorderRadius=100"},
+         "kalo-host set: malformed value '100' for m_nBorderRadius: expected a number from 0 to 99\n"},
+        {{"set", p, "m_mapBreakpoints[768]=-4"},
+         "kalo-host set: malformed value '-4' for m_mapBreakpoints: expected a font size in points from 6 to "
+         "160, such as "
+         "18\n"},
+        {{"set", p, "m_mapBreakpoints[768]=5|x"},
+         "kalo-host set: malformed value '5|x' for m_mapBreakpoints: expected a font size in points from 6 "
+         "to 160, such "
+         "as 18\n"},
+        {{"set", p, "m_mapBreakpoints[0]=12"},
+         "kalo-host set: malformed breakpoint '0': expected -1 or a page width in pixels such as 768\n"},
+        {{"set", p, "m_mapBreakpoints[-2]=12"},
+         "kalo-host set: malformed breakpoint '-2': expected -1 or a page width in pixels such as 768\n"},
+        // A secret is never echoed, not even when it is malformed.
+        {{"set", p, "m_strMySQLPassword=s3cr\xFFt"},
+         "kalo-host set: malformed value for m_strMySQLPassword: expected UTF-8 text\n"},
+        {{"remove", p}, "kalo-host remove: --calendar N is needed: the calendar to remove, counted from 1\n"},
+        {{"remove", p, "--calendar", "1"},
+         "kalo-host remove: calendar 1 is the project's only calendar; a project keeps at least one\n"},
+        {{"move", p, "--calendar", "1", "--to", "2"},
+         "kalo-host move: --to 2 is not a place in this project; it has 1 calendars, counted from 1\n"},
+        {{"move", p, "--calendar", "1"},
+         "kalo-host move: --to M is needed: the place to move the calendar to, counted from 1\n"},
+        // Outputs never replace the project they read, nor any file unasked.
+        {{"record", "export", p, p},
+         "kalo-host record: " + p + " is the file this command reads; name another file\n"},
+        {{"record", "export", p, p, "--force"},
+         "kalo-host record: " + p + " is the file this command reads; name another file\n"},
+        {{"record", "export", p, dir / "afile"},
+         "kalo-host record: " + (dir / "afile") + " already exists (--force replaces it)\n"},
+        {{"preview", p, p, "--force"},
+         "kalo-host preview: " + p + " is the file this command reads; name another file\n"},
+        {{"preview", p, p},
+         "kalo-host preview: " + p + " is the file this command reads; name another file\n"},
+        {{"preview", p, dir / "afile"},
+         "kalo-host preview: " + (dir / "afile") + " already exists (--force replaces it)\n"},
+        {{"info", "--bitmap", p}, "kalo-host info: " + p + " already exists (--force replaces it)\n"},
+        {{"record", "import", p, p, "--force"},
+         "kalo-host record: " + p + " is the file this command reads; name another file\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const HostRun run = RunHost(c.args);
+        EXPECT_EQ(run.status, 2) << c.args[1];
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadBytes(p), good) << c.err;
+    }
+    EXPECT_EQ(ReadBytes(dir / "afile"), "x");
+    EXPECT_EQ(Show(p), Show(p)); // still a project that opens
+    // Asked to, the outputs replace an existing file that is not the project.
+    EXPECT_EQ(RunHost({"record", "export", p, dir / "afile", "--force"}).status, 0);
+    EXPECT_EQ(ReadBytes(dir / "afile").substr(0, 4), std::string("\x64\0\0\0", 4));
+    EXPECT_EQ(RunHost({"preview", p, dir / "afile", "--force", "--size", "20x10"}).status, 0);
+    EXPECT_EQ(RunHost({"info", "--bitmap", dir / "afile", "--force"}).status, 0);
+    EXPECT_EQ(ReadBytes(dir / "afile").substr(1, 3), "PNG");
+}
+
+// Each calendar has its own m_nID, and calendars are listed, removed and moved by number.
+TEST_F(HostCliTest, CalendarsAreListedRemovedAndMoved)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"add", p}).status, 0);
+    WriteBytes(dir / "e.csv", "Party;2024-05-01\n");
+    ASSERT_EQ(RunHost({"set", p, "--calendar", "2", "m_nBorderWidth=5", "m_nDataSource=0",
+                       "m_strFileName=e.csv", "m_rect=10,20,410,320"})
+                  .status,
+              0);
+    EXPECT_EQ(RunHost({"list", p}).out, "calendar 1: m_nID 1, (none), 10 events, 800x600 at 0,0\n"
+                                        "calendar 2: m_nID 2, CSV (local) e.csv, 400x300 at 10,20\n");
+
+    // A project made from calendar 2's record, then a calendar added: a new number, not 2 again.
+    ASSERT_EQ(RunHost({"record", "export", p, dir / "c2.bin", "--calendar", "2"}).status, 0);
+    ASSERT_EQ(RunHost({"record", "import", dir / "c2.bin", dir / "q.kalo"}).status, 0);
+    const HostRun added = RunHost({"add", dir / "q.kalo"});
+    EXPECT_EQ(added.out, dir / "q.kalo" + ": added calendar 2 (m_nID 3)\n");
+    EXPECT_EQ(LinesStartingWith(Show(dir / "q.kalo", {"--calendar", "2"}), "m_nID"), "m_nID = 3\n");
+    const HostRun duplicate = RunHost({"set", dir / "q.kalo", "--calendar", "2", "m_nID=2"});
+    EXPECT_EQ(duplicate.status, 2);
+    EXPECT_EQ(duplicate.err, "kalo-host set: m_nID 2 is calendar 1's; each calendar has its own\n");
+
+    const HostRun moved = RunHost({"move", p, "--calendar", "2", "--to", "1"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(moved.out, p + ": calendar 2 is now calendar 1\n");
+    EXPECT_EQ(LinesStartingWith(Show(p), "m_nBorderWidth"), "m_nBorderWidth = 5\n");
+    ASSERT_EQ(RunHost({"publish", p, dir / "site"}).status, 0);
+    const std::string page = ReadBytes(dir / "site/index.html");
+    EXPECT_NE(page.find("#KaloCalendar1\r\n{\r\n   border: 5px solid"), std::string::npos);
+
+    const HostRun removed = RunHost({"remove", p, "--calendar", "1"});
+    ASSERT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(removed.out, p + ": removed calendar 1; 1 calendar left\n");
+    EXPECT_EQ(RunHost({"list", p}).out, "calendar 1: m_nID 1, (none), 10 events, 800x600 at 0,0\n");
+}
+
+// The project keeps its mode and owner, a link stays a link, a read-only project is not
+// replaced; the same for the files publishing replaces.
+TEST_F(HostCliTest, ReplacedFilesKeepModeOwnerAndLinks)
+{
+    namespace fs = std::filesystem;
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(RunHost({"set", p, "m_strMySQLPassword=secret"}).status, 0);
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::create_symlink("p.kalo", dir / "link.kalo");
+    ASSERT_EQ(RunHost({"set", dir / "link.kalo", "m_nWeekStart=1"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.kalo"));
+    EXPECT_EQ(LinesStartingWith(Show(p), "m_nWeekStart"), "m_nWeekStart = 1\n");
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+    const std::string before = ReadBytes(p);
+    for (const std::string& path : {p, dir / "link.kalo"})
+    {
+        const HostRun refused = RunHost({"set", path, "m_nWeekStart=0"});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "kalo-host set: cannot write the project " + path + ": Permission denied\n");
+        EXPECT_EQ(ReadBytes(p), before);
+    }
+    EXPECT_EQ(RunHost({"new", p, "--force"}).status, 2);
+    EXPECT_EQ(ReadBytes(p), before);
+
+    // A published page that is a link to the designer's own file, and a widget file of its own mode.
+    const std::string site = dir / "site";
+    fs::create_directories(site);
+    fs::create_directories(dir / "pages");
+    WriteBytes(dir / "pages/calendar.html", "old");
+    fs::permissions(dir / "pages/calendar.html",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("../pages/calendar.html", site + "/index.html");
+    WriteBytes(site + "/kalo-calendar.min.js", "old");
+    fs::permissions(site + "/kalo-calendar.min.js", fs::perms::owner_all | fs::perms::others_read);
+    ASSERT_EQ(RunHost({"publish", p, site}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(site + "/index.html"));
+    EXPECT_TRUE(ReadBytes(dir / "pages/calendar.html").starts_with("<!DOCTYPE html>"));
+    EXPECT_EQ(fs::status(dir / "pages/calendar.html").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_NE(ReadBytes(site + "/kalo-calendar.min.js"), "old");
+    EXPECT_EQ(fs::status(site + "/kalo-calendar.min.js").permissions(),
+              fs::perms::owner_all | fs::perms::others_read);
+}
+
+namespace
+{
+// A pid that ran and ended: its temporaries are stale.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+} // namespace
+
+// Everything of a publish or nothing: the designer's own pages stay, a page that cannot be
+// written or a widget file the module did not write leaves the site as it was.
+TEST_F(HostCliTest, PublishWritesEverythingOrNothing)
+{
+    namespace fs = std::filesystem;
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string site = dir / "site";
+    fs::create_directories(site);
+    WriteBytes(site + "/index.php", "<?php echo 'mine'; ?>");
+    // Left by a killed run, and one of a run still going (this test's own number).
+    const std::string stale = site + "/.kalo-tmp-" + std::to_string(EndedProcess()) + "-1-index.html";
+    const std::string live = site + "/.kalo-tmp-" + std::to_string(getpid()) + "-1-index.html";
+    WriteBytes(stale, "partial");
+    WriteBytes(live, "partial");
+    const HostRun run = RunHost({"publish", p, site});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(site + "/index.php"), "<?php echo 'mine'; ?>");
+    EXPECT_EQ(run.err,
+              "kalo-host publish: warning: " + site +
+                  "/index.php was not written by kalo-host and stays; a web server may show it instead of "
+                  "index.html\n");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+
+    // The page's name is taken by a folder: nothing of this publish is left.
+    const std::string blocked = dir / "blocked";
+    fs::create_directories(blocked + "/index.html");
+    const HostRun page = RunHost({"publish", p, blocked});
+    EXPECT_EQ(page.status, 2);
+    EXPECT_EQ(page.err, "kalo-host publish: cannot write " + blocked +
+                            "/index.html: Is a directory; nothing was published\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(blocked), fs::directory_iterator()), 1);
+
+    // The module cannot write its stylesheet (its folder's name is taken by its script): no site.
+    const HostRun widget =
+        RunHost({"publish", p, dir / "fresh", "--publish-folder", "css|kalo-calendar.min.js"});
+    EXPECT_EQ(widget.status, 2);
+    EXPECT_EQ(widget.err,
+              "kalo-host publish: the module did not write kalo-calendar.min.js/kalo-calendar.min.css (Not "
+              "a directory); nothing was published\n");
+    EXPECT_FALSE(fs::exists(dir / "fresh"));
+
+    // No jQuery: no folder either.
+    EXPECT_EQ(RunHost({"publish", p, dir / "nojq", "--jquery", dir / "none.js"}).status, 2);
+    EXPECT_FALSE(fs::exists(dir / "nojq"));
+}
+
+// Data-source problems that leave a calendar without events are warnings, prefixed, one line
+// each; --strict makes them an error and publishes nothing.
+TEST_F(HostCliTest, PublishWarnsAboutDataSources)
+{
+    const std::string p = dir / "p.kalo";
+    std::filesystem::copy_file(KALO_SOURCE_DIR "/tests/data/access/notadb.mdb", dir / "notadb.mdb");
+    const std::string warning = "kalo-host publish: warning: calendar 1: ";
+    const std::string rest = "; the calendar shows no events from its data source\n";
+    struct Case
+    {
+        std::vector<std::string> settings;
+        std::string err; // exactly, or empty for "every line a warning, one naming the file"
+    };
+    const std::vector<Case> cases = {
+        {{"m_nDataSource=0"}, warning + "m_strFileName is empty" + rest},
+        {{"m_nDataSource=0", "m_strFileName=missing.csv"},
+         warning + "the CSV file " + (dir / "missing.csv") + " cannot be read: No such file or directory" +
+             rest},
+        {{"m_nDataSource=3"},
+         warning + "m_strFileName is empty" + rest + warning + "m_strTable is empty" + rest},
+        {{"m_nDataSource=3", "m_strFileName=notadb.mdb", "m_strTable=Events"}, ""},
+        {{"m_nDataSource=1"}, warning + "m_strURL is empty" + rest},
+        {{"m_nDataSource=4"}, warning + "m_strURL is empty" + rest},
+        {{"m_nDataSource=2"},
+         warning + "m_strMySQLServer is empty" + rest + warning + "m_strMySQLTable is empty" + rest},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(RunHost({"new", p, "--force"}).status, 0);
+        std::vector<std::string> set{"set", p};
+        set.insert(set.end(), c.settings.begin(), c.settings.end());
+        ASSERT_EQ(RunHost(set).status, 0);
+        const HostRun run = RunHost({"publish", p, dir / "site"});
+        EXPECT_EQ(run.status, 0) << c.settings[0] << run.err;
+        if (!c.err.empty())
+            EXPECT_EQ(run.err, c.err);
+        else
+        {
+            EXPECT_NE(run.err.find(dir / "notadb.mdb"), std::string::npos) << run.err;
+            for (size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1)
+                EXPECT_EQ(run.err.substr(start, warning.size()), warning) << run.err;
+        }
+        const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
+        EXPECT_EQ(strict.status, 2);
+        EXPECT_TRUE(strict.err.starts_with(c.err.empty() ? warning : c.err)) << strict.err;
+        EXPECT_TRUE(strict.err.ends_with(" (--strict); nothing was published\n")) << strict.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+    }
+
+    // A relative file name is read from the project's folder, wherever kalo-host runs.
+    ASSERT_EQ(RunHost({"new", p, "--force"}).status, 0);
+    WriteBytes(dir / "events.csv", "Party;2024-05-01;;;;#FF0000;\n");
+    ASSERT_EQ(RunHost({"set", p, "m_nDataSource=0", "m_strFileName=events.csv"}).status, 0);
+    const ScratchFolder elsewhere;
+    const HostRun run = RunHost({"publish", p, dir / "site"}, elsewhere.path().string());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(ReadBytes(dir / "site/index.html").find("name: 'Party'"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "site/events.csv"));
+    EXPECT_TRUE(Show(p).ends_with(
+        "# m_strFileName is read from the project's folder: " + (dir / "events.csv") + "\n"));
+}
+
+// Event lines are stored as given, with a warning for each the calendar will not show as
+// intended; every change is reported in one line.
+TEST_F(HostCliTest, SetWarnsAboutEventLinesAndSaysWhatChanged)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    struct Line
+    {
+        std::string text;
+        std::string problem; // empty when the line is fine
+    };
+    const std::vector<Line> lines = {
+        {"A|2026-02-30", "'2026-02-30' is not a date YYYY-MM-DD: the calendar does not show it"},
+        {"B|2026-13-01", "'2026-13-01' is not a date YYYY-MM-DD: the calendar does not show it"},
+        {"C|2026-01-05|25:99", "'25:99' is not a time HH:MM: the event shows without its time"},
+        {"D|2026/01/05", "'2026/01/05' is not a date YYYY-MM-DD: the calendar does not show it"},
+        {"E", "no start date (NAME|YYYY-MM-DD|...): the calendar does not show it"},
+        {"F|2026-01-05||2026-01-04", "it ends before it starts: the event shows on its start day only"},
+        {"G|2026-01-05|10:00||09:59", "it ends before it starts: the event shows on its start day only"},
+        {"H|2026-01-05|10:00:60", "'10:00:60' is not a time HH:MM: the event shows without its time"},
+        {"I|2026-01-05||2026-02-29",
+         "'2026-02-29' is not a date YYYY-MM-DD: the event shows on its start day only"},
+        {"J|2024-02-29|9:05|2024-03-01|23:59:59|#FF0000|https://example.com/", ""},
+        {"K|2026-1-5", ""},
+        {"L|2026-01-05|10:00|2026-01-05|10:00", ""},
+    };
+    std::string file;
+    std::string expected;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        file += lines[i].text + "\r\n" + (i == 3 ? "\r\n" : ""); // a blank line shifts the numbers
+        if (!lines[i].problem.empty())
+            expected += "kalo-host set: warning: " + (dir / "e.txt") + " line " +
+                        std::to_string(i + 1 + (i > 3)) + ": " + lines[i].problem + "\n";
+    }
+    WriteBytes(dir / "e.txt", file);
+    HostRun run = RunHost({"set", p, "m_arrEvents=@" + (dir / "e.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(run.out, "calendar 1: m_arrEvents 10 -> 12 events\n");
+    EXPECT_EQ(LinesStartingWith(Show(p), "m_arrEvents[4]"), "m_arrEvents[4] = E\n");
+
+    run = RunHost({"set", p, "m_arrEvents[0]=X|2026-02-31"});
+    EXPECT_EQ(
+        run.err,
+        "kalo-host set: warning: m_arrEvents[0]: '2026-02-31' is not a date YYYY-MM-DD: the calendar does "
+        "not show it\n");
+    EXPECT_EQ(run.out, "calendar 1: m_arrEvents[0] A|2026-02-30 -> X|2026-02-31\n");
+
+    // Old Mac line ends are line ends too.
+    WriteBytes(dir / "cr.txt", "One|2026-01-01\rTwo|2026-01-02\r");
+    run = RunHost({"set", p, "m_arrEvents=@" + (dir / "cr.txt")});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "calendar 1: m_arrEvents 12 -> 2 events\n");
+
+    WriteBytes(dir / "empty.txt", "\n \n");
+    run = RunHost({"set", p, "m_arrEvents=@" + (dir / "empty.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "kalo-host set: warning: " + (dir / "empty.txt") +
+                           " holds no event lines: the calendar's own list is now empty\n");
+    EXPECT_EQ(run.out, "calendar 1: m_arrEvents 2 -> 0 events\n");
+
+    struct Change
+    {
+        std::vector<std::string> assignments;
+        std::string out;
+    };
+    const std::vector<Change> changes = {
+        {{"m_clrAccent=#2E7D32", "m_nWeekStart=1"},
+         "calendar 1: m_nWeekStart 0 -> 1, m_clrAccent #8773C1 -> #2E7D32\n"},
+        {{"m_nWeekStart=1"}, "calendar 1: nothing changed\n"},
+        {{"m_strMySQLPassword=hunter2"}, "calendar 1: m_strMySQLPassword changed\n"},
+        {{"m_strMySQLPassword="}, "calendar 1: m_strMySQLPassword removed\n"},
+        {{"m_strURL=https://example.com/" + std::string(60, 'x')},
+         "calendar 1: m_strURL (empty) -> https://example.com/xxxxxxxxxxxxxxxxxxxx...\n"},
+        {{"m_mapBreakpoints[768]=12"}, "calendar 1: m_mapBreakpoints[768] (none) -> 12\n"},
+        {{"m_mapBreakpoints[768]="}, "calendar 1: m_mapBreakpoints[768] 12 -> (none)\n"},
+        {{"m_rect=0,0,400,300"}, "calendar 1: m_rect 0,0,800,600 -> 0,0,400,300\n"},
+    };
+    for (const Change& c : changes)
+    {
+        std::vector<std::string> args{"set", p};
+        args.insert(args.end(), c.assignments.begin(), c.assignments.end());
+        run = RunHost(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+
+    // The other commands that write say so; the page's language is the calendar's.
+    run = RunHost({"preview", p, dir / "p.png", "--size", "24x12"});
+    EXPECT_EQ(run.out, "Wrote " + (dir / "p.png") + " (24x12)\n");
+    ASSERT_EQ(RunHost({"set", p, "m_strLanguage=de"}).status, 0);
+    ASSERT_EQ(RunHost({"publish", p, dir / "site"}).status, 0);
+    EXPECT_TRUE(ReadBytes(dir / "site/index.html").starts_with("<!DOCTYPE html>\r\n<html lang=\"de\">\r\n"));
+}
+
+// The README's kalo-host examples run as written from the top folder of a fresh clone (here a
+// folder holding the clone's examples/); those that open a window are left out.
+TEST(HostCliReadme, ExamplesRunAsWritten)
+{
+    const ScratchFolder top;
+    std::filesystem::create_directory_symlink(KALO_SOURCE_DIR "/examples", top / "examples");
+    const std::string readme = ReadBytes(KALO_SOURCE_DIR "/README.md");
+    const size_t section = readme.find("## Using kalo-host");
+    ASSERT_NE(section, std::string::npos);
+    const std::string prefix = "    build/bin/kalo-host ";
+    int ran = 0;
+    for (size_t start = readme.find(prefix, section);
+         start != std::string::npos && start < readme.find("\n## ", section + 1);
+         start = readme.find(prefix, start + 1))
+    {
+        std::string line =
+            readme.substr(start + prefix.size(), readme.find('\n', start) - start - prefix.size());
+        line = line.substr(0, line.find(" #"));
+        std::vector<std::string> args;
+        for (size_t at = 0; at < line.size();)
+        {
+            const size_t space = std::min(line.find(' ', at), line.size());
+            if (space > at)
+                args.push_back(line.substr(at, space - at));
+            at = space + 1;
+        }
+        if (args[0] == "edit" || args[0] == "select-page")
+            continue;
+        const HostRun run = RunHost(args, top.path().string());
+        EXPECT_EQ(run.status, 0) << line << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << line;
+        ++ran;
+    }
+    EXPECT_GE(ran, 14);
+    EXPECT_TRUE(std::filesystem::exists(top / "site/index.html"));
+}

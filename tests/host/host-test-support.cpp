@@ -24,19 +24,27 @@ ScratchFolder::~ScratchFolder()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-HostRun RunHost(const std::vector<std::string>& args, const std::string& folder)
+namespace
+{
+struct Started
+{
+    pid_t pid = -1;
+    std::string outPath;
+    std::string errPath;
+};
+
+Started StartHost(const std::vector<std::string>& args, const std::string& folder,
+                  const ScratchFolder& capture, size_t n)
 {
     const char* host = std::getenv("KALO_HOST");
     if (!host)
         throw std::runtime_error("KALO_HOST is not set");
-    const ScratchFolder capture;
-    const std::string outPath = capture / "stdout";
-    const std::string errPath = capture / "stderr";
-    const pid_t child = fork();
-    if (child == 0)
+    Started started{-1, capture / ("stdout" + std::to_string(n)), capture / ("stderr" + std::to_string(n))};
+    started.pid = fork();
+    if (started.pid == 0)
     {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = open(started.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(started.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
         if (!folder.empty() && chdir(folder.c_str()) != 0)
@@ -49,13 +57,37 @@ HostRun RunHost(const std::vector<std::string>& args, const std::string& folder)
         execv(host, argv.data());
         _exit(127);
     }
+    return started;
+}
+
+HostRun Wait(const Started& started)
+{
     int wstatus = 0;
-    waitpid(child, &wstatus, 0);
+    waitpid(started.pid, &wstatus, 0);
     HostRun run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
+    run.out = ReadBytes(started.outPath);
+    run.err = ReadBytes(started.errPath);
     return run;
+}
+} // namespace
+
+HostRun RunHost(const std::vector<std::string>& args, const std::string& folder)
+{
+    const ScratchFolder capture;
+    return Wait(StartHost(args, folder, capture, 0));
+}
+
+std::vector<HostRun> RunHostsTogether(const std::vector<std::vector<std::string>>& commands)
+{
+    const ScratchFolder capture;
+    std::vector<Started> started;
+    for (size_t i = 0; i < commands.size(); ++i)
+        started.push_back(StartHost(commands[i], {}, capture, i));
+    std::vector<HostRun> runs;
+    for (const Started& s : started)
+        runs.push_back(Wait(s));
+    return runs;
 }
 
 std::string ReadBytes(const std::string& path)

@@ -30,6 +30,9 @@ struct HostRun
 
 /// Runs $KALO_HOST with the arguments and waits for it; in `folder` when one is given.
 [[nodiscard]] HostRun RunHost(const std::vector<std::string>& args, const std::string& folder = {});
+/// Starts one $KALO_HOST per argument list, all before waiting for any, so that they run at the
+/// same time; waits for every one of them.
+[[nodiscard]] std::vector<HostRun> RunHostsTogether(const std::vector<std::vector<std::string>>& commands);
 
 [[nodiscard]] std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

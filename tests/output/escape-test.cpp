@@ -63,6 +63,7 @@ const std::vector<CString> kHostile = {
     u"\t\v\b\x1b",                            // other control characters
     u"\\x3C/script>",                         // text that looks like the escape itself
     u"Zoë 日本 😀",                            // non-ASCII text and a surrogate pair, kept as they are
+    u"$ID$ID$",                               // the host's marker, overlapping itself
 };
 } // namespace
 
@@ -85,6 +86,10 @@ TEST(AppendJsString, OrdinaryAndSpecialCharacters)
         {u"<!--", u"\\x3C!--"},
         {u"<?php phpinfo(); ?>", u"\\x3C?php phpinfo(); ?>"}, // would run on a page served through PHP
         {u"Zoë", u"Zoë"},
+        // The host replaces every "$ID$" it finds in the page texts; other dollars stay.
+        {u"Price $ID$ here", u"Price \\x24ID$ here"},
+        {u"$ID$ID$", u"\\x24ID\\x24ID$"},
+        {u"$id$ $ID $5", u"$id$ $ID $5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Js(c.in), c.out) << c.in.ToUtf8();
@@ -114,6 +119,7 @@ TEST(AppendJsString, HostileValuesCannotEndTheScriptElementOrTheLine)
         SCOPED_TRACE(value.ToUtf8());
         EXPECT_EQ(escaped.Find(u"</"), -1);
         EXPECT_EQ(escaped.Find(u"<!"), -1);
+        EXPECT_EQ(escaped.Find(u"$ID$"), -1);
         for (const char16_t c : escaped.view())
         {
             EXPECT_GE(c, 0x20) << "raw control character";
@@ -135,6 +141,8 @@ TEST(AppendCssString, OrdinaryAndSpecialCharacters)
         {u"</style>", u"\\3C /style>"},
         {u"a\nb\r\fc", u"a\\0A b\\0D \\0C c"},
         {u"Zoë 明朝", u"Zoë 明朝"},
+        {u"$ID$ID$ Sans", u"\\24 ID\\24 ID$ Sans"},
+        {u"$5 Font$", u"$5 Font$"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Css(c.in), c.out) << c.in.ToUtf8();
@@ -147,6 +155,7 @@ TEST(AppendCssString, HostileValuesStayInsideTheQuotes)
         const CString escapedText = Css(value);
         const std::u16string_view escaped = escapedText.view();
         SCOPED_TRACE(value.ToUtf8());
+        EXPECT_EQ(escaped.find(u"$ID$"), std::u16string_view::npos);
         for (size_t i = 0; i < escaped.size(); ++i)
         {
             const char16_t c = escaped[i];

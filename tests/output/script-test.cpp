@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <ctime>
 #include <functional>
 #include <string>
@@ -182,7 +184,7 @@ TEST(Script, EmptyListAndOneLineList)
                        "   {\n"
                        "      id: 1,\n"
                        "      name: 'Solo',\n"
-                       "      date: '2024-02-29 09:00',\n"
+                       "      date: ['2024-02-29 09:00', '2024-02-29 18:00'],\n"
                        "      color: '',\n"
                        "      type: 'event',\n"
                        "      url: ''\n"
@@ -204,7 +206,11 @@ TEST(Script, DateText)
         {u"Lunch|2023-08-12|12:00:00|||#3788d8", u'|', u"'2023-08-12 12:00:00'"},
         {u"Long Event|2023-08-07||2023-08-10||#3788d8", u'|', u"['2023-08-07', '2023-08-10']"},
         {u"Range|2023-08-07||2023-08-10|17:00", u'|', u"['2023-08-07', '2023-08-10 17:00']"},
-        {u"End time alone|2023-08-07|||17:00", u'|', u"'2023-08-07'"},
+        // An end time without an end date ends on the start day.
+        {u"End time alone|2023-08-07|||17:00", u'|', u"['2023-08-07', '2023-08-07 17:00']"},
+        {u"Standup|2027-01-04|10:00||11:30|#FF0000", u'|', u"['2027-01-04 10:00', '2027-01-04 11:30']"},
+        {u"Access row;2025-03-12;10:00;;11:30", u';', u"['2025-03-12 10:00', '2025-03-12 11:30']"},
+        {u"No date|||||", u'|', u"''"},
         {u"Name only", u'|', u"''"},
         {u"", u'|', u"''"},
         {u"Semicolons;2023-08-07;08:00;2023-08-09;", u';', u"['2023-08-07 08:00', '2023-08-09']"},
@@ -269,9 +275,12 @@ TEST(Script, OptionsFollowTheSettings)
 
 TEST(Script, DataSourceChoosesTheEventsSection)
 {
-    const CString optionsOnly = Script([](CMarvaneExtension& e) { e.m_nDataSource = 6; });
-    EXPECT_EQ(optionsOnly, WithCrLf(kDefaultOptions)) << "an unknown source writes no events section";
-    EXPECT_EQ(Script([](CMarvaneExtension& e) { e.m_nDataSource = -1; }), optionsOnly);
+    // An unknown source (a damaged record) still defines the events the options name.
+    const CString optionsOnly = WithCrLf(kDefaultOptions);
+    for (const int unknown : {6, -1, INT_MIN, INT_MAX})
+        EXPECT_EQ(Script([unknown](CMarvaneExtension& e) { e.m_nDataSource = unknown; }),
+                  WithCrLf("   var events = [\n   ];\n") + optionsOnly)
+            << unknown;
 
     const struct
     {

@@ -1,10 +1,16 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -79,4 +85,93 @@ TEST(CFile, ArchiveOverADiskFile)
     }
     CFile missing;
     EXPECT_FALSE(missing.Open(CString::FromUtf8(dir / "none.bin"), CFile::modeRead));
+}
+
+TEST(CFileReplacement, WaitsUnderAHiddenNameEndingLikeTheFile)
+{
+    TempFolder dir;
+    const std::string path = dir / "index.php";
+    ASSERT_TRUE(WriteFileAtomically(path, "old", 3));
+    {
+        CFileReplacement replacement;
+        ASSERT_TRUE(replacement.Prepare(path, "new", 3));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / ""))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 2u);
+        const std::string temp = names[0] == "index.php" ? names[1] : names[0];
+        // Hidden, and ending in .php so that a server would run it, never show it as text.
+        EXPECT_TRUE(temp.starts_with(".kalo-tmp-" + std::to_string(::getpid()) + "-")) << temp;
+        EXPECT_TRUE(temp.ends_with("-index.php")) << temp;
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        EXPECT_EQ(bytes, "old");
+    }
+    // Never committed: the temporary is gone and the file as it was.
+    EXPECT_EQ(dir.Entries(), 1u);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "old");
+}
+
+TEST(CFileReplacement, KeepsModeWritesThroughLinksAndRefusesReadOnlyFiles)
+{
+    TempFolder dir;
+    const std::string target = dir / "target.txt";
+    ASSERT_TRUE(WriteFileAtomically(target, "first", 5));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target.txt", dir / "link.txt");
+    ASSERT_TRUE(WriteFileAtomically(dir / "link.txt", "second", 6));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "second");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(ResolveLinks(dir / "link.txt"), target);
+
+    fs::permissions(target, fs::perms::owner_read);
+    const FileResult refused = WriteFileAtomically(dir / "link.txt", "third", 5);
+    EXPECT_EQ(refused.error, EACCES);
+    EXPECT_EQ(refused.Reason(), "Permission denied");
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "second");
+    EXPECT_EQ(dir.Entries(), 2u);
+    EXPECT_EQ(ReadWholeFile(dir / "", bytes).error, EISDIR);
+}
+
+TEST(CFileReplacement, RemovesTemporariesOfEndedRuns)
+{
+    TempFolder dir;
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(ended, &status, 0);
+    const std::string stale = dir / "" + std::string(".kalo-tmp-") + std::to_string(ended) + "-7-other.txt";
+    const std::string running =
+        dir / "" + std::string(".kalo-tmp-") + std::to_string(::getpid()) + "-7-other.txt";
+    const std::string foreign = dir / ".kalo-tmp-notanumber-other.txt";
+    for (const std::string& path : {stale, running, foreign})
+        ASSERT_TRUE(WriteFileAtomically(path, "x", 1));
+    ASSERT_TRUE(WriteFileAtomically(dir / "out.txt", "y", 1));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(foreign));
+}
+
+TEST(CFileLock, IsExclusiveAndFailsForMissingFiles)
+{
+    TempFolder dir;
+    CFileLock missing;
+    EXPECT_EQ(missing.Acquire(dir / "none").error, ENOENT);
+    const std::string path = dir / "p.txt";
+    ASSERT_TRUE(WriteFileAtomically(path, "a", 1));
+    CFileLock lock;
+    ASSERT_TRUE(lock.Acquire(path));
+    // Another program cannot take it while it is held (probed without waiting).
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
 }

@@ -92,6 +92,15 @@ TEST(AccessRows, FileThatIsNoDatabaseIsNamedInTheMessage)
     }
 }
 
+TEST(AccessRows, EmptyFileNameIsNotHandedToTheDriver)
+{
+    std::vector<CScriptedServices::CMessage> shown;
+    BOOL result = TRUE;
+    EXPECT_EQ(ReadRows("", u"Events", shown, &result), Lines{});
+    EXPECT_EQ(result, FALSE);
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST(AccessRows, DatabaseExceptionCarriesTheDriversText)
 {
     CDatabase database;

@@ -96,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Utf8WithoutMarkIsAnsi", kAnsiLocale, "Café;2025-03-05\n", {"CafÃ©;2025-03-05"}},
         // The C locale's character set is plain ASCII; its files are read as UTF-8.
         EncodingCase{"Utf8UnderTheCLocale", "C", "Café;2025-03-05\n", {"Café;2025-03-05"}},
+        // Where the locale expects UTF-8, a file that is not UTF-8 is read as Windows-1252,
+        // whole: one stray byte decides it, and overlong forms and surrogates are not UTF-8.
+        EncodingCase{"Windows1252UnderAUtf8Locale", "C.UTF-8",
+                     "Caf\xE9 M\xFCller \x96 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n", kCafeLines},
+        EncodingCase{"Utf8UnderAUtf8Locale", "C.UTF-8",
+                     "Café Müller – Lesung;2025-03-14;19:00\nParty;2025-03-05", kCafeLines},
+        EncodingCase{"Windows1252UnderTheCLocale", "C", "Caf\xE9;2025-03-05\n", {"Café;2025-03-05"}},
+        EncodingCase{"OneStrayByteMakesItWindows1252",
+                     "C.UTF-8",
+                     "Café \x80\n\x81\x8D\x9F",
+                     {"CafÃ© €", "\u0081\u008DŸ"}},
+        EncodingCase{"OverlongAndSurrogateAreNotUtf8",
+                     "C.UTF-8",
+                     "\xC0\xAF\n\xED\xA0\x80\n\xF4\x90\x80\x80",
+                     {"À¯", "í\u00A0€", "ô\u0090€€"}},
         // A mark with nothing after it is no line; an odd last byte is no character.
         EncodingCase{"Utf16MarkOnly", "C", "\xFF\xFE", {}},
         EncodingCase{"Utf16OddLength", "C", Utf16LeWithBom(u"ab") + "c", {"ab"}},
@@ -237,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                     u"   var events = [\n   {\n      name: 'a,b',\n      date: '2025-03-05',\n"
                     u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
         SectionCase{"EndTimeWithoutEndDate", u"|", "Lunch|2025-03-12|12:00||13:00\n",
-                    u"   var events = [\n   {\n      name: 'Lunch',\n      date: '2025-03-12 12:00',\n"
+                    u"   var events = [\n   {\n      name: 'Lunch',\n      date: ['2025-03-12 12:00', "
+                    u"'2025-03-12 13:00'],\n"
                     u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
         // Outside text: it stays inside its strings and the script element, and links that
         // would run script when chosen are dropped.

@@ -36,6 +36,9 @@ TEST(PhpString, EscapesBackslashAndQuoteOnly)
                       {u"\\'", u"\\\\\\'"},
                       // Single-quoted PHP strings interpolate nothing and know no other escapes.
                       {u"$x {$y} \"q\" \\n ?> é", u"$x {$y} \"q\" \\\\n ?> é"},
+                      // The host would replace "$ID$": the literal is split inside it.
+                      {u"pa$ID$ss", u"pa$' . 'ID$ss"},
+                      {u"$ID$ID$", u"$' . 'ID$' . 'ID$"},
                   });
 }
 
@@ -49,6 +52,7 @@ TEST(PhpDoubleQuotedString, EscapesBackslashQuoteAndDollar)
                                                    // A dollar sign would interpolate a PHP variable.
                                                    {u"price > $mysql_password", u"price > \\$mysql_password"},
                                                    {u"{$db}", u"{\\$db}"},
+                                                   {u"$ID$", u"\\$ID\\$"},
                                                    // A backslash would start a PHP escape (\n, \x41).
                                                    {u"a\\nb\\x41", u"a\\\\nb\\\\x41"},
                                                });

@@ -25,3 +25,11 @@ INSERT INTO events (name, startdate, starttime, enddate, endtime, color, url, pu
 CREATE TABLE `odd``name` (name VARCHAR(255), startdate VARCHAR(20), starttime VARCHAR(20),
   enddate VARCHAR(20), endtime VARCHAR(20), color VARCHAR(20), url VARCHAR(255));
 INSERT INTO `odd``name` VALUES ('Odd', '2025-04-01', ' ', ' ', NULL, '#123456', 'mailto:odd@example.com');
+-- A character beyond the Basic Multilingual Plane, and an end time without an end date.
+SET NAMES utf8mb4;
+CREATE TABLE extra (name VARCHAR(255), startdate DATE, starttime TIME NULL, enddate DATE NULL,
+  endtime TIME NULL, color VARCHAR(20) NULL, url VARCHAR(255) NULL) CHARACTER SET utf8mb4;
+INSERT INTO extra VALUES ('Birthday 😀', '2025-03-20', '10:00', NULL, '11:30', NULL, NULL);
+-- A password holding the host's element marker, which publishing must leave as it is.
+CREATE USER 'marker'@'localhost' IDENTIFIED BY 'a$ID$b';
+GRANT SELECT ON kalo.* TO 'marker'@'localhost';

@@ -19,9 +19,17 @@ constexpr const char16_t* kCsvFeed =
     u"   {\r\n"
     u"      $handle = false;\r\n"
     u"   }\r\n"
-    u"   while ($handle !== false && ($row = fgetcsv($handle, 0, ';')) !== false) \r\n"
+    u"   if ($handle !== false)\r\n"
     u"   {\r\n"
-    u"      if ($row === array(null))\r\n"
+    u"      $text = (string) @stream_get_contents($handle);\r\n"
+    u"      fclose($handle);\r\n"
+    u"      $handle = fopen('php://temp', 'r+');\r\n"
+    u"      fwrite($handle, substr($text, 0, 3) === \"\\xEF\\xBB\\xBF\" ? substr($text, 3) : $text);\r\n"
+    u"      rewind($handle);\r\n"
+    u"   }\r\n"
+    u"   while ($handle !== false && ($row = fgetcsv($handle, 0, ';', '\"', '')) !== false) \r\n"
+    u"   {\r\n"
+    u"      if (trim(implode('', $row)) === '')\r\n"
     u"      {\r\n"
     u"         continue;\r\n"
     u"      }\r\n"
@@ -39,6 +47,10 @@ constexpr const char16_t* kCsvFeed =
     u"               $startdate .= $starttime;\r\n"
     u"            }\r\n"
     u"            $enddate = trim($row[array_search('enddate', $keys)]);\r\n"
+    u"            if (empty($enddate) && !empty(trim($row[array_search('endtime', $keys)])))\r\n"
+    u"            {\r\n"
+    u"               $enddate = trim($row[$i]);\r\n"
+    u"            }\r\n"
     u"            if (!empty($enddate))\r\n"
     u"            {\r\n"
     u"               $date = array();\r\n"
@@ -79,6 +91,10 @@ constexpr const char16_t* kCsvFeed =
     u"   }\r\n"
     u"   $events_json = json_encode($events, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | "
     u"JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);\r\n"
+    u"   if ($events_json === false)\r\n"
+    u"   {\r\n"
+    u"      $events_json = '[]';\r\n"
+    u"   }\r\n"
     u"?>\r\n"
     u"      var events = <?php echo $events_json; ?>;\r\n";
 
@@ -95,13 +111,18 @@ constexpr const char16_t* kMySqlFeed =
     u"   if ($db)\r\n"
     u"   {\r\n"
     u"      mysqli_select_db($db, $mysql_database);\r\n"
-    u"      mysqli_set_charset($db, 'utf8');\r\n"
+    u"      mysqli_set_charset($db, 'utf8mb4');\r\n"
     u"      $sql = \"SELECT * FROM `events`\";\r\n"
     u"      $result = mysqli_query($db, $sql);\r\n"
     u"      if ($result === false)\r\n"
     u"      {\r\n"
     u"         $sql_error = 'SQL QUERY ERROR: ' . mysqli_error($db);\r\n"
+    u"         error_log($sql_error);\r\n"
     u"      }\r\n"
+    u"   }\r\n"
+    u"   else\r\n"
+    u"   {\r\n"
+    u"      error_log('SQL CONNECTION ERROR: ' . mysqli_connect_error());\r\n"
     u"   }\r\n"
     u"   $events = array();\r\n"
     u"   $id = 1;\r\n"
@@ -115,6 +136,10 @@ constexpr const char16_t* kMySqlFeed =
     u"         $startdate .= $starttime;\r\n"
     u"      }\r\n"
     u"      $enddate = trim($row['enddate'] ?? '');\r\n"
+    u"      if (empty($enddate) && !empty(trim($row['endtime'] ?? '')))\r\n"
+    u"      {\r\n"
+    u"         $enddate = trim($row['startdate'] ?? '');\r\n"
+    u"      }\r\n"
     u"      if (!empty($enddate))\r\n"
     u"      {\r\n"
     u"         $date = array();\r\n"
@@ -153,11 +178,13 @@ constexpr const char16_t* kMySqlFeed =
     u"   }\r\n"
     u"   $events_json = json_encode($events, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | "
     u"JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);\r\n"
+    u"   if ($events_json === false)\r\n"
+    u"   {\r\n"
+    u"      $events_json = '[]';\r\n"
+    u"   }\r\n"
     u"?>\r\n"
     u"      var events = <?php echo $events_json; ?>;\r\n"
-    u"<?php if ($sql_error !== '') echo '      console.error(', json_encode($sql_error, "
-    u"JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | "
-    u"JSON_INVALID_UTF8_SUBSTITUTE), \");\\r\\n\"; ?>\r\n";
+    u"<?php if ($sql_error !== '') echo \"      console.error(\\\"SQL QUERY ERROR\\\");\\r\\n\"; ?>\r\n";
 
 constexpr const char16_t* kJsonFeed =
     u"<?php\r\n"
@@ -169,14 +196,33 @@ constexpr const char16_t* kJsonFeed =
     u"   {\r\n"
     u"      $events_json = false;\r\n"
     u"   }\r\n"
-    u"   $events = is_string($events_json) ? json_decode($events_json) : null;\r\n"
+    u"   if (is_string($events_json) && substr($events_json, 0, 3) === \"\\xEF\\xBB\\xBF\")\r\n"
+    u"   {\r\n"
+    u"      $events_json = substr($events_json, 3);\r\n"
+    u"   }\r\n"
+    u"   $events = is_string($events_json) ? json_decode($events_json, false, 512, "
+    u"JSON_INVALID_UTF8_SUBSTITUTE) : null;\r\n"
     u"   if (!is_array($events))\r\n"
     u"   {\r\n"
     u"      $events = array();\r\n"
     u"   }\r\n"
     u"   foreach ($events as $event)\r\n"
     u"   {\r\n"
-    u"      if (is_object($event) && isset($event->url) && is_string($event->url))\r\n"
+    u"      if (!is_object($event))\r\n"
+    u"      {\r\n"
+    u"         continue;\r\n"
+    u"      }\r\n"
+    u"      unset($event->__proto__);\r\n"
+    u"      foreach (array('id', 'name', 'date', 'color', 'type', 'url') as $key)\r\n"
+    u"      {\r\n"
+    u"         $value = property_exists($event, $key) ? $event->$key : '';\r\n"
+    u"         if (!is_string($value) && !($key == 'id' && is_int($value)) && !($key == 'date' && "
+    u"is_array($value) && count($value) == 2 && is_string($value[0]) && is_string($value[1])))\r\n"
+    u"         {\r\n"
+    u"            $event->$key = '';\r\n"
+    u"         }\r\n"
+    u"      }\r\n"
+    u"      if (isset($event->url))\r\n"
     u"      {\r\n"
     u"         if (preg_match('/^(javascript|vbscript|data):/i', preg_replace('/[\\x00-\\x20]+/', '', "
     u"$event->url)))\r\n"
@@ -187,6 +233,10 @@ constexpr const char16_t* kJsonFeed =
     u"   }\r\n"
     u"   $events_json = json_encode($events, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | "
     u"JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);\r\n"
+    u"   if ($events_json === false)\r\n"
+    u"   {\r\n"
+    u"      $events_json = '[]';\r\n"
+    u"   }\r\n"
     u"?>\r\n"
     u"   var events = <?php echo $events_json; ?>;\r\n";
 CMarvaneExtension& Ordinary(CMarvaneExtension& e, int source)
@@ -231,15 +281,17 @@ bool HasLine(const std::string& text, const std::string& line)
 
 TEST(ServerFeedText, SeparatorIsTheFirstCharacter)
 {
-    const std::pair<const char16_t*, const char*> cases[] = {{u"", ";"},    {u",", ","},   {u";,", ";"},
-                                                             {u"\t", "\t"}, {u"'", "\\'"}, {u"\\", "\\\\"}};
+    // PHP's reader throws for a separator of more than one byte in UTF-8: ";" is used instead.
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"", ";"},      {u",", ","},       {u";,", ";"}, {u"\t", "\t"}, {u"'", "\\'"},
+        {u"\\", "\\\\"}, {u"\x7F", "\x7F"}, {u"§", ";"},  {u"é,", ";"},  {u"😀", ";"}};
     for (const auto& [separator, written] : cases)
     {
         CMarvaneExtension e;
         e.m_strSeparator = separator;
         EXPECT_TRUE(HasLine(Feed(Ordinary(e, kSourceCsvOnline)),
                             std::string("   while ($handle !== false && ($row = fgetcsv($handle, 0, '") +
-                                written + "')) !== false) "))
+                                written + "', '\"', '')) !== false) "))
             << written;
     }
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -24,14 +25,24 @@ std::string MariaDbSocket()
     return dir.substr(0, dir.find('\n')) + "/mysqld.sock";
 }
 
-/// Runs the events section of `e` with php-cli, every notice shown, and returns the page.
+/// Runs the events section of `e` with php-cli, every notice shown, and returns the page. What
+/// the block logs goes to `dir`/error.log, as a web server's log would take it.
 std::string RunFeed(const CMarvaneExtension& e, const ScratchFolder& dir, const std::string& options = "")
 {
     CString block;
     AppendServerFeed(e, block);
     const std::string page = WriteIn(dir, "page.php", kBefore + block.ToUtf8() + kAfter);
-    return RunCommand("php -d display_errors=stdout -d error_reporting=-1 -d html_errors=0 " + options + " " +
-                      ShellQuote(page) + " 2>&1");
+    return RunCommand("php -d display_errors=stdout -d error_reporting=-1 -d html_errors=0 -d error_log=" +
+                      ShellQuote(dir / "error.log") + " " + options + " " + ShellQuote(page) + " 2>&1");
+}
+
+/// What the feed logged so far, emptied for the next run.
+std::string TakeLog(const ScratchFolder& dir)
+{
+    const std::string path = dir / "error.log";
+    std::string log = std::filesystem::exists(path) ? ReadBytes(path) : std::string();
+    std::filesystem::remove(path);
+    return log;
 }
 
 std::string Page(const std::string& script)
@@ -107,9 +118,10 @@ TEST(CsvFeed, ReadsAnAddressServedOnLoopback)
 TEST(CsvFeed, AddressThatCannotBeOpenedGivesNoEvents)
 {
     const ScratchFolder dir;
+    // A folder opens, but reading it fails.
     for (const std::string& url :
          {dir / "missing.csv", std::string(), std::string("http://127.0.0.1:1/events.csv"),
-          std::string("events\0.csv", 11)})
+          std::string("events\0.csv", 11), dir.path().string()})
     {
         CMarvaneExtension e;
         EXPECT_EQ(RunFeed(Source(e, kSourceCsvOnline, url), dir), Page("      var events = [];\r\n")) << url;
@@ -128,6 +140,45 @@ TEST(CsvFeed, SeparatorAndQuotesInTheAddress)
                    "\"url\":\"\",\"id\":1,\"type\":\"event\"}];\r\n"));
 }
 
+TEST(CsvFeed, ReadsRfc4180RowsWithAByteOrderMark)
+{
+    const ScratchFolder dir;
+    CMarvaneExtension e;
+    // A quoted first field behind the mark, rows of white space, a quoted field ending in a
+    // backslash (plain text in RFC 4180), and an end time without an end date.
+    const std::string path = WriteIn(dir, "events.csv",
+                                     "\xEF\xBB\xBF\"Smith; Jones\";2025-03-17\r\n"
+                                     "   \r\n"
+                                     " ;\t; \n"
+                                     "\"C:\\temp\\\";2025-03-18;10:00;;;#123456;./a.html\n"
+                                     "Standup;2025-03-19;10:00;;11:30\n");
+    EXPECT_EQ(
+        RunFeed(Source(e, kSourceCsvOnline, path), dir),
+        Page(
+            R"J(      var events = [{"name":"Smith; Jones","date":"2025-03-17","color":"","url":"","id":1,)J"
+            R"J("type":"event"},{"name":"C:\\temp\\","date":"2025-03-18 10:00","color":"#123456",)J"
+            R"J("url":"./a.html","id":2,"type":"event"},{"name":"Standup",)J"
+            R"J("date":["2025-03-19 10:00","2025-03-19 11:30"],"color":"","url":"","id":3,"type":"event"}];)J"
+            "\r\n"));
+}
+
+TEST(CsvFeed, StoredSeparatorOfSeveralBytesReadsWithTheDefault)
+{
+    const ScratchFolder dir;
+    const std::string path = WriteIn(dir, "events.csv", "Party;2025-03-05\n");
+    for (const char16_t* separator : {u"§", u"é", u"😀"})
+    {
+        CMarvaneExtension e;
+        e.m_strSeparator = separator;
+        EXPECT_EQ(
+            RunFeed(Source(e, kSourceCsvOnline, path), dir),
+            Page(R"J(      var events = [{"name":"Party","date":"2025-03-05","color":"","url":"","id":1,)J"
+                 R"J("type":"event"}];)J"
+                 "\r\n"))
+            << CString(separator).ToUtf8();
+    }
+}
+
 TEST(JsonFeed, IsDecodedAndEncodedAgain)
 {
     const ScratchFolder dir;
@@ -143,6 +194,22 @@ TEST(JsonFeed, IsDecodedAndEncodedAgain)
          R"J([{"id":1,"name":"\u003C/script\u003E\u003Cscript\u003Ealert(1)\u003C/script\u003E",)J"
          R"J("date":["2025-03-12","2025-03-13"],"url":"","type":"event"},)J"
          R"J({"id":2,"name":"A \u0026 B","url":"https://x.org/a"},{}])J"},
+        // Arrays and objects where the widget reads texts: no link can hide in them.
+        {"values that are not texts",
+         R"J([{"id":1,"name":["x"],"date":"2025-03-12","url":["javascript:alert(1)"],"color":{"a":1}},)J"
+         R"J({"id":[2],"date":["2025-03-12",5],"url":[["javascript:alert(1)"]],"type":null},)J"
+         R"J({"id":"3","date":["2025-03-12","2025-03-13","x"],"extra":[1,{"u":"v"}]},7,"x",null])J",
+         R"J([{"id":1,"name":"","date":"2025-03-12","url":"","color":""},)J"
+         R"J({"id":"","date":"","url":"","type":""},)J"
+         R"J({"id":"3","date":"","extra":[1,{"u":"v"}]},7,"x",null])J"},
+        // In the page's literal "__proto__" would set the event's prototype and its link.
+        {"prototype key", R"J([{"id":1,"__proto__":{"url":"javascript:alert(1)"},"date":"2025-03-12"}])J",
+         R"J([{"id":1,"date":"2025-03-12"}])J"},
+        {"byte-order mark and a byte that is not UTF-8", "\xEF\xBB\xBF[{\"id\":1,\"name\":\"Caf\xE9\"}]",
+         R"J([{"id":1,"name":"Caf\ufffd"}])J"},
+        // JSON cannot hold an infinite number: an event's name gets none, another key stops the list.
+        {"number too large in a name", R"J([{"id":1,"name":1e400}])J", R"J([{"id":1,"name":""}])J"},
+        {"number too large elsewhere", R"J([{"id":1,"name":"x","size":1e400}])J", "[]"},
         {"object", R"J({"id":1,"name":"x"})J", "[]"},
         {"not JSON", "</script><script>alert(1)</script>", "[]"},
         {"empty", "", "[]"},
@@ -179,6 +246,16 @@ protected:
     CMarvaneExtension e;
 };
 
+TEST_F(MySqlFeed, FourByteCharactersAndAnEndTimeWithoutEndDate)
+{
+    e.m_strMySQLTable = u"extra";
+    EXPECT_EQ(
+        Run(),
+        Page(R"J(      var events = [{"id":1,"name":"Birthday \ud83d\ude00",)J"
+             R"J("date":["2025-03-20 10:00:00","2025-03-20 11:30:00"],"color":"","url":"","type":"event"}];)J"
+             "\r\n"));
+}
+
 const std::string kParty =
     R"J({"id":1,"name":"Party","date":"2025-03-05","color":"","url":"","type":"event"})J";
 const std::string kMeeting =
@@ -214,22 +291,33 @@ TEST_F(MySqlFeed, TableNameWithAGraveAccent)
                    "\r\n"));
 }
 
-TEST_F(MySqlFeed, FailedQueryGoesToTheConsole)
+TEST_F(MySqlFeed, FailedQueryIsToldInTheConsoleAndLogged)
 {
+    // The server's text names the database's tables: only the web server's log gets it.
     e.m_strMySQLTable = u"missing";
     EXPECT_EQ(Run(), Page("      var events = [];\r\n"
-                          "      console.error(\"SQL QUERY ERROR: Table \\u0027kalo.missing\\u0027 "
-                          "doesn\\u0027t exist\");\r\n"));
+                          "      console.error(\"SQL QUERY ERROR\");\r\n"));
+    EXPECT_NE(TakeLog(dir).find("SQL QUERY ERROR: Table 'kalo.missing' doesn't exist\n"), std::string::npos);
+    e.m_strMySQLTable = u"events";
+    EXPECT_EQ(Run().find("console.error"), std::string::npos);
+    EXPECT_EQ(TakeLog(dir), "");
 }
 
-TEST_F(MySqlFeed, RefusedConnectionGivesNoEventsAndNoPassword)
+TEST_F(MySqlFeed, RefusedConnectionGivesNoEventsAndIsLoggedWithoutThePassword)
 {
     e.m_strMySQLPassword = u"wrong-secret";
     const std::string page = Run();
     EXPECT_EQ(page, Page("      var events = [];\r\n"));
+    std::string log = TakeLog(dir);
+    EXPECT_NE(log.find("SQL CONNECTION ERROR: Access denied for user 'kalo'@'localhost'"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("wrong-secret"), std::string::npos) << log;
     e.m_strMySQLUsername = u"nobody";
     e.m_strMySQLServer = u"127.0.0.1:1";
     EXPECT_EQ(Run(), Page("      var events = [];\r\n"));
+    log = TakeLog(dir);
+    EXPECT_NE(log.find("SQL CONNECTION ERROR: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("wrong-secret"), std::string::npos) << log;
 }
 
 TEST(PhpLiterals, HoldExactlyTheValue)
@@ -237,8 +325,8 @@ TEST(PhpLiterals, HoldExactlyTheValue)
     const ScratchFolder dir;
     // Values that end a literal, escape its quote, or interpolate a variable when unescaped.
     const char16_t* values[] = {
-        u"plain",         u"it's", u"back\\", u"\\'", u"$HOME {$x} \"q\"", u"?> <?php x(); ?>",
-        u"line\r\nbreak", u"é – ü"};
+        u"plain",         u"it's",  u"back\\", u"\\'", u"$HOME {$x} \"q\"", u"?> <?php x(); ?>",
+        u"line\r\nbreak", u"é – ü", u"$ID$ID$"};
     for (const char16_t* value : values)
     {
         CString script(u"<?php echo '");
@@ -246,6 +334,7 @@ TEST(PhpLiterals, HoldExactlyTheValue)
         script += u"', \"|\", \"";
         AppendPhpDoubleQuotedString(script, value);
         script += u"\";";
+        EXPECT_EQ(script.Find(u"$ID$"), -1);
         const std::string path = WriteIn(dir, "literal.php", script.ToUtf8());
         const std::string expected = CString(value).ToUtf8();
         EXPECT_EQ(RunCommand("php " + ShellQuote(path)), expected + "|" + expected) << expected;

@@ -11,6 +11,11 @@
  *
  * Choosing an event triggers 'selectEvent' on the element, with the event object as the second
  * handler argument. Event texts always go into the page as text, never as markup.
+ *
+ * Property names: a name ending in "_" belongs to this script alone (the calendar's state and
+ * internal methods, cleaned-up events, parsed dates), and the build shortens every such name.
+ * Every other name (options, event properties, language texts, the four public methods, DOM and
+ * jQuery names) is read or called from outside and keeps its spelling.
  */
 (function ($) {
   if (!$ || !$.fn) {
@@ -24,6 +29,107 @@
   // Ranges longer than a month grid are checked per shown month instead of being indexed by day.
   const LONG_RANGE_DAYS = 42;
   const MAX_MARKERS = 3;
+
+  // The built-in languages. Name lists are words separated by spaces (or arrays); `dayMonth`
+  // places a day number and a month name.
+  const LANGUAGES = {
+    en: {
+      months: 'January February March April May June July August September October November December',
+      monthsShort: 'Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec',
+      weekdays: 'Sunday Monday Tuesday Wednesday Thursday Friday Saturday',
+      weekdaysShort: 'Sun Mon Tue Wed Thu Fri Sat',
+      dayMonth: '{month} {day}',
+      calendarLabel: 'Calendar',
+      noEvents: 'No events',
+      allDay: 'All day',
+      previousYear: 'Previous year',
+      nextYear: 'Next year',
+      monthsLabel: 'Months',
+      eventsLabel: 'Events',
+      eventOne: 'event',
+      eventMany: 'events'
+    },
+    es: {
+      months: 'enero febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre',
+      monthsShort: 'ene feb mar abr may jun jul ago sept oct nov dic',
+      weekdays: 'domingo lunes martes miércoles jueves viernes sábado',
+      weekdaysShort: 'dom lun mar mié jue vie sáb',
+      dayMonth: '{day} de {month}',
+      calendarLabel: 'Calendario',
+      noEvents: 'No hay eventos',
+      allDay: 'Todo el día',
+      previousYear: 'Año anterior',
+      nextYear: 'Año siguiente',
+      monthsLabel: 'Meses',
+      eventsLabel: 'Eventos',
+      eventOne: 'evento',
+      eventMany: 'eventos'
+    },
+    de: {
+      months: 'Januar Februar März April Mai Juni Juli August September Oktober November Dezember',
+      monthsShort: 'Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez',
+      weekdays: 'Sonntag Montag Dienstag Mittwoch Donnerstag Freitag Samstag',
+      weekdaysShort: 'So Mo Di Mi Do Fr Sa',
+      dayMonth: '{day}. {month}',
+      calendarLabel: 'Kalender',
+      noEvents: 'Keine Termine',
+      allDay: 'Ganztägig',
+      previousYear: 'Vorheriges Jahr',
+      nextYear: 'Nächstes Jahr',
+      monthsLabel: 'Monate',
+      eventsLabel: 'Termine',
+      eventOne: 'Termin',
+      eventMany: 'Termine'
+    },
+    pt: {
+      months: 'janeiro fevereiro março abril maio junho julho agosto setembro outubro novembro dezembro',
+      monthsShort: 'jan fev mar abr mai jun jul ago set out nov dez',
+      weekdays: 'domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado',
+      weekdaysShort: 'dom seg ter qua qui sex sáb',
+      dayMonth: '{day} de {month}',
+      calendarLabel: 'Calendário',
+      noEvents: 'Sem eventos',
+      allDay: 'Dia inteiro',
+      previousYear: 'Ano anterior',
+      nextYear: 'Próximo ano',
+      monthsLabel: 'Meses',
+      eventsLabel: 'Eventos',
+      eventOne: 'evento',
+      eventMany: 'eventos'
+    },
+    fr: {
+      months: 'janvier février mars avril mai juin juillet août septembre octobre novembre décembre',
+      monthsShort: 'janv. févr. mars avr. mai juin juil. août sept. oct. nov. déc.',
+      weekdays: 'dimanche lundi mardi mercredi jeudi vendredi samedi',
+      weekdaysShort: 'dim. lun. mar. mer. jeu. ven. sam.',
+      dayMonth: '{day} {month}',
+      calendarLabel: 'Calendrier',
+      noEvents: 'Aucun événement',
+      allDay: 'Toute la journée',
+      previousYear: 'Année précédente',
+      nextYear: 'Année suivante',
+      monthsLabel: 'Mois',
+      eventsLabel: 'Événements',
+      eventOne: 'événement',
+      eventMany: 'événements'
+    },
+    nl: {
+      months: 'januari februari maart april mei juni juli augustus september oktober november december',
+      monthsShort: 'jan feb mrt apr mei jun jul aug sep okt nov dec',
+      weekdays: 'zondag maandag dinsdag woensdag donderdag vrijdag zaterdag',
+      weekdaysShort: 'zo ma di wo do vr za',
+      dayMonth: '{day} {month}',
+      calendarLabel: 'Kalender',
+      noEvents: 'Geen evenementen',
+      allDay: 'Hele dag',
+      previousYear: 'Vorig jaar',
+      nextYear: 'Volgend jaar',
+      monthsLabel: 'Maanden',
+      eventsLabel: 'Evenementen',
+      eventOne: 'evenement',
+      eventMany: 'evenementen'
+    }
+  };
 
   const defaults = {
     // First column of the month grid: 0 Sunday, 1 Monday (any 0 to 6 works).
@@ -43,77 +149,17 @@
     // Event objects: { id, name, date, color, ... }. `date` is 'YYYY-MM-DD', optionally followed
     // by a space and 'HH:MM' or 'HH:MM:SS', or an array of a start and an end such text.
     calendarEvents: [],
-    // Texts per language, a key of `languages` each: see TEXT_KEYS.
-    languages: {}
+    // Texts per language code, with the keys of LANGUAGES.en; a table may leave keys out, which
+    // then come from English.
+    languages: LANGUAGES
   };
 
-  // The texts of the built-in languages, in this order. Name lists are words separated by spaces;
-  // a number in place of a list of short names takes that many first letters of each full name.
-  // `dayMonth` places a day number and a month name.
-  const TEXT_KEYS = ('months monthsShort weekdays weekdaysShort dayMonth calendarLabel noEvents allDay ' +
-    'previousYear nextYear monthsLabel eventsLabel eventOne eventMany').split(' ');
-  const BUILT_IN_TEXTS = {
-    en: [
-      'January February March April May June July August September October November December',
-      3,
-      'Sunday Monday Tuesday Wednesday Thursday Friday Saturday',
-      3,
-      '{month} {day}',
-      'Calendar', 'No events', 'All day', 'Previous year', 'Next year', 'Months', 'Events',
-      'event', 'events'
-    ],
-    es: [
-      'enero febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre',
-      'ene feb mar abr may jun jul ago sept oct nov dic',
-      'domingo lunes martes miércoles jueves viernes sábado',
-      3,
-      '{day} de {month}',
-      'Calendario', 'No hay eventos', 'Todo el día', 'Año anterior', 'Año siguiente', 'Meses',
-      'Eventos', 'evento', 'eventos'
-    ],
-    de: [
-      'Januar Februar März April Mai Juni Juli August September Oktober November Dezember',
-      3,
-      'Sonntag Montag Dienstag Mittwoch Donnerstag Freitag Samstag',
-      2,
-      '{day}. {month}',
-      'Kalender', 'Keine Termine', 'Ganztägig', 'Vorheriges Jahr', 'Nächstes Jahr', 'Monate',
-      'Termine', 'Termin', 'Termine'
-    ],
-    pt: [
-      'janeiro fevereiro março abril maio junho julho agosto setembro outubro novembro dezembro',
-      3,
-      'domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado',
-      3,
-      '{day} de {month}',
-      'Calendário', 'Sem eventos', 'Dia inteiro', 'Ano anterior', 'Próximo ano', 'Meses',
-      'Eventos', 'evento', 'eventos'
-    ],
-    fr: [
-      'janvier février mars avril mai juin juillet août septembre octobre novembre décembre',
-      'janv. févr. mars avr. mai juin juil. août sept. oct. nov. déc.',
-      'dimanche lundi mardi mercredi jeudi vendredi samedi',
-      'dim. lun. mar. mer. jeu. ven. sam.',
-      '{day} {month}',
-      'Calendrier', 'Aucun événement', 'Toute la journée', 'Année précédente', 'Année suivante',
-      'Mois', 'Événements', 'événement', 'événements'
-    ],
-    nl: [
-      'januari februari maart april mei juni juli augustus september oktober november december',
-      'jan feb mrt apr mei jun jul aug sep okt nov dec',
-      'zondag maandag dinsdag woensdag donderdag vrijdag zaterdag',
-      2,
-      '{day} {month}',
-      'Kalender', 'Geen evenementen', 'Hele dag', 'Vorig jaar', 'Volgend jaar', 'Maanden',
-      'Evenementen', 'evenement', 'evenementen'
-    ]
-  };
-  Object.keys(BUILT_IN_TEXTS).forEach((code) => {
-    const table = (defaults.languages[code] = {});
-    TEXT_KEYS.forEach((key, i) => {
-      table[key] = BUILT_IN_TEXTS[code][i];
-    });
-  });
+  // The options that are true or false.
+  const FLAG_OPTIONS = ['sidebarToggler', 'eventListToggler', 'sidebarDisplayDefault',
+    'eventDisplayDefault', 'todayHighlight'];
+
+  // The keys of a language table that hold a list of names.
+  const NAME_LISTS = ['months', 'monthsShort', 'weekdays', 'weekdaysShort'];
 
   let instanceCount = 0;
 
@@ -194,24 +240,36 @@
     const base = $.fn[NAME].defaults;
     const o = $.extend({}, base, $.isPlainObject(options) ? options : {});
     const firstDay = Number(o.firstDayOfWeek);
-    // The options are flags, but for the four set after them.
-    const clean = {};
-    Object.keys(defaults).forEach((name) => {
-      clean[name] = toFlag(o[name], base[name]);
-    });
-    return $.extend(clean, {
+    const clean = {
       firstDayOfWeek: firstDay >= 0 && firstDay <= 6 && firstDay % 1 === 0 ? firstDay : 0,
       language: typeof o.language === 'string' && o.language.trim() ? o.language.trim() : 'en',
       calendarEvents: Array.isArray(o.calendarEvents) ? o.calendarEvents : [],
       languages: $.isPlainObject(o.languages) ? o.languages : base.languages
+    };
+    FLAG_OPTIONS.forEach((name) => {
+      clean[name] = toFlag(o[name], base[name]);
     });
+    return clean;
   }
 
+  // A language table with its name lists as arrays.
+  function withNameLists(table) {
+    const texts = $.extend({}, table);
+    NAME_LISTS.forEach((key) => {
+      if (typeof texts[key] === 'string') {
+        texts[key] = texts[key].split(' ');
+      }
+    });
+    return texts;
+  }
+
+  // English texts with the names that the browser knows for a language tag, or null when it
+  // knows none.
   function intlTexts(tag, english) {
     let locale;
     try {
       locale = Intl.DateTimeFormat.supportedLocalesOf([tag])[0];
-    } catch (e) {
+    } catch {
       // not a well-formed language tag
     }
     if (!locale) {
@@ -235,26 +293,11 @@
     });
   }
 
-  const NAME_LISTS = TEXT_KEYS.slice(0, 4); // months, monthsShort, weekdays, weekdaysShort
-
-  function withNameLists(table) {
-    const texts = $.extend({}, table);
-    NAME_LISTS.forEach((key) => {
-      const full = texts[key.replace('Short', '')];
-      if (typeof texts[key] === 'string') {
-        texts[key] = texts[key].split(' ');
-      } else if (typeof texts[key] === 'number' && Array.isArray(full)) {
-        texts[key] = full.map((name) => name.slice(0, texts[key]));
-      }
-    });
-    return texts;
-  }
-
   // The texts of a language tag and the language they are in, as a pair: a table of `languages`
   // for the tag's primary language, else the browser's names, else English.
   function textsFor(tag, languages) {
     const primary = tag.toLowerCase().split(/[-_]/)[0];
-    const english = withNameLists(languages.en || defaults.languages.en);
+    const english = withNameLists(languages.en || LANGUAGES.en);
     if (hasOwn(languages, primary)) {
       return [$.extend(english, withNameLists(languages[primary])), primary];
     }
@@ -412,125 +455,129 @@
         element('p', 'event-time', null, formatWhen(texts, event))));
   }
 
-  // ---- The calendar. ----
+  // ---- The calendar: one instance per element, kept in its jQuery data. ----
 
-  // Builds the calendar inside `node`; returns its methods.
-  function KaloCalendar(node, options) {
-    const $node = $(node);
-    const o = cleanOptions(options);
-    const [texts, lang] = textsFor(o.language, o.languages);
-    const today = localDay(new Date());
-    // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
-    const open = {
-      wide: { sidebar: o.sidebarDisplayDefault, events: o.eventDisplayDefault },
-      narrow: {
-        sidebar: o.sidebarDisplayDefault && !o.sidebarToggler,
-        events: o.eventDisplayDefault && !o.eventListToggler
-      }
-    };
-    let events; // every cleaned-up event
-    let byDay; // day number -> the events of that day, for events of up to LONG_RANGE_DAYS days
-    let longEvents; // the longer ones
-    let year;
-    let month; // the month shown
-    let selected; // the chosen day
-    let focused; // the day cell that takes the focus
-    let dayEvents = []; // the chosen day's events, as listed
-    let narrow = false;
+  class KaloCalendar {
+    constructor(node, options) {
+      this.node_ = node;
+      this.$node_ = $(node);
+      this.options_ = cleanOptions(options);
+      [this.texts_, this.lang_] = textsFor(this.options_.language, this.options_.languages);
+      this.today_ = localDay(new Date());
+      this.narrow_ = false;
+      this.dayEvents_ = []; // the chosen day's events, as listed
+      this.build_();
+      this.setEvents_(this.options_.calendarEvents);
+      this.updateLayout_();
+      this.goTo_(this.today_);
+    }
 
     // ---- Building ----
 
-    const base = 'kalo-calendar-' + ++instanceCount;
-    const ids = {
-      sidebar: base + '-sidebar', title: base + '-title', events: base + '-events',
-      heading: base + '-heading'
-    };
-    const attributes = { lang: lang, role: 'region', 'aria-label': texts.calendarLabel };
-    // What destroy puts back: the children, and the attributes as they were (null: none).
-    const savedNodes = Array.from(node.childNodes);
-    const savedAttributes = {};
-    Object.keys(attributes).forEach((name) => {
-      savedAttributes[name] = node.getAttribute(name);
-    });
-    $node.attr(attributes).addClass('kalo-calendar');
-
-    const parts = {};
-    const sidebar = renderSidebar(ids, texts, parts);
-    const inner = renderMonthPanel(ids, texts, o.firstDayOfWeek, lang, parts);
-    const eventPanel = renderEventPanel(ids, parts);
-    const monthButtons = parts.monthButtons_;
-    let body = parts.body_;
-    node.textContent = '';
-    node.append(sidebar, inner, eventPanel);
-    // The toggles' buttons by the panel they fold, for the toggles that are shown.
-    const toggles = {};
-    if (o.sidebarToggler) {
-      sidebar.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', texts.monthsLabel));
-      toggles.sidebar = sidebar.lastChild.firstChild;
-    }
-    if (o.eventListToggler) {
-      node.append(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right', texts.eventsLabel));
-      toggles.events = node.lastChild.firstChild;
-    }
-    renderMonthNames();
-
-    const number = (target, name) => +target.getAttribute('data-' + name);
-    const choosing = (e) => {
-      const yes = e.key === 'Enter' || e.key === ' ';
-      if (yes) {
-        e.preventDefault();
-      }
-      return yes;
-    };
-    $node
-      .on('click' + NS, 'button[data-action]', function () {
-        onAction(this);
-      })
-      .on('click' + NS, '.month-button', function () {
-        onMonth(number(this, 'month'));
-      })
-      .on('click' + NS, 'td[data-day]', function () {
-        choose(number(this, 'day'));
-      })
-      .on('click' + NS, '.event-container', function () {
-        selectEvent(number(this, 'index'));
-      })
-      .on('keydown' + NS, 'td[data-day]', function (e) {
-        if (choosing(e)) {
-          choose(number(this, 'day'));
-        } else {
-          onDayKey(e, number(this, 'day'));
+    build_() {
+      const o = this.options_;
+      const texts = this.texts_;
+      const node = this.node_;
+      // Open panels per layout, so that a narrow calendar that grows wide gets its own state back.
+      this.open_ = {
+        wide: { sidebar: o.sidebarDisplayDefault, events: o.eventDisplayDefault },
+        narrow: {
+          sidebar: o.sidebarDisplayDefault && !o.sidebarToggler,
+          events: o.eventDisplayDefault && !o.eventListToggler
         }
-      })
-      .on('keydown' + NS, '.event-container', function (e) {
-        if (choosing(e)) {
-          selectEvent(number(this, 'index'));
-        }
-      })
-      .on('keydown' + NS, '.calendar-sidebar', (e) => {
-        if (e.key === 'Escape' && sidebarIsDrawer()) {
-          closeDrawer();
-        }
+      };
+      const base = 'kalo-calendar-' + ++instanceCount;
+      const ids = {
+        sidebar: base + '-sidebar', title: base + '-title', events: base + '-events',
+        heading: base + '-heading'
+      };
+      const attributes = { lang: this.lang_, role: 'region', 'aria-label': texts.calendarLabel };
+      // What destroy puts back: the children, and the attributes as they were (null: none).
+      this.savedNodes_ = Array.from(node.childNodes);
+      this.savedAttributes_ = {};
+      Object.keys(attributes).forEach((name) => {
+        this.savedAttributes_[name] = node.getAttribute(name);
       });
-    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(updateLayout) : null;
-    if (observer) {
-      observer.observe(node);
+      this.$node_.attr(attributes).addClass('kalo-calendar');
+
+      const parts = (this.parts_ = {});
+      this.sidebar_ = renderSidebar(ids, texts, parts);
+      this.inner_ = renderMonthPanel(ids, texts, o.firstDayOfWeek, this.lang_, parts);
+      this.eventPanel_ = renderEventPanel(ids, parts);
+      node.textContent = '';
+      node.append(this.sidebar_, this.inner_, this.eventPanel_);
+      // The toggles' buttons by the panel they fold, for the toggles that are shown.
+      this.toggles_ = {};
+      if (o.sidebarToggler) {
+        this.sidebar_.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', texts.monthsLabel));
+        this.toggles_.sidebar = this.sidebar_.lastChild.firstChild;
+      }
+      if (o.eventListToggler) {
+        node.append(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right', texts.eventsLabel));
+        this.toggles_.events = node.lastChild.firstChild;
+      }
+      this.renderMonthNames_();
+      this.bind_();
     }
 
-    setEvents(o.calendarEvents);
-    updateLayout();
-    goTo(today);
-
-    // ---- Events ----
-
-    function setEvents(list) {
-      events = [];
-      byDay = new Map();
-      longEvents = [];
-      addToIndex(list);
+    bind_() {
+      const self = this;
+      const number = (target, name) => +target.getAttribute('data-' + name);
+      const choosing = (e) => {
+        const yes = e.key === 'Enter' || e.key === ' ';
+        if (yes) {
+          e.preventDefault();
+        }
+        return yes;
+      };
+      this.$node_
+        .on('click' + NS, 'button[data-action]', function () {
+          self.onAction_(this);
+        })
+        .on('click' + NS, '.month-button', function () {
+          self.onMonth_(number(this, 'month'));
+        })
+        .on('click' + NS, 'td[data-day]', function () {
+          self.choose_(number(this, 'day'));
+        })
+        .on('click' + NS, '.event-container', function () {
+          self.selectEvent_(number(this, 'index'));
+        })
+        .on('keydown' + NS, 'td[data-day]', function (e) {
+          if (choosing(e)) {
+            self.choose_(number(this, 'day'));
+          } else {
+            self.onDayKey_(e, number(this, 'day'));
+          }
+        })
+        .on('keydown' + NS, '.event-container', function (e) {
+          if (choosing(e)) {
+            self.selectEvent_(number(this, 'index'));
+          }
+        })
+        .on('keydown' + NS, '.calendar-sidebar', (e) => {
+          if (e.key === 'Escape' && this.sidebarIsDrawer_()) {
+            this.closeDrawer_();
+          }
+        });
+      if (typeof ResizeObserver === 'function') {
+        this.observer_ = new ResizeObserver(() => this.updateLayout_());
+        this.observer_.observe(this.node_);
+      }
     }
 
-    function addToIndex(list) {
+    // ---- Indexing ----
+
+    setEvents_(list) {
+      this.events_ = []; // every cleaned-up event
+      this.byDay_ = new Map(); // day number -> its events, for events of up to LONG_RANGE_DAYS days
+      this.longEvents_ = []; // the longer ones
+      this.addToIndex_(list);
+    }
+
+    addToIndex_(list) {
+      const events = this.events_;
+      const byDay = this.byDay_;
       const touched = new Set();
       for (let i = 0; i < list.length; i++) {
         const event = cleanEvent(list[i], events.length);
@@ -539,7 +586,7 @@
         }
         events.push(event);
         if (event.end_ - event.start_ > LONG_RANGE_DAYS) {
-          longEvents.push(event);
+          this.longEvents_.push(event);
           continue;
         }
         for (let day = event.start_; day <= event.end_; day++) {
@@ -556,73 +603,68 @@
     }
 
     // The events of one day, in list order.
-    function eventsOn(day) {
-      const indexed = byDay.get(day) || [];
-      const long = longEvents.filter((e) => e.start_ <= day && e.end_ >= day);
+    eventsOn_(day) {
+      const indexed = this.byDay_.get(day) || [];
+      const long = this.longEvents_.filter((e) => e.start_ <= day && e.end_ >= day);
       return long.length ? sortDay(long.concat(indexed), day) : indexed;
-    }
-
-    function selectEvent(index) {
-      const event = dayEvents[index];
-      if (event) {
-        $node.trigger('selectEvent', [event.source_]);
-      }
     }
 
     // ---- Navigation ----
 
-    function onAction(button) {
+    onAction_(button) {
       const action = button.getAttribute('data-action');
       if (action === 'toggle') {
-        const panel = button === toggles.sidebar ? 'sidebar' : 'events';
-        setOpen(panel, !panels()[panel]);
+        const panel = button === this.toggles_.sidebar ? 'sidebar' : 'events';
+        this.setOpen_(panel, !this.panels_()[panel]);
       } else {
-        show(year + (action === 'next-year' ? 1 : -1), month);
+        this.show_(this.year_ + (action === 'next-year' ? 1 : -1), this.month_);
       }
     }
 
-    function onMonth(shownMonth) {
-      show(year, shownMonth);
-      if (sidebarIsDrawer()) {
-        closeDrawer();
+    onMonth_(month) {
+      this.show_(this.year_, month);
+      if (this.sidebarIsDrawer_()) {
+        this.closeDrawer_();
       }
     }
 
     // Shows a month and chooses the same day in it (the last day of a shorter month).
-    function show(newYear, newMonth) {
-      const chosen = civilDate(selected).day_;
-      goTo(dayNumber(newYear, newMonth, Math.min(chosen, daysInMonth(newYear, newMonth))));
+    show_(year, month) {
+      const chosen = civilDate(this.selected_).day_;
+      this.goTo_(dayNumber(year, month, Math.min(chosen, daysInMonth(year, month))));
     }
 
     // Shows the month of a day and chooses the day.
-    function goTo(day) {
+    goTo_(day) {
       const civil = civilDate(day);
-      year = civil.year_;
-      month = civil.month_;
-      selected = focused = day;
-      renderMonth();
+      this.year_ = civil.year_;
+      this.month_ = civil.month_;
+      this.selected_ = this.focused_ = day;
+      this.renderMonth_();
     }
 
-    function choose(day) {
-      const previous = body.querySelector('td[aria-selected="true"]');
+    choose_(day) {
+      const previous = this.parts_.body_.querySelector('td[aria-selected="true"]');
       if (previous) {
         previous.setAttribute('aria-selected', 'false');
         previous.firstChild.classList.remove('calendar-active');
       }
-      selected = focused = day;
-      const cell = cellOf(day);
+      this.selected_ = this.focused_ = day;
+      const cell = this.cellOf_(day);
       if (cell) {
         cell.setAttribute('aria-selected', 'true');
         cell.firstChild.classList.add('calendar-active');
-        setFocusable(cell);
+        this.setFocusable_(cell);
       }
-      renderEventList();
+      this.renderEventList_();
     }
 
-    function onDayKey(e, day) {
+    onDayKey_(e, day) {
+      const year = this.year_;
+      const month = this.month_;
       const first = dayNumber(year, month, 1);
       const last = first + daysInMonth(year, month) - 1;
-      const column = (weekday(day) - o.firstDayOfWeek + 7) % 7;
+      const column = (weekday(day) - this.options_.firstDayOfWeek + 7) % 7;
       const moves = {
         ArrowLeft: -1, ArrowRight: 1, ArrowUp: -7, ArrowDown: 7,
         Home: -column, End: 6 - column,
@@ -634,85 +676,94 @@
       }
       e.preventDefault();
       const target = day + moves[e.key];
-      focused = target;
+      this.focused_ = target;
       if (target < first || target > last) {
         const civil = civilDate(target);
-        year = civil.year_;
-        month = civil.month_;
-        renderMonth();
+        this.year_ = civil.year_;
+        this.month_ = civil.month_;
+        this.renderMonth_();
       }
-      const cell = cellOf(target);
-      setFocusable(cell);
+      const cell = this.cellOf_(target);
+      this.setFocusable_(cell);
       cell.focus();
     }
 
-    // ---- Panels and layout ----
+    selectEvent_(index) {
+      const event = this.dayEvents_[index];
+      if (event) {
+        this.$node_.trigger('selectEvent', [event.source_]);
+      }
+    }
+
+    // ---- Layout ----
 
     // The open panels of the present layout.
-    function panels() {
-      return open[narrow ? 'narrow' : 'wide'];
+    panels_() {
+      return this.open_[this.narrow_ ? 'narrow' : 'wide'];
     }
 
-    function sidebarIsDrawer() {
-      return narrow && o.sidebarToggler;
+    sidebarIsDrawer_() {
+      return this.narrow_ && this.options_.sidebarToggler;
     }
 
-    function setOpen(panel, isOpen) {
-      panels()[panel] = isOpen;
-      applyPanels();
+    setOpen_(panel, isOpen) {
+      this.panels_()[panel] = isOpen;
+      this.applyPanels_();
     }
 
     // The month drawer closes and gives the focus back to its toggle.
-    function closeDrawer() {
-      setOpen('sidebar', false);
-      toggles.sidebar.focus();
+    closeDrawer_() {
+      this.setOpen_('sidebar', false);
+      this.toggles_.sidebar.focus();
     }
 
-    function applyPanels() {
-      const shown = panels();
-      $node
+    applyPanels_() {
+      const shown = this.panels_();
+      this.$node_
         .toggleClass('sidebar-closed', !shown.sidebar)
         .toggleClass('events-closed', !shown.events);
-      $.each(toggles, (panel, button) => button.setAttribute('aria-expanded', shown[panel]));
+      $.each(this.toggles_, (panel, button) => button.setAttribute('aria-expanded', shown[panel]));
     }
 
-    function updateLayout() {
+    updateLayout_() {
+      const node = this.node_;
       const width = node.clientWidth;
       if (width > 0) {
         const em = parseFloat(getComputedStyle(node).fontSize) || 16;
-        const isNarrow = width < NARROW_EMS * em;
-        if (isNarrow !== narrow) {
-          narrow = isNarrow;
-          $node.toggleClass('calendar-narrow', narrow);
-          renderMonthNames();
+        const narrow = width < NARROW_EMS * em;
+        if (narrow !== this.narrow_) {
+          this.narrow_ = narrow;
+          this.$node_.toggleClass('calendar-narrow', narrow);
+          this.renderMonthNames_();
         }
       }
-      applyPanels();
+      this.applyPanels_();
     }
 
     // ---- Rendering ----
 
-    function renderMonthNames() {
-      const names = narrow ? texts.monthsShort : texts.months;
-      monthButtons.forEach((button, i) => {
-        button.textContent = capitalise(names[i], lang);
+    renderMonthNames_() {
+      const names = this.narrow_ ? this.texts_.monthsShort : this.texts_.months;
+      this.parts_.monthButtons_.forEach((button, i) => {
+        button.textContent = capitalise(names[i], this.lang_);
       });
     }
 
-    function cellOf(day) {
-      return body.querySelector('td[data-day="' + day + '"]');
+    cellOf_(day) {
+      return this.parts_.body_.querySelector('td[data-day="' + day + '"]');
     }
 
-    function setFocusable(cell) {
-      const current = body.querySelector('td[tabindex="0"]');
+    setFocusable_(cell) {
+      const current = this.parts_.body_.querySelector('td[tabindex="0"]');
       if (current && current !== cell) {
         current.setAttribute('tabindex', '-1');
       }
       cell.setAttribute('tabindex', '0');
     }
 
-    function dayLabel(day, count) {
-      let label = capitalise(texts.weekdays[weekday(day)], lang) + ', ' +
+    dayLabel_(day, count) {
+      const texts = this.texts_;
+      let label = capitalise(texts.weekdays[weekday(day)], this.lang_) + ', ' +
         formatDayMonth(texts, day, texts.months) + ' ' + civilDate(day).year_;
       if (count) {
         label += ', ' + count + ' ' + (count === 1 ? texts.eventOne : texts.eventMany);
@@ -720,57 +771,60 @@
       return label;
     }
 
-    function renderMonth() {
+    renderMonth_() {
+      const parts = this.parts_;
+      const year = this.year_;
+      const month = this.month_;
       const first = dayNumber(year, month, 1);
       const length = daysInMonth(year, month);
       const last = first + length - 1;
-      if (focused < first || focused > last) {
-        focused = first + Math.min(civilDate(focused).day_, length) - 1;
+      if (this.focused_ < first || this.focused_ > last) {
+        this.focused_ = first + Math.min(civilDate(this.focused_).day_, length) - 1;
       }
-      const focusInGrid = body.contains(document.activeElement);
+      const focusInGrid = parts.body_.contains(document.activeElement);
 
       parts.yearText_.textContent = year;
-      parts.title_.textContent = capitalise(texts.months[month], lang) + ' ' + year;
-      monthButtons.forEach((button, i) => {
+      parts.title_.textContent = capitalise(this.texts_.months[month], this.lang_) + ' ' + year;
+      parts.monthButtons_.forEach((button, i) => {
         const isShown = i === month;
         button.parentNode.className = isShown ? 'active-month' : '';
         $(button).attr('aria-current', isShown ? 'true' : null);
       });
 
-      const newBody = element('tbody');
-      const lead = (weekday(first) - o.firstDayOfWeek + 7) % 7;
+      const body = element('tbody');
+      const lead = (weekday(first) - this.options_.firstDayOfWeek + 7) % 7;
       let row = null;
       for (let slot = 0; slot < lead + length || slot % 7 !== 0; slot++) {
         if (slot % 7 === 0) {
-          row = newBody.appendChild(element('tr', 'calendar-body'));
+          row = body.appendChild(element('tr', 'calendar-body'));
         }
         const day = first + slot - lead;
         row.appendChild(day < first || day > last ? element('td', 'calendar-day calendar-empty')
-          : renderDay(day));
+          : this.renderDay_(day));
       }
-      body.replaceWith(newBody);
-      body = newBody;
+      parts.body_.replaceWith(body);
+      parts.body_ = body;
       if (focusInGrid) {
-        cellOf(focused).focus();
+        this.cellOf_(this.focused_).focus();
       }
-      renderEventList();
+      this.renderEventList_();
     }
 
-    function renderDay(day) {
-      const list = eventsOn(day);
-      const active = day === selected;
-      const isToday = day === today;
+    renderDay_(day) {
+      const list = this.eventsOn_(day);
+      const active = day === this.selected_;
+      const isToday = day === this.today_;
       const cell = element('td', 'calendar-day', {
         'data-day': day,
-        tabindex: day === focused ? 0 : -1,
+        tabindex: day === this.focused_ ? 0 : -1,
         'aria-selected': active,
-        'aria-label': dayLabel(day, list.length)
+        'aria-label': this.dayLabel_(day, list.length)
       });
       if (isToday) {
         cell.setAttribute('aria-current', 'date');
       }
       const className = 'day' + (active ? ' calendar-active' : '') +
-        (isToday && o.todayHighlight ? ' calendar-today' : '') +
+        (isToday && this.options_.todayHighlight ? ' calendar-today' : '') +
         (list.length ? ' has-events' : '');
       const box = cell.appendChild(element('div', className, { 'aria-hidden': 'true' },
         element('span', 'day-number', null, civilDate(day).day_)));
@@ -783,58 +837,59 @@
       return cell;
     }
 
-    function renderEventList() {
-      dayEvents = eventsOn(selected);
-      parts.weekdayText_.textContent = capitalise(texts.weekdays[weekday(selected)], lang);
-      parts.heading_.textContent = capitalise(formatDayMonth(texts, selected, texts.months), lang);
+    renderEventList_() {
+      const parts = this.parts_;
+      const texts = this.texts_;
+      const selected = this.selected_;
+      const list = (this.dayEvents_ = this.eventsOn_(selected));
+      parts.weekdayText_.textContent = capitalise(texts.weekdays[weekday(selected)], this.lang_);
+      parts.heading_.textContent = capitalise(formatDayMonth(texts, selected, texts.months), this.lang_);
       const fragment = document.createDocumentFragment();
-      if (!dayEvents.length) {
+      if (!list.length) {
         fragment.append(element('p', 'event-empty', null, texts.noEvents));
       }
-      for (let i = 0; i < dayEvents.length; i++) {
-        fragment.append(renderEvent(texts, dayEvents[i], i));
+      for (let i = 0; i < list.length; i++) {
+        fragment.append(renderEvent(texts, list[i], i));
       }
       parts.list_.textContent = '';
       parts.list_.append(fragment);
     }
 
-    // ---- The methods ----
+    // ---- The public methods ----
 
-    return {
-      selectDate(date) {
-        const day = date instanceof Date ? localDay(date) : (parseDateText(date) || {}).day_;
-        if (Number.isFinite(day)) { // not an invalid Date or date text
-          goTo(day);
-        }
-      },
-
-      addEvents(list) {
-        addToIndex([].concat(list));
-        renderMonth();
-      },
-
-      removeEvents(removed) {
-        const gone = new Set([].concat(removed)
-          .filter((id) => id !== undefined && id !== null)
-          .map(String));
-        setEvents(events
-          .filter((e) => !gone.has(String(e.source_.id)))
-          .map((e) => e.source_));
-        renderMonth();
-      },
-
-      destroy() {
-        if (observer) {
-          observer.disconnect();
-        }
-        $node.off(NS).removeData(NAME)
-          .removeClass('kalo-calendar calendar-narrow sidebar-closed events-closed');
-        [sidebar, inner, eventPanel].concat($node.children('#eventListToggler').get())
-          .forEach((child) => child.remove());
-        $node.attr(savedAttributes); // a null value removes the attribute
-        node.append(...savedNodes);
+    selectDate(date) {
+      const day = date instanceof Date ? localDay(date) : (parseDateText(date) || {}).day_;
+      if (Number.isFinite(day)) { // not an invalid Date or date text
+        this.goTo_(day);
       }
-    };
+    }
+
+    addEvents(list) {
+      this.addToIndex_([].concat(list));
+      this.renderMonth_();
+    }
+
+    removeEvents(removed) {
+      const gone = new Set([].concat(removed)
+        .filter((id) => id !== undefined && id !== null)
+        .map(String));
+      this.setEvents_(this.events_
+        .filter((e) => !gone.has(String(e.source_.id)))
+        .map((e) => e.source_));
+      this.renderMonth_();
+    }
+
+    destroy() {
+      if (this.observer_) {
+        this.observer_.disconnect();
+      }
+      this.$node_.off(NS).removeData(NAME)
+        .removeClass('kalo-calendar calendar-narrow sidebar-closed events-closed');
+      [this.sidebar_, this.inner_, this.eventPanel_].concat(this.$node_.children('#eventListToggler').get())
+        .forEach((child) => child.remove());
+      this.$node_.attr(this.savedAttributes_); // a null value removes the attribute
+      this.node_.append(...this.savedNodes_);
+    }
   }
 
   // ---- The plug-in method. ----
@@ -849,7 +904,7 @@
       const instance = $.data(this, NAME);
       if (typeof option === 'string') {
         if (instance) {
-          instance[option].apply(instance, args);
+          instance[option](...args);
         }
         return;
       }
@@ -857,7 +912,7 @@
       if (instance) {
         instance.destroy();
       }
-      $.data(this, NAME, KaloCalendar(this, option));
+      $.data(this, NAME, new KaloCalendar(this, option));
     });
   };
 

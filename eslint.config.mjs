@@ -1,0 +1,37 @@
+// ESLint for the widget's source and the JavaScript that tests, measures and pictures it.
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  { ignores: ['build*/**', 'node_modules/**'] },
+  js.configs.recommended,
+  {
+    files: ['widget/src/**/*.js'],
+    languageOptions: {
+      ecmaVersion: 2019,
+      sourceType: 'script',
+      globals: { ...globals.browser, jQuery: 'readonly' }
+    },
+    rules: {
+      eqeqeq: 'error',
+      'no-var': 'error',
+      'prefer-const': 'error',
+      'no-shadow': 'error',
+      'no-implicit-globals': 'error',
+      strict: 'off'
+    }
+  },
+  {
+    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs'],
+    languageOptions: {
+      ecmaVersion: 2022,
+      sourceType: 'module',
+      // Page functions passed to evaluate() run in the browser, with the page's jQuery and axe.
+      globals: { ...globals.node, ...globals.browser, $: 'readonly', axe: 'readonly', FC: 'readonly' }
+    },
+    rules: {
+      eqeqeq: 'error',
+      'prefer-const': 'error'
+    }
+  }
+];

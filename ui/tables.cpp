@@ -1,0 +1,97 @@
+#include "ui/tables.h"
+
+#include "output/publish.h"
+#include "platform/dialog.h"
+#include "platform/message-box.h"
+#include "ui/general-page.h"
+
+#include <QComboBox>
+
+CTables::CTables(CDatabase* database) : CRecordset(database) {}
+
+BOOL CTables::Open(UINT openType, const char16_t*, DWORD options)
+{
+    if (!AllocateStatement(openType, options))
+        return FALSE;
+    try
+    {
+        const RETCODE rc =
+            ExecuteCatalogTables(m_strQualifierParam, m_strOwnerParam, m_strNameParam, m_strTypeParam);
+        if (!OdbcSucceeded(rc))
+            ThrowDBException(rc);
+        FetchFirstRow();
+    }
+    catch (...)
+    {
+        Close();
+        throw;
+    }
+    return TRUE;
+}
+
+void CTables::DoFieldExchange(CFieldExchange* fx)
+{
+    RFX_Text(fx, u"table_qualifier", m_strTableQualifier);
+    RFX_Text(fx, u"table_owner", m_strTableOwner);
+    RFX_Text(fx, u"table_name", m_strTableName);
+    RFX_Text(fx, u"table_type", m_strTableType);
+    RFX_Text(fx, u"remarks", m_strRemarks);
+}
+
+BOOL ListAccessTables(const CString& fileName, CStringArray& names)
+{
+    if (fileName.IsEmpty() || !PathExists(fileName, false))
+        return FALSE;
+    CDatabase database;
+    if (!database.OpenEx(CString(u"DRIVER={Microsoft Access Driver (*.mdb)};DBQ=") + fileName, 0))
+        return TRUE;
+    CTables tables(&database);
+    tables.m_strTypeParam = u"'TABLE'";
+    if (!tables.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly))
+        return TRUE;
+    // The driver here ignores the type filter and lists system tables and saved queries too.
+    for (; !tables.IsEOF(); tables.MoveNext())
+        if (tables.m_strTableType == u"TABLE")
+            names.Add(tables.m_strTableName);
+    tables.Close();
+    return TRUE;
+}
+
+int TableToSelect(const CStringArray& names, const CString& table)
+{
+    const auto count = static_cast<int>(names.GetSize());
+    for (int i = 0; i < count; ++i)
+        if (names[i].CompareNoCase(table.view()) == 0)
+            return i;
+    for (int step = 1; step <= count; ++step)
+    {
+        const CString& name = names[step % count];
+        if (name.Left(table.GetLength()).CompareNoCase(table.view()) == 0)
+            return step % count;
+    }
+    return count > 0 ? 0 : -1;
+}
+
+void CGeneralPage::FillTableCombo()
+{
+    m_comboTable->clear();
+    CStringArray names;
+    try
+    {
+        ListAccessTables(m_strFileName, names);
+    }
+    catch (const CDBException& e)
+    {
+        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+    }
+    for (const CString& name : names)
+        ComboAddString(m_comboTable, name);
+    m_comboTable->setCurrentIndex(TableToSelect(names, m_strTable));
+    OnTableChanged();
+}
+
+void CGeneralPage::OnTableChanged()
+{
+    if (m_comboTable->currentIndex() >= 0)
+        m_strTable = FromQString(m_comboTable->currentText());
+}

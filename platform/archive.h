@@ -2,18 +2,12 @@
 #pragma once
 
 #include "platform/cstring.h"
+#include "platform/wintypes.h"
 
 #include <cstdint>
 
 class CFile;
 class CMemFile;
-
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using BOOL = int;
-using COLORREF = DWORD;
 
 class CArchiveException
 {

@@ -1,6 +1,7 @@
 #include "platform/cstring.h"
 
-#include <QString>
+#include "platform/qt-text.h"
+
 #include <QStringDecoder>
 #include <iconv.h>
 #include <langinfo.h>
@@ -16,16 +17,6 @@
 namespace
 {
 constexpr std::u16string_view kWhiteSpace = u" \t\n\v\f\r";
-
-QString ToQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string FromQString(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 } // namespace
 
 CString CString::FromUtf8(std::string_view utf8)
@@ -283,13 +274,13 @@ int CString::Delete(int index, int count)
 
 CString& CString::MakeLower()
 {
-    m_str = FromQString(ToQString(m_str).toLower());
+    m_str = std::move(FromQString(ToQString(view()).toLower()).str());
     return *this;
 }
 
 CString& CString::MakeUpper()
 {
-    m_str = FromQString(ToQString(m_str).toUpper());
+    m_str = std::move(FromQString(ToQString(view()).toUpper()).str());
     return *this;
 }
 
@@ -337,7 +328,7 @@ int CString::Compare(std::u16string_view other) const
 
 int CString::CompareNoCase(std::u16string_view other) const
 {
-    const int r = QString::compare(ToQString(m_str), ToQString(other), Qt::CaseInsensitive);
+    const int r = QString::compare(ToQString(view()), ToQString(other), Qt::CaseInsensitive);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

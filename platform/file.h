@@ -161,3 +161,10 @@ public:
 private:
     int m_fd = -1;
 };
+
+/// Creates every missing folder along `path`; returns whether creating the last level (the
+/// whole path) succeeded, so a path ending in a separator gives false.
+bool CreateFolderPath(const CString& path);
+
+/// Whether `path` exists and is a folder (`folder` set) or something other than a folder.
+[[nodiscard]] bool PathExists(const CString& path, bool folder);

@@ -16,45 +16,45 @@ public:
     CMarvaneExtension();
 
     // The host calls these by slot: their order is part of the interface.
-    virtual ~CMarvaneExtension();                                         // 0
-    virtual int GetVersion();                                             // 1
-    virtual void Draw(HDC dc, const RECT* rect);                          // 2
-    virtual void Properties(HWND parent);                                 // 3
-    virtual CString GetHtml(const char16_t* unused);                      // 4
-    virtual CString GetHeaderHtml();                                      // 5
+    virtual ~CMarvaneExtension();                                                 // 0
+    virtual int GetVersion();                                                     // 1
+    virtual void Draw(HDC dc, const RECT* rect);                                  // 2
+    virtual void Properties(HWND parent);                                         // 3
+    virtual CString GetHtml(const char16_t* unused);                              // 4
+    virtual CString GetHeaderHtml();                                              // 5
     virtual int CopyFiles(const char16_t* publishFolder, const char16_t* unused); // 6
-    virtual void Move(const RECT& rect);                                  // 7
-    virtual void Serialize(CArchive& ar);                                 // 8
-    virtual int UseDIV();                                                 // 9
-    virtual void GetMinimumSize(int& width, int& height);                 // 10
-    virtual CString GetBkColor();                                         // 11
-    virtual CString GetBkImage();                                         // 12
-    virtual CString GetUniqueName();                                      // 13
-    virtual void SetUniqueName(const char16_t* name);                     // 14
-    virtual void SetSiteStructure(const char16_t* text);                  // 15
-    virtual void SetID(int id);                                           // 16
-    virtual int IncludePngFix();                                          // 17
-    virtual int GetURLCount();                                            // 18
-    virtual CString GetURL(int index);                                    // 19
-    virtual void SetURL(int index, const char16_t* url);                  // 20
-    virtual CString GetStartofPageHTML();                                 // 21
-    virtual int GetAssetCount();                                          // 22
-    virtual CString GetAssetFileName(int index);                          // 23
-    virtual void SetAssetFileName(int index, const char16_t* fileName);   // 24
-    virtual CString GetDocumentReadyScript();                             // 25
-    virtual void IncludeResource(CStringArray& list);                     // 26
-    virtual CString GetTheme();                                           // 27
-    virtual void SetPublishFolders(CStringArray& folders);                // 28
-    virtual void SetRootFolder(const char16_t* folder);                   // 29
-    virtual void SetSharedFolder(const char16_t* folder);                 // 30
-    virtual void SetStyleSheet(const char16_t* styleSheet);               // 31
-    virtual CString GetBeginOfBodyHTML();                                 // 32
-    virtual CString GetEndOfBodyHTML();                                   // 33
-    virtual CString GetCSS();                                             // 34
-    virtual void IncludeFonts(CStringArray& list);                        // 35
-    virtual int GetDisplayMode();                                         // 36
-    virtual void LoadBreakpointData(int breakpoint, int unused);          // 37
-    virtual CString GetBreakPointCSS(int, int, int breakpoint, int);      // 38
+    virtual void Move(const RECT& rect);                                          // 7
+    virtual void Serialize(CArchive& ar);                                         // 8
+    virtual int UseDIV();                                                         // 9
+    virtual void GetMinimumSize(int& width, int& height);                         // 10
+    virtual CString GetBkColor();                                                 // 11
+    virtual CString GetBkImage();                                                 // 12
+    virtual CString GetUniqueName();                                              // 13
+    virtual void SetUniqueName(const char16_t* name);                             // 14
+    virtual void SetSiteStructure(const char16_t* text);                          // 15
+    virtual void SetID(int id);                                                   // 16
+    virtual int IncludePngFix();                                                  // 17
+    virtual int GetURLCount();                                                    // 18
+    virtual CString GetURL(int index);                                            // 19
+    virtual void SetURL(int index, const char16_t* url);                          // 20
+    virtual CString GetStartofPageHTML();                                         // 21
+    virtual int GetAssetCount();                                                  // 22
+    virtual CString GetAssetFileName(int index);                                  // 23
+    virtual void SetAssetFileName(int index, const char16_t* fileName);           // 24
+    virtual CString GetDocumentReadyScript();                                     // 25
+    virtual void IncludeResource(CStringArray& list);                             // 26
+    virtual CString GetTheme();                                                   // 27
+    virtual void SetPublishFolders(CStringArray& folders);                        // 28
+    virtual void SetRootFolder(const char16_t* folder);                           // 29
+    virtual void SetSharedFolder(const char16_t* folder);                         // 30
+    virtual void SetStyleSheet(const char16_t* styleSheet);                       // 31
+    virtual CString GetBeginOfBodyHTML();                                         // 32
+    virtual CString GetEndOfBodyHTML();                                           // 33
+    virtual CString GetCSS();                                                     // 34
+    virtual void IncludeFonts(CStringArray& list);                                // 35
+    virtual int GetDisplayMode();                                                 // 36
+    virtual void LoadBreakpointData(int breakpoint, int unused);                  // 37
+    virtual CString GetBreakPointCSS(int, int, int breakpoint, int);              // 38
 
     void SetDefaults();
     void StoreBreakpointData();
@@ -128,3 +128,11 @@ enum KaloDataSource : int
     kSourceJson = 4,
     kSourceNone = 5,
 };
+
+/// Defaults of the Style page's members that the stylesheet writes only when they are changed,
+/// so that a new calendar's stylesheet keeps its twenty rules.
+inline constexpr int kDefaultHeaderFontStyle = 0; // "normal"
+inline constexpr COLORREF kDefaultDayBorder = 0xEBEBEB;
+inline constexpr COLORREF kDefaultDayEventText = 0xFFFFFF;
+inline constexpr COLORREF kDefaultTodayText = 0xFFFFFF;
+inline constexpr COLORREF kDefaultTodayBackground = 0x6565EA;

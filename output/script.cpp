@@ -3,6 +3,8 @@
 #include "core/extension.h"
 #include "core/fields.h"
 #include "output/escape.h"
+#include "output/events-section.h"
+#include "output/server-feed.h"
 
 namespace
 {
@@ -97,34 +99,34 @@ void AppendEventDate(CString& out, const CString& line, char16_t separator)
         out += u'\'';
 }
 
-CString CMarvaneExtension::GetDocumentReadyScript()
+CString DocumentReadyScript(const CMarvaneExtension& e)
 {
-    size_t length = static_cast<size_t>(kOptionsLength + m_strLanguage.GetLength());
-    if (m_nDataSource == kSourceNone)
-        for (const CString& line : m_arrEvents)
+    size_t length = static_cast<size_t>(kOptionsLength + e.m_strLanguage.GetLength());
+    if (e.m_nDataSource == kSourceNone)
+        for (const CString& line : e.m_arrEvents)
             length += static_cast<size_t>(line.GetLength() + kEventOverhead);
     CString script;
     script.str().reserve(length);
 
-    switch (m_nDataSource)
+    switch (e.m_nDataSource)
     {
     case kSourceNone:
-        AppendInternalEvents(m_arrEvents, script);
+        AppendInternalEvents(e.m_arrEvents, script);
         break;
     case kSourceCsvLocal:
     case kSourceAccess:
-        AppendImportedEvents(*this, script);
+        AppendImportedEvents(e, script);
         break;
     case kSourceCsvOnline:
     case kSourceMySql:
     case kSourceJson:
-        AppendServerFeed(*this, script);
+        AppendServerFeed(e, script);
         break;
     default:
         // An unknown source has no events, but the options below still name the variable.
         AppendInternalEvents(CStringArray(), script);
         break;
     }
-    AppendOptions(*this, script);
+    AppendOptions(e, script);
     return script;
 }

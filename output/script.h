@@ -1,4 +1,5 @@
-// The initialisation script's pieces that every events section shares.
+// The widget's initialisation script: the events section of the calendar's source, then its
+// options.
 #pragma once
 
 #include "platform/cstring.h"
@@ -11,9 +12,5 @@ class CMarvaneExtension;
 /// escaped as JavaScript strings.
 void AppendEventDate(CString& out, const CString& line, char16_t separator);
 
-/// Events section for the sources read at publish time (local CSV file, MS Access table).
-void AppendImportedEvents(const CMarvaneExtension& e, CString& out);
-
-/// Events section for the online sources (CSV file, MySQL table, JSON file): PHP run on the
-/// web server that defines `events`.
-void AppendServerFeed(const CMarvaneExtension& e, CString& out);
+/// The script the page runs when its document is ready: the events, then the options.
+[[nodiscard]] CString DocumentReadyScript(const CMarvaneExtension& e);

@@ -1,8 +1,10 @@
 #include "platform/dialog.h"
 
+#include "platform/combo-box.h"
 #include "platform/data-exchange.h"
 #include "platform/dialog-services.h"
 #include "platform/message-box.h"
+#include "platform/qt-text.h"
 #include "platform/spin-button.h"
 
 #include <QAbstractButton>
@@ -27,8 +29,6 @@
 
 namespace
 {
-const char* const kStyleProperty = "kaloStyle";
-
 // The system's MulDiv: a × b / c rounded to the nearest integer.
 int MulDiv(int a, int b, int c)
 {
@@ -194,16 +194,6 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
 }
 } // namespace
 
-QString ToQString(const CString& text)
-{
-    return QString::fromUtf16(text.GetString(), text.GetLength());
-}
-
-CString FromQString(const QString& text)
-{
-    return CString(text.toStdU16String());
-}
-
 int CDialogUnits::MapX(int x) const
 {
     return MulDiv(x, baseX, 4);
@@ -244,116 +234,6 @@ int ScreenLogPixelsX()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? static_cast<int>(screen->logicalDotsPerInchX() + 0.5) : 96;
-}
-
-DWORD GetWindowStyle(const QWidget* control)
-{
-    return control ? control->property(kStyleProperty).toUInt() : 0;
-}
-
-void SetWindowStyle(QWidget* control, DWORD style)
-{
-    control->setProperty(kStyleProperty, style);
-}
-
-QWidget* GetDlgItem(const QWidget* parent, int id)
-{
-    if (!parent || id == IDC_STATIC)
-        return nullptr;
-    for (QObject* child : parent->children())
-        if (auto* widget = qobject_cast<QWidget*>(child); widget && GetDlgCtrlID(widget) == id)
-            return widget;
-    return nullptr;
-}
-
-CString ComboItemText(const QComboBox* combo, int index)
-{
-    return FromQString(combo->itemText(index));
-}
-
-int ComboAddString(QComboBox* combo, const CString& text)
-{
-    int index = combo->count();
-    if (GetWindowStyle(combo) & CBS_SORT)
-    {
-        // Binary search for the place after every entry that does not sort after `text`.
-        int low = 0;
-        int high = combo->count();
-        while (low < high)
-        {
-            const int middle = (low + high) / 2;
-            if (ComboItemText(combo, middle).CompareNoCase(text.view()) <= 0)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        index = low;
-    }
-    // A list starts without a selection, and adding an entry never selects one.
-    const bool noSelection = combo->currentIndex() < 0;
-    combo->insertItem(index, ToQString(text));
-    if (noSelection)
-        combo->setCurrentIndex(-1);
-    return index;
-}
-
-int ComboSelectString(QComboBox* combo, int startAfter, const CString& prefix)
-{
-    const int count = combo->count();
-    for (int step = 1; step <= count; ++step)
-    {
-        const int index = ((startAfter < 0 ? -1 : startAfter) + step) % count;
-        const CString entry = ComboItemText(combo, index);
-        if (entry.Left(prefix.GetLength()).CompareNoCase(prefix.view()) == 0)
-        {
-            combo->setCurrentIndex(index);
-            return index;
-        }
-    }
-    return CB_ERR;
-}
-
-int ComboFindStringExact(const QComboBox* combo, const CString& text)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (ComboItemText(combo, i).CompareNoCase(text.view()) == 0)
-            return i;
-    return CB_ERR;
-}
-
-CString GetWindowText(const QWidget* control)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
-        return FromQString(edit->text());
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        return FromQString(combo->currentText());
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        return FromQString(button->text());
-    if (const auto* label = qobject_cast<const QLabel*>(control))
-        return FromQString(label->text());
-    if (const auto* group = qobject_cast<const QGroupBox*>(control))
-        return FromQString(group->title());
-    return control ? FromQString(control->windowTitle()) : CString();
-}
-
-void SetWindowText(QWidget* control, const CString& text)
-{
-    const QString value = ToQString(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(value);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-    {
-        if (combo->isEditable())
-            combo->setEditText(value);
-    }
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(value);
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(value);
-    else if (auto* group = qobject_cast<QGroupBox*>(control))
-        group->setTitle(value);
-    else if (control)
-        control->setWindowTitle(value);
 }
 
 CDialog::CDialog(unsigned templateId, QWidget* parent)

@@ -5,7 +5,7 @@
 #include "platform/data-exchange.h"
 #include "platform/dialog-services.h"
 #include "platform/message-box.h"
-#include "ui/property-sheet.h"
+#include "ui/manual.h"
 
 #include <QComboBox>
 #include <QTreeWidget>

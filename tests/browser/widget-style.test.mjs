@@ -92,6 +92,45 @@ describe('the generated stylesheet', () => {
   });
 });
 
+describe('the Style page\'s today, day and header settings', () => {
+  // Today, another day with an event, and a day without one, in the month the page opens on.
+  const now = new Date();
+  const today = now.getDate();
+  const other = today === 15 ? 16 : 15;
+  const empty = today === 20 || other === 20 ? 21 : 20;
+  const date = (d) => `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
+  const events = () => scratchFile(`style-events-${today}.txt`, `Today|${date(today)}\nOther|${date(other)}\n`);
+  const number = (d) => `#KaloCalendar1 td[data-day] .day-number:text-is("${d}")`;
+  const C = '#KaloCalendar1';
+  const checks = () => [
+    [number(today), null, 'background-color'], [number(today), null, 'color'],
+    [number(other), null, 'color'], [number(empty), null, 'color'],
+    [`${C} td[data-day] .day:has(.day-number:text-is("${empty}"))`, null, 'border-top-color'],
+    [`${C} .calendar-year > p`, null, 'font-style'], [`${C} .calendar-year > p`, null, 'font-weight'],
+    [`${C} .event-header > p`, null, 'font-style'], [`${C} th[colspan="7"]`, null, 'font-weight']
+  ];
+
+  test('reach the page when changed', async () => {
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events()}`, 'm_bTodayHighlight=1',
+      'm_clrTodayBackground=#1E88E5', 'm_clrTodayText=#FFF8E1', 'm_clrDayEventText=#2E7D32', 'm_clrDayBorder=#FF5722',
+      'm_clrText=#263238', 'm_nHeaderFontStyle=3']])));
+    // Today's number keeps today's colours although the day has an event.
+    assert.deepEqual(await computed(page, checks()), [
+      'rgb(30, 136, 229)', 'rgb(255, 248, 225)', 'rgb(46, 125, 50)', 'rgb(38, 50, 56)', 'rgb(255, 87, 34)',
+      'italic', '700', 'italic', '700'
+    ]);
+  });
+
+  test('leave the widget\'s own look at their defaults', async () => {
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events()}`, 'm_bTodayHighlight=1',
+      'm_clrText=#263238']])));
+    assert.deepEqual(await computed(page, checks()), [
+      'rgb(234, 101, 101)', 'rgb(255, 255, 255)', 'rgb(38, 50, 56)', 'rgb(38, 50, 56)', 'rgba(0, 0, 0, 0)',
+      'normal', '600', 'normal', '600'
+    ]);
+  });
+});
+
 describe('malformed events', () => {
   const lines = [
     'No date at all',

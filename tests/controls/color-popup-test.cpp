@@ -1,5 +1,6 @@
 #include "controls/color-picker.h"
 #include "controls/color-popup.h"
+#include "platform/system-colors.h"
 #include "platform/system-metrics.h"
 #include "platform/window.h"
 #include "test-app.h"

@@ -4,6 +4,7 @@
 
 #include "../gui/gui-test-support.h"
 #include "platform/app.h"
+#include "platform/qt-text.h"
 
 #include <QProcess>
 

@@ -1,6 +1,7 @@
 #include "controls/color-picker.h"
 #include "controls/visual-style.h"
-#include "platform/system-metrics.h"
+#include "platform/drawing-surface.h"
+#include "platform/system-colors.h"
 #include "test-app.h"
 
 #include <gtest/gtest.h>

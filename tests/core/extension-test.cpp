@@ -215,7 +215,6 @@ TEST(HostInterface, SmallOperations)
     EXPECT_EQ(e.GetDisplayMode(), 1);
     e.m_nDisplayMode = 0;
     EXPECT_EQ(e.GetDisplayMode(), 0);
-    EXPECT_EQ(e.GetHtml(u"anything"), e.GetHtml(nullptr));
 }
 
 TEST(HostInterface, AssetOperations)

@@ -3,8 +3,10 @@
 #include "gui-test-support.h"
 
 #include "core/extension.h"
+#include "module/calendar.h"
 #include "platform/icons.h"
 #include "platform/property-sheet.h"
+#include "resources/resource-table.h"
 #include "ui/select-page-dialog.h"
 
 #include <QComboBox>
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
     bool ok = true;
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         services.OnModal(
             [&](QDialog& dialog)
             {
@@ -100,7 +102,7 @@ int main(int argc, char** argv)
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column)
             {
-                const QImage icon = LoadIconImage(KaloResourceModule(), ids[row], sizes[column]);
+                const QImage icon = LoadIconImage(ids[row], sizes[column]);
                 painter.drawImage(QRect(column * 40 * kScale + 4 * kScale, row * 40 * kScale + 4 * kScale,
                                         icon.width() * kScale, icon.height() * kScale),
                                   icon);

@@ -3,6 +3,7 @@
 #include "gui-test-support.h"
 
 #include "core/extension.h"
+#include "module/calendar.h"
 #include "platform/property-sheet.h"
 #include "ui/general-page.h"
 
@@ -55,7 +56,7 @@ TEST(GeneralPage, ShowsOnlyTheFieldsOfTheChosenSource)
          u"Filename:"},
     };
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
                     {
@@ -90,7 +91,7 @@ TEST(GeneralPage, ShowsOnlyTheFieldsOfTheChosenSource)
 TEST(GeneralPage, SwitchingSourcesKeepsWhatWasTyped)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     WithGeneralPage(
         calendar, services,
         [](CPropertySheet& sheet, CGeneralPage& page)
@@ -118,7 +119,7 @@ TEST(GeneralPage, ASeparatorOfSeveralBytesInUtf8IsRefused)
     for (const QString& refused : {QStringLiteral("§"), QStringLiteral("é;"), QStringLiteral("😀")})
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         WithGeneralPage(calendar, services,
                         [&](CPropertySheet& sheet, CGeneralPage& page)
                         {
@@ -158,7 +159,7 @@ TEST(GeneralPage, BrowseOffersTheSourcesFilesAndTakesTheChosenPath)
     for (const auto& c : cases)
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         calendar.m_nDataSource = c.source;
         calendar.m_strMySQLTable = u"kept";
         services.AnswerOpenFile(std::nullopt);
@@ -206,7 +207,7 @@ TEST(GeneralPage, LanguageIsChosenByTheBeginningOfItsText)
     for (const auto& c : cases)
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         calendar.m_strLanguage = c.stored;
         WithGeneralPage(calendar, services,
                         [&c](CPropertySheet& sheet, CGeneralPage& page)
@@ -221,7 +222,7 @@ TEST(GeneralPage, LanguageIsChosenByTheBeginningOfItsText)
 TEST(GeneralPage, IndexesOutsideTheListsShowNoSelectionAndComeBackAsMinusOne)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_nWeekStart = 2;
     calendar.m_nDisplayMode = -7;
     calendar.m_bTodayHighlight = 1;

@@ -1,6 +1,7 @@
 #include "gui-test-support.h"
 
 #include "core/extension.h"
+#include "module/calendar.h"
 #include "platform/app.h"
 #include "platform/archive.h"
 #include "platform/file.h"
@@ -180,7 +181,7 @@ std::vector<unsigned char> Record(CMarvaneExtension& extension)
     return file.Bytes();
 }
 
-void WithGeneralPage(CMarvaneExtension& calendar, CScriptedServices& services,
+void WithGeneralPage(CKaloCalendar& calendar, CScriptedServices& services,
                      const std::function<void(CPropertySheet&, CGeneralPage&)>& script)
 {
     services.OnModal(

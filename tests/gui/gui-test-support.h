@@ -127,8 +127,10 @@ void Click(QAbstractButton* button);
 /// Brings tab `index` of a property sheet to the front by clicking it.
 void ClickTab(CPropertySheet& sheet, int index);
 class CGeneralPage;
-/// Runs the properties of `calendar` with `script` driving the sheet and its General page.
-void WithGeneralPage(CMarvaneExtension& calendar, CScriptedServices& services,
+class CKaloCalendar;
+/// Runs the properties of `calendar` (the module's object: a bare one has no dialog) with `script` driving
+/// the sheet and its General page.
+void WithGeneralPage(CKaloCalendar& calendar, CScriptedServices& services,
                      const std::function<void(CPropertySheet&, CGeneralPage&)>& script);
 /// The extension's archive record: every stored setting, the events and breakpoints included.
 [[nodiscard]] std::vector<unsigned char> Record(CMarvaneExtension& extension);

@@ -2,11 +2,12 @@
 #include "gui-test-support.h"
 
 #include "core/extension.h"
+#include "module/calendar.h"
 #include "platform/property-sheet.h"
 #include "platform/resources.h"
 #include "platform/spin-button.h"
 #include "ui/general-page.h"
-#include "ui/property-sheet.h"
+#include "ui/manual.h"
 #include "ui/style-page.h"
 
 #include <QCheckBox>
@@ -64,7 +65,7 @@ void EditEverything(CPropertySheet& sheet)
 TEST(PropertySheet, OpensAsKaloCalendarWithGeneralInFrontAndOkCancelHelp)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     services.OnModal(
         [](QDialog& dialog)
         {
@@ -92,7 +93,7 @@ TEST(PropertySheet, CancelAfterEditingEveryFieldChangesNothing)
     for (const bool escape : {false, true})
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         calendar.LoadBreakpointData(768, 0);
         const std::vector<unsigned char> before = Record(calendar);
         services.OnModal(
@@ -115,7 +116,7 @@ TEST(PropertySheet, CancelAfterEditingEveryFieldChangesNothing)
 TEST(PropertySheet, OkCopiesBothPagesBackAndStoresTheFontSizeUnderTheBreakpoint)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.LoadBreakpointData(768, 0);
     services.OnModal(
         [](QDialog& dialog)
@@ -162,7 +163,7 @@ TEST(PropertySheet, OkCopiesBothPagesBackAndStoresTheFontSizeUnderTheBreakpoint)
 TEST(PropertySheet, OkWithoutOpeningStyleKeepsTheStyleAndStillStoresTheBreakpoint)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     // Values no control of the Style page could show as they are.
     calendar.m_nFontSize = 15;
     calendar.m_nHeaderFontStyle = 9;
@@ -194,7 +195,7 @@ TEST(PropertySheet, OkWithoutOpeningStyleKeepsTheStyleAndStillStoresTheBreakpoin
 TEST(PropertySheet, HelpOpensTheManualBesideTheModuleOnBothTabs)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     services.OnModal(
         [](QDialog& dialog)
         {
@@ -206,7 +207,7 @@ TEST(PropertySheet, HelpOpensTheManualBesideTheModuleOnBothTabs)
             Click(sheet.CancelButton());
         });
     calendar.Properties(nullptr);
-    const CString manual = ManualPathFor(CString::FromUtf8(KaloModuleFileName()));
+    const CString manual = ManualPathFor(CString::FromUtf8(ThisModuleFileName()));
     EXPECT_EQ(services.shellOpened, (std::vector<CString>{manual, manual}));
 }
 
@@ -231,7 +232,7 @@ TEST(PropertySheet, ManualPathReplacesTheModuleSuffixes)
 TEST(PropertySheet, ARefusedNumberKeepsTheSheetOpenOnThatEdit)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     const std::vector<unsigned char> before = Record(calendar);
     services.OnModal(
         [&services](QDialog& dialog)

@@ -3,6 +3,7 @@
 #include "gui-test-support.h"
 
 #include "platform/app.h"
+#include "platform/qt-text.h"
 #include "ui/select-page-dialog.h"
 
 #include <QPushButton>

@@ -3,7 +3,9 @@
 #include "gui-test-support.h"
 
 #include "core/extension.h"
+#include "module/calendar.h"
 #include "platform/property-sheet.h"
+#include "platform/qt-text.h"
 #include "platform/spin-button.h"
 #include "ui/style-page.h"
 
@@ -15,7 +17,7 @@
 
 namespace
 {
-void WithStylePage(CMarvaneExtension& calendar, CScriptedServices& services,
+void WithStylePage(CKaloCalendar& calendar, CScriptedServices& services,
                    const std::function<void(CPropertySheet&, CStylePage&)>& script)
 {
     services.OnModal(
@@ -45,7 +47,7 @@ int FirstEntryBeginningWith(const QComboBox& combo, const QString& prefix)
 TEST(StylePage, OpensWithTheDefaults)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     WithStylePage(
         calendar, services,
         [](CPropertySheet& sheet, CStylePage& page)
@@ -69,7 +71,7 @@ TEST(StylePage, OpensWithTheDefaults)
 TEST(StylePage, ListsTheFontsAfterAnEmptyEntryAndTheSameThirtyFiveSizesTwice)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     WithStylePage(calendar, services,
                   [](CPropertySheet& sheet, CStylePage& page)
                   {
@@ -100,7 +102,7 @@ TEST(StylePage, ListsTheFontsAfterAnEmptyEntryAndTheSameThirtyFiveSizesTwice)
 TEST(StylePage, StoredValuesTheListsDoNotHoldShowNoSelectionAndSurvive)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_nFontSize = 17;
     calendar.m_nHeaderFontSize = 500;
     calendar.m_nHeaderFontStyle = 4;
@@ -127,7 +129,7 @@ TEST(StylePage, AFamilyThatBeginsAnInstalledNameShowsThatNameAndStaysAsStored)
     ASSERT_FALSE(families.isEmpty());
     const QString family = families.front();
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_strFontFamily = FromQString(family.left(3).toLower());
     WithStylePage(
         calendar, services,
@@ -144,7 +146,7 @@ TEST(StylePage, AFamilyThatBeginsAnInstalledNameShowsThatNameAndStaysAsStored)
 TEST(StylePage, PickingASizeOrAFontThenCancellingChangesNothing)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     const std::vector<unsigned char> before = Record(calendar);
     WithStylePage(calendar, services,
                   [](CPropertySheet& sheet, CStylePage& page)
@@ -172,7 +174,7 @@ TEST(StylePage, ArrowsStayInTheirRangesWhileTypedNumbersAreTakenAsTheyAre)
         {IDC_DAYS_PADDING, IDC_DAYS_PADDING_SPIN, 100},
     };
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     WithStylePage(calendar, services,
                   [&](CPropertySheet& sheet, CStylePage& page)
                   {
@@ -231,7 +233,7 @@ TEST(StylePage, TheFirstEditThatHoldsNoNumberIsRefusedInExchangeOrder)
     for (const auto& c : cases)
     {
         CScriptedServices services;
-        CMarvaneExtension calendar;
+        CKaloCalendar calendar;
         WithStylePage(calendar, services,
                       [&](CPropertySheet& sheet, CStylePage& page)
                       {
@@ -256,7 +258,7 @@ TEST(StylePage, TheFirstEditThatHoldsNoNumberIsRefusedInExchangeOrder)
 TEST(StylePage, ShadowsFontStyleAndColoursReachTheSettings)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     WithStylePage(calendar, services,
                   [](CPropertySheet& sheet, CStylePage& page)
                   {

@@ -4,6 +4,7 @@
 #include "gui-test-support.h"
 
 #include "core/extension.h"
+#include "module/calendar.h"
 #include "platform/property-sheet.h"
 #include "ui/general-page.h"
 #include "ui/tables.h"
@@ -42,7 +43,7 @@ CTableRun OpenOnAccess(const CString& file, const CString& table,
                        const std::function<void(CGeneralPage&)>& script = {})
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_nDataSource = kSourceAccess;
     calendar.m_strFileName = file;
     calendar.m_strTable = table;
@@ -157,7 +158,7 @@ TEST(TablesList, AFileThatIsNoDatabaseIsNamedInOneWarning)
 TEST(TablesList, RefilledOnChoosingTheSourceAndOnBrowseButNotOnTyping)
 {
     CScriptedServices services;
-    CMarvaneExtension calendar;
+    CKaloCalendar calendar;
     calendar.m_nDataSource = kSourceCsvLocal;
     calendar.m_strFileName = Fixture("events.mdb");
     calendar.m_strTable = u"Holidays";

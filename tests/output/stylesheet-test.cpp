@@ -1,4 +1,5 @@
 #include "core/extension.h"
+#include "output/stylesheet.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ std::string Rule(const std::string& css, int n)
 
 std::string Css(CMarvaneExtension& e)
 {
-    return e.GetCSS().ToUtf8();
+    return CalendarStylesheet(e).ToUtf8();
 }
 
 // The default text with the value of every shadow declaration set to none.
@@ -179,7 +180,7 @@ std::string WithoutShadows(const std::string& css)
 TEST(Stylesheet, DefaultTextIsTwentyRulesInHundredTenLines)
 {
     CMarvaneExtension e;
-    const CString css = e.GetCSS();
+    const CString css = CalendarStylesheet(e);
     const std::string text = css.ToUtf8();
     EXPECT_EQ(text, WithCrLf(kDefaultCss));
     EXPECT_EQ(css.GetLength(), 2836);
@@ -193,7 +194,7 @@ TEST(Stylesheet, DefaultTextIsTwentyRulesInHundredTenLines)
             << line;
     }
     EXPECT_EQ(rules, 20);
-    EXPECT_EQ(e.GetCSS(), css) << "equal settings give equal text";
+    EXPECT_EQ(CalendarStylesheet(e), css) << "equal settings give equal text";
 }
 
 TEST(Stylesheet, RadiusAddsTheOverflowLineAfterTheFontSize)
@@ -293,11 +294,65 @@ TEST(Stylesheet, SettingsReachTheirDeclarations)
 TEST(Stylesheet, SettingsOutsideTheStylesheetLeaveItUnchanged)
 {
     CMarvaneExtension e;
-    e.m_nHeaderFontStyle = 3;
-    e.m_clrDayBorder = RGB(9, 9, 9);
-    e.m_clrDayEventText = RGB(9, 9, 9);
-    e.m_clrTodayText = RGB(9, 9, 9);
-    e.m_clrTodayBackground = RGB(9, 9, 9);
     e.m_nDisplayMode = 0;
+    // Back at their defaults, the Style page's further settings add nothing.
+    e.m_nHeaderFontStyle = 0;
+    e.m_clrDayBorder = RGB(0xEB, 0xEB, 0xEB);
+    e.m_clrDayEventText = RGB(0xFF, 0xFF, 0xFF);
+    e.m_clrTodayText = RGB(0xFF, 0xFF, 0xFF);
+    e.m_clrTodayBackground = RGB(0xEA, 0x65, 0x65);
     EXPECT_EQ(Css(e), WithCrLf(kDefaultCss));
+}
+
+TEST(Stylesheet, FurtherStyleSettingsAppendOneRuleEachWhenChanged)
+{
+    const char* today = "#$ID$ tr.calendar-body .calendar-day .day.calendar-today > .day-number\n";
+    const char* header = "#$ID$ .calendar-sidebar > .calendar-year > p,\n"
+                         "#$ID$ .calendar-events > .event-header > p,\n"
+                         "#$ID$ th[colspan=\"7\"]\n";
+    const struct
+    {
+        const char* what;
+        void (*change)(CMarvaneExtension&);
+        std::string appended;
+    } cases[] = {
+        {"italic", [](CMarvaneExtension& e) { e.m_nHeaderFontStyle = 1; },
+         header + std::string("{\n   font-style: italic;\n}\n")},
+        {"bold", [](CMarvaneExtension& e) { e.m_nHeaderFontStyle = 2; },
+         header + std::string("{\n   font-weight: bold;\n}\n")},
+        {"bold italic", [](CMarvaneExtension& e) { e.m_nHeaderFontStyle = 3; },
+         header + std::string("{\n   font-style: italic;\n   font-weight: bold;\n}\n")},
+        // A style the page does not offer (a damaged record) has no rule.
+        {"style 4", [](CMarvaneExtension& e) { e.m_nHeaderFontStyle = 4; }, ""},
+        {"style -1", [](CMarvaneExtension& e) { e.m_nHeaderFontStyle = -1; }, ""},
+        {"day border", [](CMarvaneExtension& e) { e.m_clrDayBorder = RGB(0x12, 0x34, 0x56); },
+         "#$ID$ tr.calendar-body .calendar-day .day\n{\n   border-color: #123456;\n}\n"},
+        {"day event text", [](CMarvaneExtension& e) { e.m_clrDayEventText = RGB(0, 0, 0); },
+         "#$ID$ tr.calendar-body .calendar-day .day.has-events > .day-number\n{\n   color: #000000;\n}\n"},
+        {"today background", [](CMarvaneExtension& e) { e.m_clrTodayBackground = RGB(0x1E, 0x88, 0xE5); },
+         today + std::string("{\n   background-color: #1E88E5;\n}\n")},
+        {"today text", [](CMarvaneExtension& e) { e.m_clrTodayText = RGB(1, 2, 3); },
+         today + std::string("{\n   color: #010203;\n}\n")},
+        // All five, in this order: today's rules last, so they win over the event text on today.
+        {"all",
+         [](CMarvaneExtension& e)
+         {
+             e.m_nHeaderFontStyle = 2;
+             e.m_clrDayBorder = RGB(0x12, 0x34, 0x56);
+             e.m_clrDayEventText = RGB(0, 0, 0);
+             e.m_clrTodayBackground = RGB(0x1E, 0x88, 0xE5);
+             e.m_clrTodayText = RGB(1, 2, 3);
+         },
+         header + std::string("{\n   font-weight: bold;\n}\n") +
+             "#$ID$ tr.calendar-body .calendar-day .day\n{\n   border-color: #123456;\n}\n"
+             "#$ID$ tr.calendar-body .calendar-day .day.has-events > .day-number\n{\n   color: "
+             "#000000;\n}\n" +
+             today + "{\n   background-color: #1E88E5;\n}\n" + today + "{\n   color: #010203;\n}\n"},
+    };
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        c.change(e);
+        EXPECT_EQ(Css(e), WithCrLf(kDefaultCss) + WithCrLf(c.appended)) << c.what;
+    }
 }

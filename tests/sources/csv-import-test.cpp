@@ -1,5 +1,6 @@
 #include "core/extension.h"
 #include "output/event-import.h"
+#include "output/events-section.h"
 #include "output/script.h"
 #include "tests/sources/support.h"
 

@@ -1,5 +1,6 @@
 #include "core/extension.h"
 #include "output/script.h"
+#include "output/server-feed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "core/extension.h"
 #include "output/escape.h"
 #include "output/script.h"
+#include "output/server-feed.h"
 #include "tests/sources/support.h"
 
 #include <gtest/gtest.h>

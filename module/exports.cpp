@@ -1,8 +1,8 @@
 // The module's five exported functions and its load / unload registration.
-#include "core/extension.h"
-
+#include "module/calendar.h"
+#include "module/host-names.h"
 #include "platform/gdi.h"
-#include "platform/resources.h"
+#include "resources/resource-table.h"
 
 #include <algorithm>
 #include <new>
@@ -26,7 +26,11 @@ int CopyText(std::u16string_view text, char16_t* buffer, unsigned capacity)
     return static_cast<int>(std::min<size_t>(text.size(), capacity));
 }
 
-__attribute__((constructor)) void AttachModule() { AfxAddResourceModule(&KaloResourceModule()); }
+__attribute__((constructor)) void AttachModule()
+{
+    AfxAddResourceModule(&KaloResourceModule());
+    TakeHostApplicationNames();
+}
 __attribute__((destructor)) void DetachModule() { AfxRemoveResourceModule(&KaloResourceModule()); }
 } // namespace
 
@@ -34,7 +38,7 @@ extern "C" {
 
 KALO_EXPORT CMarvaneExtension* CreateExtensionObject()
 {
-    return new (std::nothrow) CMarvaneExtension();
+    return new (std::nothrow) CKaloCalendar();
 }
 
 KALO_EXPORT void DeleteExtensionObject(CMarvaneExtension* object)

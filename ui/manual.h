@@ -1,4 +1,4 @@
-// The calendar's properties: the sheet with the General and Style pages, and its manual.
+// The calendar's manual, a PDF file beside the module.
 #pragma once
 
 #include "platform/cstring.h"

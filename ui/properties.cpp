@@ -1,9 +1,7 @@
-#include "ui/property-sheet.h"
+#include "ui/properties.h"
 
 #include "core/extension.h"
-#include "platform/dialog-services.h"
 #include "platform/message-box.h"
-#include "platform/resources.h"
 #include "ui/general-page.h"
 #include "ui/style-page.h"
 
@@ -69,22 +67,7 @@ void CopyStyle(CMarvaneExtension& e, CStylePage& p, bool toPage)
 }
 } // namespace
 
-CString ManualPathFor(const CString& moduleFileName)
-{
-    CString path = moduleFileName;
-    path.Replace(u".mvx64", u".pdf");
-    path.Replace(u".mvx", u".pdf");
-    path.Replace(u".umvx", u".pdf");
-    return path;
-}
-
-void ShowManual()
-{
-    // The whole file name, however long: a path cut at a fixed length would name another file.
-    DialogServices().ShellOpen(ManualPathFor(CString::FromUtf8(KaloModuleFileName())));
-}
-
-void CMarvaneExtension::Properties(HWND parent)
+void ShowProperties(CMarvaneExtension& e, HWND parent)
 {
     // Dialogs need the host's widget application; without one there is nothing to show them on.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -97,12 +80,12 @@ void CMarvaneExtension::Properties(HWND parent)
     style.m_psp.dwFlags |= PSP_HASHELP;
     sheet.AddPage(&general);
     sheet.AddPage(&style);
-    CopyGeneral(*this, general, true);
-    CopyStyle(*this, style, true);
-    general.m_pSiteStructure = &m_siteStructure;
+    CopyGeneral(e, general, true);
+    CopyStyle(e, style, true);
+    general.m_pSiteStructure = &e.m_siteStructure;
     if (sheet.DoModal() != IDOK)
         return;
-    CopyGeneral(*this, general, false);
-    CopyStyle(*this, style, false);
-    StoreBreakpointData();
+    CopyGeneral(e, general, false);
+    CopyStyle(e, style, false);
+    e.StoreBreakpointData();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CFile;
+class CMemFile;
 
 class CArchiveException
 {
@@ -39,7 +40,7 @@ public:
         load = 1,
     };
 
-    CArchive(CFile* file, unsigned mode) : m_pFile(file), m_nMode(mode) {}
+    CArchive(CFile* file, unsigned mode);
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -75,7 +76,9 @@ public:
 
 private:
     void ReadExactly(void* data, size_t count);
+    template <typename T> T ReadLittleEndian();
 
     CFile* m_pFile;
+    CMemFile* m_pMemFile; // the file when it is in memory, read and written in place
     unsigned m_nMode;
 };

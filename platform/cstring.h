@@ -128,7 +128,35 @@ private:
     std::u16string m_str;
 };
 
-/// Text in the platform's 8-bit character set (the locale's, UTF-8 under the C locale) to UTF-16.
+/// Appends `text` to `out` as UTF-8, every occurrence of `from` (when not empty) written as the
+/// UTF-8 bytes `to`; unpaired surrogates become U+FFFD. `out` grows once, by what is added.
+void AppendUtf8(std::string& out, std::u16string_view text, std::u16string_view from = {},
+                std::string_view to = {});
+
+/// Appends UTF-8 to `out` as UTF-16, invalid sequences replaced as FromUtf8 replaces them. A
+/// byte-order mark that starts `utf8` is dropped when `atStart`, kept otherwise: text decoded in
+/// pieces that end after a line feed reads as it reads whole.
+void AppendUtf16(std::u16string& out, std::string_view utf8, bool atStart = true);
+
+/// Decodes text in the platform's 8-bit character set (the locale's, UTF-8 under the C locale)
+/// piece by piece: pieces that end after a line feed read as the whole text reads. A byte the
+/// set does not define reads as U+FFFD.
+class CAnsiDecoder
+{
+public:
+    CAnsiDecoder();
+    ~CAnsiDecoder();
+    CAnsiDecoder(const CAnsiDecoder&) = delete;
+    CAnsiDecoder& operator=(const CAnsiDecoder&) = delete;
+
+    void Append(std::u16string& out, std::string_view bytes);
+
+private:
+    void* m_converter = nullptr; // the iconv descriptor; none when the set is UTF-8
+    bool m_atStart = true;
+};
+
+/// Text in the platform's 8-bit character set to UTF-16, as CAnsiDecoder reads it.
 [[nodiscard]] CString AnsiToString(std::string_view bytes);
 /// The name of that character set, as iconv knows it.
 [[nodiscard]] std::string AnsiCodeSetName();

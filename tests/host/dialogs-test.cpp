@@ -118,6 +118,29 @@ TEST_F(ModuleDialogs, PropertiesChangesTheObjectOnOkOnly)
     EXPECT_NE(after.find("m_mapBreakpoints[768] = 14\n"), std::string::npos) << after;
 }
 
+TEST_F(ModuleDialogs, TheGeneralPageEditsTheEventList)
+{
+    ExtensionObjectPtr object = m_module.Create();
+    WhenModal(
+        [](QWidget& sheet)
+        {
+            auto* list = qobject_cast<QTreeWidget*>(ById(sheet, 1030));
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(list->isVisible());
+            EXPECT_EQ(list->columnCount(), 7);
+            ASSERT_EQ(list->topLevelItemCount(), 10);
+            EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("All Day Event"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->topLevelItem(0)).center());
+            QTest::mouseClick(Button(sheet, QStringLiteral("Move Down")), Qt::LeftButton);
+            QTest::mouseClick(Button(sheet, QStringLiteral("OK")), Qt::LeftButton);
+        });
+    object->Properties(nullptr);
+    const std::string members = Members(*object);
+    EXPECT_NE(members.find("m_arrEvents[1] = All Day Event|"), std::string::npos) << members;
+    EXPECT_NE(members.find("||||#3788d8|\n"), std::string::npos) << "written back with seven fields";
+}
+
 TEST_F(ModuleDialogs, ThePageChooserReturnsThePageAndRemembersTheFolderInTheHostsProfile)
 {
     void* handle = dlopen(CExtensionModule::DefaultPath().c_str(), RTLD_LAZY | RTLD_NOLOAD);

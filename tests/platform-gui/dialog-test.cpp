@@ -209,9 +209,12 @@ TEST_F(DialogLayer, BuildsTheControlsAndExchangesEveryKind)
     EXPECT_TRUE(check->isChecked());
     EXPECT_FALSE(check->isEnabled());
     EXPECT_FALSE(Control<QLineEdit>(&dialog, 14)->isVisibleTo(&dialog));
-    auto* label = dialog.findChild<QLabel*>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->buddy(), number) << "a mnemonic leads to the next control";
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    sorted->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), number) << "a mnemonic leads to the next control";
+    dialog.hide();
 
     TypeText(number, QStringLiteral("77"));
     EXPECT_TRUE(dialog.UpdateData(TRUE));

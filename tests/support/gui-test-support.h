@@ -124,6 +124,12 @@ void TypeText(QLineEdit* edit, const QString& text);
 /// Toggles a check box with the space bar.
 void Toggle(QCheckBox* check);
 void Click(QAbstractButton* button);
+class QTreeWidget;
+class QTreeWidgetItem;
+/// Clicks an item of a tree or report list in its middle.
+void ClickItem(QTreeWidget* tree, QTreeWidgetItem* item);
+/// A double click: the first click, then the second that makes it a double one.
+void DoubleClickItem(QTreeWidget* tree, QTreeWidgetItem* item);
 /// Brings tab `index` of a property sheet to the front by clicking it.
 void ClickTab(CPropertySheet& sheet, int index);
 class CGeneralPage;

@@ -170,6 +170,9 @@ TEST(PropertySheet, OkWithoutOpeningStyleKeepsTheStyleAndStillStoresTheBreakpoin
     calendar.m_strFontFamily = u"Not Installed Anywhere";
     calendar.m_clrBackground = 0xFF000000;
     calendar.LoadBreakpointData(1024, 0);
+    // Event lines in the seven-field form that OK writes, so that they come back as they were.
+    calendar.m_arrEvents.RemoveAll();
+    calendar.m_arrEvents.Add(u"Meeting|2025-03-12|10:30|2025-03-12|12:30|#3788d8|https://example.org/");
     const std::vector<unsigned char> before = Record(calendar);
     services.OnModal(
         [](QDialog& dialog)

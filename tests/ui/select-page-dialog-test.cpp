@@ -47,18 +47,6 @@ QTreeWidgetItem* Item(const CSelectPageDialog& dialog, const char16_t* label)
     return item;
 }
 
-void ClickItem(QTreeWidget* tree, QTreeWidgetItem* item)
-{
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-}
-
-// A double click: the first click, then the second that makes it a double one.
-void DoubleClickItem(QTreeWidget* tree, QTreeWidgetItem* item)
-{
-    ClickItem(tree, item);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-}
-
 // Clicks the expand button in front of an item, which does not select it.
 void ClickExpander(QTreeWidget* tree, QTreeWidgetItem* item)
 {

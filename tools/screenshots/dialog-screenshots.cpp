@@ -1,5 +1,5 @@
-// Writes pictures of the properties dialog's two pages and of the page chooser, as a user
-// sees them, for the documentation: dialog-screenshots OUTPUT_FOLDER
+// Writes pictures of the properties dialog's two pages, the event dialog and the page chooser,
+// as a user sees them, for the documentation: dialog-screenshots OUTPUT_FOLDER
 #include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
@@ -7,8 +7,10 @@
 #include "platform/icons.h"
 #include "platform/property-sheet.h"
 #include "resources/resource-table.h"
+#include "ui/event-dialog.h"
 #include "ui/select-page-dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QPainter>
@@ -33,7 +35,7 @@ const char16_t* const kSite =
     u"<site>"
     u"<page name=\"Home\" url=\"index.html\"/>"
     u"<folder name=\"Events\">"
-    u"<page name=\"Concerts\" url=\"events/concerts.html\"/>"
+    u"<page name=\"Concerts\" url=\"./events/concerts.html\"/>"
     u"<page name=\"Workshops\" url=\"events/workshops.html\"/>"
     u"<folder name=\"Archive\"><page name=\"2024\" url=\"events/2024.html\"/></folder>"
     u"</folder>"
@@ -54,8 +56,10 @@ int main(int argc, char** argv)
         std::fputs("usage: dialog-screenshots OUTPUT_FOLDER\n", stderr);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(folder);
+    // The Access database is named as a designer would see it, relative to the project.
+    QDir::setCurrent(QStringLiteral(KALO_SOURCE_DIR));
     CTemporaryConfig config;
     bool ok = true;
     {
@@ -77,8 +81,67 @@ int main(int argc, char** argv)
     }
     {
         CScriptedServices services;
-        CSiteStructure site;
-        site.Parse(kSite);
+        CKaloCalendar calendar;
+        calendar.m_nDataSource = kSourceAccess;
+        calendar.m_strFileName = u"tests/data/access/events.mdb";
+        calendar.m_strTable = u"Holidays";
+        services.OnModal(
+            [&](QDialog& dialog)
+            {
+                // The Table: list dropped down, drawn under the box as the system drops it.
+                auto* table = Control<QComboBox>(dynamic_cast<CPropertySheet&>(dialog).GetPage(0), 1008);
+                table->showPopup();
+                ProcessEvents();
+                QWidget* popup = table->view()->window();
+                QPixmap picture = dialog.grab();
+                QPainter painter(&picture);
+                painter.drawPixmap(table->mapTo(&dialog, QPoint(0, table->height())), popup->grab());
+                painter.end();
+                table->hidePopup();
+                const QString path = folder + QStringLiteral("/general-page-access.png");
+                ok = picture.save(path, "PNG") && ok;
+                std::printf("wrote %s\n", path.toLocal8Bit().constData());
+                Click(dynamic_cast<CPropertySheet&>(dialog).CancelButton());
+            });
+        calendar.Properties(nullptr);
+    }
+    // The event dialog in its two states, with two addresses in the history.
+    CSiteStructure site;
+    site.Parse(kSite);
+    for (const char16_t* address : {u"https://example.org/tickets", u"https://example.org/summer-fair"})
+    {
+        CScriptedServices services;
+        CEventDialog dialog;
+        dialog.m_strLinkURL = address;
+        services.OnModal([&](QDialog&) { Click(Control<QPushButton>(&dialog, IDOK)); });
+        dialog.DoModal();
+    }
+    const struct
+    {
+        const char16_t* url;
+        const char* file;
+    } states[] = {{u"https://example.org/summer-fair", "/event-dialog-external.png"},
+                  {u"./events/concerts.html", "/event-dialog-page.png"}};
+    for (const auto& state : states)
+    {
+        CScriptedServices services;
+        CEventDialog dialog;
+        dialog.m_pSiteStructure = &site;
+        dialog.m_strEventName = u"Summer Fair";
+        dialog.m_strStartDate = u"2025-07-12";
+        dialog.m_strStartTime = u"10:00";
+        dialog.m_clrEvent = RGB(0x37, 0x88, 0xD8);
+        dialog.m_strLinkURL = state.url;
+        services.OnModal(
+            [&](QDialog&)
+            {
+                ok = Save(dialog, folder + QString::fromLatin1(state.file)) && ok;
+                Click(Control<QPushButton>(&dialog, IDCANCEL));
+            });
+        dialog.DoModal();
+    }
+    {
+        CScriptedServices services;
         CSelectPageDialog dialog;
         dialog.m_pSiteStructure = &site;
         dialog.m_strPageName = u"Workshops";

@@ -123,6 +123,52 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Party;2025-03-05", "Lunch ; 2025-03-12", "inner", "last"}}),
     [](const testing::TestParamInfo<EncodingCase>& p) { return p.param.name; });
 
+TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
+{
+    // Far longer than the pieces the reader decodes at a time, with characters of every width
+    // and line ends of both kinds falling on every offset.
+    Lines expected;
+    std::u16string text;
+    std::string utf8;
+    std::string windows1252;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const std::u16string u = CString::FromUtf8(n).str();
+        expected.push_back("Caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80\xE0\xA9\x81\xE2\x80\x80 " + n +
+                           std::string(i % 7, 'x') + ";2025-03-05");
+        // U+0A41 U+2000 hold the bytes of a line feed across two units.
+        text += u"Caf\u00E9 \u20AC\U0001F600\u0A41\u2000 " + u + std::u16string(i % 7, u'x') +
+                u";2025-03-05" + (i % 3 == 0 ? u"\r\n" : u"\n") + (i % 11 == 0 ? u"  \r\n" : u"");
+        windows1252 += "Caf\xE9 \x80 " + n + std::string(i % 5, 'y') + ";2025-03-05\r\n";
+    }
+    AppendUtf8(utf8, text);
+    Lines expected1252;
+    for (int i = 0; i < 20000; ++i)
+        expected1252.push_back("Caf\xC3\xA9 \xE2\x82\xAC " + std::to_string(i) + std::string(i % 5, 'y') +
+                               ";2025-03-05");
+    const struct
+    {
+        const char* name;
+        const char* locale;
+        std::string bytes;
+        const Lines& lines;
+    } cases[] = {
+        {"UTF-16", "C", Utf16LeWithBom(text), expected},
+        {"UTF-8 with mark", "C", "\xEF\xBB\xBF" + utf8, expected},
+        {"UTF-8", "C.UTF-8", utf8, expected},
+        {"Windows-1252 where UTF-8 is expected", "C.UTF-8", windows1252, expected1252},
+        {"Windows-1252 locale", kAnsiLocale, windows1252, expected1252},
+    };
+    for (const auto& c : cases)
+    {
+        const LocaleScope locale(c.locale);
+        ASSERT_TRUE(locale.Ok()) << c.locale;
+        const ScratchFolder dir;
+        EXPECT_EQ(ReadLines(WriteIn(dir, "long.csv", c.bytes)), c.lines) << c.name;
+    }
+}
+
 TEST(CsvRead, AppendsToTheLinesGiven)
 {
     const ScratchFolder dir;

@@ -1,6 +1,6 @@
 // The General page's event list: the rows as stored, the rebuild on OK, the colours that come
 // back from the event dialog, and the buttons with and without a selection.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
 #include "core/fields.h"

@@ -98,13 +98,35 @@ protected:
     }
 };
 
-QWidget* NextTabStop(const std::vector<QWidget*>& made, const CDialogTemplate& t, size_t from)
+// A static text. Its mnemonic moves the focus as the system's does: to the first tab stop
+// after it in the template that is shown and enabled at that moment. The controls are looked
+// up by id then, since a dialog may have replaced them by its own since.
+class CStaticText final : public QLabel
 {
-    for (size_t j = from + 1; j < made.size(); ++j)
-        if (made[j] && (t.items[j].style & WS_TABSTOP))
-            return made[j];
-    return nullptr;
-}
+public:
+    CStaticText(const QString& text, QWidget* parent) : QLabel(text, parent)
+    {
+        // A buddy makes the label draw "&" as a mnemonic, also when its text is given later.
+        setBuddy(this);
+    }
+
+    std::vector<int> m_following; // ids of the tab stops after it, in template order
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return QLabel::event(e);
+        for (const int id : m_following)
+            if (QWidget* control = GetDlgItem(parentWidget(), id);
+                control && control->isVisible() && control->isEnabled())
+            {
+                control->setFocus(Qt::ShortcutFocusReason);
+                break;
+            }
+        return true;
+    }
+};
 
 QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
 {
@@ -114,7 +136,7 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
     {
     case CControlClass::Static:
     {
-        auto* label = new QLabel(text, parent);
+        auto* label = new CStaticText(text, parent);
         Qt::Alignment align = Qt::AlignTop;
         align |= (style & 0x3) == SS_RIGHT    ? Qt::AlignRight
                  : (style & 0x3) == SS_CENTER ? Qt::AlignHCenter
@@ -273,7 +295,16 @@ void CDialog::Create()
         return;
     m_bCreated = true;
     CreateControls();
-    OnInitDialog();
+    // TRUE leaves the focus to the system, which gives it to the first tab stop shown.
+    if (!OnInitDialog())
+        return;
+    for (const CDialogItemTemplate& item : m_template.items)
+        if (QWidget* control = GetDlgItem(item.id);
+            control && (GetWindowStyle(control) & WS_TABSTOP) && !control->isHidden() && control->isEnabled())
+        {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void CDialog::CreateControls()
@@ -309,10 +340,11 @@ void CDialog::CreateControls()
         made.push_back(control);
         previous = control;
     }
-    // A mnemonic in a label moves the focus to the next control in the tab order.
     for (size_t i = 0; i < made.size(); ++i)
-        if (auto* label = qobject_cast<QLabel*>(made[i]); label && m_template.items[i].text.Find(u'&') >= 0)
-            label->setBuddy(NextTabStop(made, m_template, i));
+        if (auto* label = dynamic_cast<CStaticText*>(made[i]))
+            for (size_t j = i + 1; j < made.size(); ++j)
+                if ((m_template.items[j].style & WS_TABSTOP) && m_template.items[j].id != IDC_STATIC)
+                    label->m_following.push_back(m_template.items[j].id);
 }
 
 void CDialog::FillInitialStrings()

@@ -4,7 +4,7 @@
 
 #include "output/events-section.h"
 #include "output/server-feed.h"
-#include "run-node.h"
+#include "tests/support/run-node.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +221,9 @@ TEST(Script, DateText)
     for (const auto& c : cases)
     {
         CString out(u"<");
-        AppendEventDate(out, c.line, c.separator);
+        EventFields fields;
+        SplitFields(c.line, c.separator, fields);
+        AppendEventDate(out, fields);
         EXPECT_EQ(out, CString(u"<") + c.date) << CString(c.line).ToUtf8();
     }
 }

@@ -12,6 +12,7 @@ benchmarks=(
   "site-structure|$build/bin/bench-site-structure"
   "script|$build/bin/bench-script"
   "dialogs|env QT_QPA_PLATFORM=offscreen $build/bin/bench-dialogs"
+  "event-list|env QT_QPA_PLATFORM=offscreen $build/bin/bench-event-list"
   "csv-publish|$build/bin/bench-csv-publish"
   "widget|node bench/widget/bench.mjs $build"
 )

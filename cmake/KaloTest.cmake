@@ -23,3 +23,14 @@ function(kalo_add_script_test name)
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALO_MODULE=$<TARGET_FILE:KaloCalendar>;KALO_HOST=$<TARGET_FILE:kalo-host>;KALO_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALO_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# kalo_add_gui_test(NAME [LABEL label] SOURCES ... LIBS ...)
+# A test that runs in a widget application on the offscreen platform (tests/support/gui-test-main.cpp),
+# labelled gui unless another label is given.
+function(kalo_add_gui_test name)
+  cmake_parse_arguments(G "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT G_LABEL)
+    set(G_LABEL gui)
+  endif()
+  kalo_add_test(${name} LABEL ${G_LABEL} SOURCES ${G_SOURCES} LIBS kalo_gui_test_main ${G_LIBS})
+endfunction()

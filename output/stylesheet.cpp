@@ -186,7 +186,8 @@ CString CalendarStylesheet(const CMarvaneExtension& e)
 
     // The Style page's further settings: one rule each, only when changed. Today's rules come
     // last, so that today's number keeps its colours on a day with events.
-    if (e.m_nHeaderFontStyle != kDefaultHeaderFontStyle && e.m_nHeaderFontStyle >= 1 && e.m_nHeaderFontStyle <= 3)
+    if (e.m_nHeaderFontStyle != kDefaultHeaderFontStyle && e.m_nHeaderFontStyle >= 1 &&
+        e.m_nHeaderFontStyle <= 3)
     {
         w.Open({u"#$ID$ .calendar-sidebar > .calendar-year > p,",
                 u"#$ID$ .calendar-events > .event-header > p,", u"#$ID$ th[colspan=\"7\"]"});
@@ -197,7 +198,8 @@ CString CalendarStylesheet(const CMarvaneExtension& e)
         w.Close();
     }
     if (e.m_clrDayBorder != kDefaultDayBorder)
-        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day"}, u"border-color", {ColorToHex(e.m_clrDayBorder)});
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day"}, u"border-color",
+               {ColorToHex(e.m_clrDayBorder)});
     if (e.m_clrDayEventText != kDefaultDayEventText)
         w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.has-events > .day-number"}, u"color",
                {ColorToHex(e.m_clrDayEventText)});

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -51,6 +53,33 @@ long ReadHexLong(std::u16string_view text)
     return magnitude > 0x7FFFFFFFLL ? INT32_MAX : static_cast<long>(magnitude);
 }
 
+// How many texts of a column are measured exactly, the widest by their estimate.
+constexpr size_t kExactlyMeasured = 32;
+
+// The advance of each character, measured once.
+class CTextWidths
+{
+public:
+    explicit CTextWidths(const QFontMetrics& metrics) : m_metrics(metrics) {}
+
+    int Estimate(const QString& text)
+    {
+        int width = 0;
+        for (const QChar c : text)
+        {
+            int& advance = m_advances[c.unicode()];
+            if (advance < 0)
+                advance = c.isSurrogate() ? m_metrics.averageCharWidth() : m_metrics.horizontalAdvance(c);
+            width += advance;
+        }
+        return width;
+    }
+
+private:
+    const QFontMetrics& m_metrics;
+    std::vector<int> m_advances = std::vector<int>(0x10000, -1);
+};
+
 CString CellText(const QTreeWidgetItem* row, int column)
 {
     return FromQString(row->text(column));
@@ -85,20 +114,31 @@ COLORREF ParseHexColor(const CString& text)
 void AutoSizeColumns(QTreeWidget* list)
 {
     list->setUpdatesEnabled(false);
-    // Cells hold plain text of one font: the widest text makes the widest cell, whose size the
-    // view then gives with its margins.
     const QFontMetrics metrics(list->font());
+    CTextWidths widths(metrics);
+    std::vector<std::pair<int, int>> rows; // estimated width, row
+    rows.reserve(static_cast<size_t>(list->topLevelItemCount()));
     for (int column = 0; column < list->columnCount(); ++column)
     {
+        // Measuring every text exactly (shaped) takes long for thousands of rows; the sum of
+        // its characters' advances finds the few widest, which are then measured exactly.
+        rows.clear();
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            rows.emplace_back(widths.Estimate(list->topLevelItem(row)->text(column)), row);
+        const size_t candidates = std::min(rows.size(), kExactlyMeasured);
+        std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(candidates), rows.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
         int widestRow = -1;
         int widestText = -1;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            if (const int width = metrics.horizontalAdvance(list->topLevelItem(row)->text(column));
+        for (size_t i = 0; i < candidates; ++i)
+            if (const int width = metrics.horizontalAdvance(list->topLevelItem(rows[i].second)->text(column));
                 width > widestText)
             {
                 widestText = width;
-                widestRow = row;
+                widestRow = rows[i].second;
             }
+        // Cells hold plain text of one font: the widest text makes the widest cell, whose size
+        // the view gives with its margins.
         const int cells =
             widestRow < 0 ? 0 : list->sizeHintForIndex(list->model()->index(widestRow, column)).width();
         const int header = list->header()->sectionSizeHint(column);

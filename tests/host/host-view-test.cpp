@@ -1,6 +1,6 @@
 // Drives every virtual operation of a module-made object through the host's own view, so a
 // slot out of order shows as a wrong result.
-#include "host-test-support.h"
+#include "tests/support/host-test-support.h"
 
 #include "host/calendar.h"
 #include "host/gui.h"

@@ -1,7 +1,7 @@
 #include "core/extension.h"
 #include "output/markup.h"
 
-#include "string-arrays.h"
+#include "tests/support/string-arrays.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/file.h"
 #include "resources/resource-table.h"
 
-#include "string-arrays.h"
+#include "tests/support/string-arrays.h"
 
 #include <gtest/gtest.h>
 

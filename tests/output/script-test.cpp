@@ -4,7 +4,7 @@
 
 #include "output/events-section.h"
 #include "output/server-feed.h"
-#include "run-node.h"
+#include "tests/support/run-node.h"
 
 #include <gtest/gtest.h>
 

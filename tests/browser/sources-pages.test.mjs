@@ -121,7 +121,7 @@ describe('sources read by the page on the web server', () => {
   });
 
   test('a MySQL table', async () => {
-    const state = fs.readFileSync(path.join(binaryDir, 'tests/sources/mariadb.state'), 'utf8').trim();
+    const state = fs.readFileSync(path.join(binaryDir, 'tests/support/mariadb.state'), 'utf8').trim();
     const site = publish([['m_nDataSource=2', 'm_strMySQLServer=localhost', 'm_strMySQLUsername=kalo',
       'm_strMySQLPassword=p\'w"d$x\\y', 'm_strMySQLDatabase=kalo', 'm_strMySQLTable=events']]);
     const url = await servedByPhp(site, ['-d', `mysqli.default_socket=${state}/mysqld.sock`]);
@@ -141,7 +141,7 @@ describe('sources read by the page on the web server', () => {
 // A MySQL password and a JSON file's folder may hold "$ID$", which the host replaces with the
 // element's identifier in every text it places: published, they must stay as written.
 const mariadbSocket = () =>
-  fs.readFileSync(path.join(binaryDir, 'tests/sources/mariadb.state'), 'utf8').trim() + '/mysqld.sock';
+  fs.readFileSync(path.join(binaryDir, 'tests/support/mariadb.state'), 'utf8').trim() + '/mysqld.sock';
 
 describe('values holding the host\'s marker, and end times without an end date', () => {
   test('an internal list and a local CSV file', async () => {

@@ -1,4 +1,4 @@
-#include "run-node.h"
+#include "tests/support/run-node.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Style page: what it shows for the settings, the limits of its arrows, the refusal of
 // a text that is no number, and what reaches the settings.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
 #include "module/calendar.h"

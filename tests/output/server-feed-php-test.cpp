@@ -2,7 +2,7 @@
 #include "output/escape.h"
 #include "output/script.h"
 #include "output/server-feed.h"
-#include "tests/sources/support.h"
+#include "tests/support/servers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ constexpr const char* kAfter = "</script>\n<p>after</p>\n";
 /// The MariaDB server's socket, from the state file the test fixture wrote.
 std::string MariaDbSocket()
 {
-    const std::string dir = ReadBytes(std::string(KALO_BINARY_DIR) + "/tests/sources/mariadb.state");
+    const std::string dir = ReadBytes(std::string(KALO_BINARY_DIR) + "/tests/support/mariadb.state");
     return dir.substr(0, dir.find('\n')) + "/mysqld.sock";
 }
 

@@ -1,5 +1,5 @@
 // The resizable dialog base, on the page chooser and on a dialog of the test's own.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "controls/resizable-dialog.h"
 #include "platform/resources.h"

@@ -1,6 +1,6 @@
 // The General page's event list: the rows as stored, the rebuild on OK, the colours that come
 // back from the event dialog, and the buttons with and without a selection.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
 #include "core/fields.h"
@@ -113,6 +113,38 @@ TEST(EventList, ShowsTheFieldsAsStoredAndOkWritesEveryLineWithSevenFields)
     EXPECT_EQ(after[9], before[9]) << "seven fields already";
     for (const CString& line : after)
         EXPECT_EQ(std::count(line.view().begin(), line.view().end(), u'|'), 6) << line.ToUtf8();
+}
+
+TEST(EventList, ColumnsFitTheWidestOfManyRows)
+{
+    // Far more rows than are measured exactly, with texts whose widths and lengths disagree.
+    CStringArray lines;
+    for (int i = 0; i < 300; ++i)
+    {
+        const int n = i % 37;
+        lines.Add(CString(i % 2 ? u'W' : u'i', n + 1) + u"|" + CString(u'1', i % 11) + u"|||||" +
+                  CString(i % 3 ? u'.' : u'M', i % 23));
+    }
+    lines.Add(u"AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV|||||Wide Unicode Ⅻ€ÄÖÜ|");
+    CScriptedServices services;
+    CKaloCalendar calendar;
+    calendar.m_arrEvents = lines;
+    WithGeneralPage(
+        calendar, services,
+        [](CPropertySheet& sheet, CGeneralPage& page)
+        {
+            QTreeWidget* list = page.m_listEvents;
+            for (int c = 0; c < list->columnCount(); ++c)
+            {
+                int widest = 0;
+                for (int r = 0; r < list->topLevelItemCount(); ++r)
+                    widest = std::max(widest, list->sizeHintForIndex(list->model()->index(r, c)).width());
+                EXPECT_GE(list->columnWidth(c), widest) << "column " << c;
+                EXPECT_LE(list->columnWidth(c), std::max({widest, list->header()->sectionSizeHint(c), 10}))
+                    << "column " << c << " no wider than it needs";
+            }
+            Click(sheet.CancelButton());
+        });
 }
 
 TEST(EventList, TheListIsKeptWhateverTheSource)

@@ -2,7 +2,7 @@
 #include "output/event-import.h"
 #include "output/events-section.h"
 #include "output/script.h"
-#include "tests/sources/support.h"
+#include "tests/support/servers.h"
 
 #include <gtest/gtest.h>
 
@@ -338,4 +338,33 @@ INSTANTIATE_TEST_SUITE_P(
                     u"   ];\n"},
         SectionCase{"MissingFile", u";", std::nullopt, u"   var events = [\n   ];\n"}),
     [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
+
+TEST(ScriptUrl, RecognisesLinksThatRunScript)
+{
+    const struct
+    {
+        const char16_t* url;
+        bool runsScript;
+    } cases[] = {
+        {u"javascript:alert(1)", true},
+        {u"JavaScript:alert(1)", true},
+        {u"vbscript:msgbox(1)", true},
+        {u"data:text/html,<script>alert(1)</script>", true},
+        // Browsers drop leading spaces and control characters, and tabs and line breaks inside.
+        {u"  \x01javascript:alert(1)", true},
+        {u"java\tscript:alert(1)", true},
+        {u"java\r\nscript:alert(1)", true},
+        {u"https://example.com/javascript:x", false},
+        {u"./readings.html", false},
+        {u"page.html?next=javascript:x", false},
+        {u"mailto:info@example.com", false},
+        {u"", false},
+        {u"javascript", false},
+        {u"javascripts:x", false},
+        {u"jav\u0430script:alert(1)", false}, // Cyrillic a: not a scheme a browser knows
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsScriptUrl(c.url), c.runsScript) << CString(c.url).ToUtf8();
+}
+
 } // namespace

@@ -3,8 +3,8 @@
 #include "output/events-section.h"
 #include "output/script.h"
 #include "platform/odbc.h"
-#include "tests/gui/gui-test-support.h"
-#include "tests/sources/support.h"
+#include "tests/support/gui-test-support.h"
+#include "tests/support/servers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
 #include "module/calendar.h"

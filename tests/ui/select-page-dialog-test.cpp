@@ -1,6 +1,6 @@
 // The page chooser: the tree it shows, what it preselects, when OK closes it, and what it
 // remembers in the host's profile.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "platform/app.h"
 #include "platform/qt-text.h"

@@ -1,6 +1,6 @@
 // The event dialog: its fields and cue banners, the states of its link row for every kind of
 // stored address, choosing a page, the address history, and the refusal of "|".
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "ui/event-dialog.h"
 #include "ui/select-page-dialog.h"

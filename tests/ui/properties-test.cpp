@@ -1,5 +1,5 @@
 // The calendar's property sheet: what OK, Cancel and Help do to the calendar's settings.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
 #include "module/calendar.h"

@@ -6,7 +6,7 @@
 #include "host/members.h"
 #include "host/module.h"
 
-#include "../host/host-test-support.h"
+#include "tests/support/host-test-support.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Writes pictures of the properties dialog's two pages, the event dialog and the page chooser,
 // as a user sees them, for the documentation: dialog-screenshots OUTPUT_FOLDER
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
 #include "module/calendar.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/collections.h"
-#include "tests/host/host-test-support.h"
+#include "tests/support/host-test-support.h"
 
 #include <string>
 #include <vector>

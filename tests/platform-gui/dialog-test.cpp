@@ -1,5 +1,5 @@
 // The dialog layer: templates, dialog units, data exchange and the file-dialog filters.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "platform/data-exchange.h"
 #include "platform/dialog-template.h"

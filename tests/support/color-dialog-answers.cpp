@@ -1,4 +1,4 @@
-#include "test-app.h"
+#include "tests/support/color-dialog-answers.h"
 
 #include <iomanip>
 

@@ -1,6 +1,6 @@
 // The General page: which source fields show, how Browse fills the file name, and the
 // exchanges of its combo boxes.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
 #include "module/calendar.h"

@@ -1,4 +1,4 @@
-#include "host-test-support.h"
+#include "tests/support/host-test-support.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "tests/sources/support.h"
+#include "tests/support/servers.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

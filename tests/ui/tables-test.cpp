@@ -1,7 +1,7 @@
 // The "Table:" list of the General page over real Access databases through the mdbtools ODBC
 // driver: which tables it lists, which it selects for the stored name, and what a file that
 // is missing or no database does.
-#include "gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include "core/extension.h"
 #include "module/calendar.h"

@@ -36,7 +36,7 @@ start)
     --pid-file="$dir/mariadbd.pid" --skip-networking --log-error="$dir/error.log" >"$dir/out.log" 2>&1 &
   for _ in $(seq 1 300); do
     if mariadb-admin --no-defaults --socket="$dir/mysqld.sock" -uroot ping >/dev/null 2>&1; then
-      mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot <"$here/feed-events.sql"
+      mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot <"$here/../data/feed-events.sql"
       exit 0
     fi
     sleep 0.1

@@ -35,15 +35,11 @@
   const LIST_PIECE = 40;
 
   // The built-in languages. A table holds the calendar's texts and those names of months and
-  // weekdays that it writes otherwise than the browser's Intl (which gives the rest); English holds
-  // every name, for a browser without Intl. Name lists are words separated by spaces (or arrays);
-  // `dayMonth` places a day number and a month name.
+  // weekdays (months, monthsShort, weekdays, weekdaysShort, weekdaysMin) that it writes otherwise
+  // than the browser's Intl, which gives the rest. Name lists are words separated by spaces (or
+  // arrays); `dayMonth` places a day number and a month name.
   const LANGUAGES = {
     en: {
-      months: 'January February March April May June July August September October November December',
-      monthsShort: 'Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec',
-      weekdays: 'Sunday Monday Tuesday Wednesday Thursday Friday Saturday',
-      weekdaysShort: 'Sun Mon Tue Wed Thu Fri Sat',
       dayMonth: '{month} {day}',
       calendarLabel: 'Calendar',
       noEvents: 'No events',
@@ -171,7 +167,7 @@
   // Link schemes an event may carry; any other (javascript:, data:, ...) could run script.
   const SAFE_SCHEME = /^(https?|mailto|tel)$/i;
   // Primary languages written right to left, for browsers whose Intl.Locale does not say.
-  const RIGHT_TO_LEFT = /^(ar|arc|ckb|dv|fa|he|iw|ks|ps|sd|ug|ur|yi)$/;
+  const RIGHT_TO_LEFT = /^(ar|fa|he|iw|ur)$/;
 
   let instanceCount = 0;
 
@@ -298,8 +294,7 @@
       return texts.dayMonth.replace('{day}', date.day_).replace('{month}', names[date.month_]);
     };
     return $.extend(intlDates(lang), {
-      title_: (year, month, short) =>
-        capitalise((short ? texts.monthsShort : texts.months)[month], lang) + ' ' + year,
+      title_: (year, month) => capitalise(texts.months[month], lang) + ' ' + year,
       heading_: (number) => capitalise(dayMonth(number, texts.months), lang),
       short_: (number, withYear) =>
         dayMonth(number, texts.monthsShort) + (withYear ? ' ' + civilDate(number).year_ : '')
@@ -318,13 +313,12 @@
       return (number) => capitalise(formatter.format(new Date(number * 864e5)), locale);
     };
     const title = format({ year: 'numeric', month: 'long' });
-    const shortTitle = format({ year: 'numeric', month: 'short' });
     const short = format({ day: 'numeric', month: 'short' });
     const shortWithYear = format({ day: 'numeric', month: 'short', year: 'numeric' });
     const numbers = new Intl.NumberFormat(locale, { useGrouping: false });
     return {
       number_: (n) => numbers.format(n),
-      title_: (year, month, isShort) => (isShort ? shortTitle : title)(dayNumber(year, month, 1)),
+      title_: (year, month) => title(dayNumber(year, month, 1)),
       heading_: format({ day: 'numeric', month: 'long' }),
       short_: (number, withYear) => (withYear ? shortWithYear : short)(number),
       label_: format({ weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })
@@ -362,7 +356,7 @@
 
   // The texts and dates of a language tag and the language they are in: the table of `languages`
   // for the tag's primary language with the browser's names, else the browser's names and dates
-  // with English texts, else English.
+  // with English texts, else English (names from the browser too).
   function languageOf(tag, languages) {
     const primary = tag.toLowerCase().split(/[-_]/)[0];
     const table = hasOwn(languages, primary) && languages[primary];
@@ -372,9 +366,8 @@
     } catch {
       // not a well-formed language tag
     }
-    const texts = withNameLists($.extend({}, languages.en || LANGUAGES.en, locale && intlNames(locale), table));
+    const texts = withNameLists($.extend({}, languages.en || LANGUAGES.en, intlNames(locale || 'en'), table));
     const lang = table ? primary : locale ? tag : 'en';
-    texts.weekdaysMin = texts.weekdaysMin || texts.weekdaysShort;
     return {
       texts_: texts,
       lang_: lang,
@@ -518,7 +511,7 @@
   function icsFile(event, now) {
     const start = event.startSeconds_;
     const end = event.endSeconds_;
-    const lines = ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Kalo Calendar//kalo-calendar//EN',
+    const lines = ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Kalo Calendar//EN',
       'BEGIN:VEVENT',
       'UID:' + icsText(eventText(event.source_.id) || String(event.seq_)) + '-' + event.start_ + '@' +
         (location.hostname || 'kalo-calendar'),
@@ -863,9 +856,7 @@
       this.renderEventList_();
       if (this.narrow_ && this.dayEvents_.length) {
         this.setOpen_('events', true);
-        if (this.eventPanel_.getBoundingClientRect().bottom > window.innerHeight) {
-          this.eventPanel_.scrollIntoView({ block: 'nearest' });
-        }
+        this.eventPanel_.scrollIntoView({ block: 'nearest' }); // only when it is not in view
       }
     }
 
@@ -880,7 +871,7 @@
         Home: day - column, End: day + 6 - column,
         PageUp: sameDayIn(day, -months), PageDown: sameDayIn(day, months)
       };
-      if (!hasOwn(targets, e.key)) {
+      if (targets[e.key] === undefined) {
         return;
       }
       e.preventDefault();
@@ -912,8 +903,7 @@
         // eslint-disable-next-line no-control-regex
         download: (event.name_.replace(/[\s\0-\x1f\\/:*?"<>|]+/g, ' ').trim().slice(0, 80) || 'event') + '.ics'
       });
-      document.body.appendChild(link).click();
-      link.remove();
+      link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     }
 
@@ -985,9 +975,6 @@
           this.tiny_ = tiny;
           this.$node_.toggleClass('calendar-narrow', narrow).toggleClass('calendar-tiny', tiny);
           this.renderNames_();
-          if (this.year_ !== undefined) {
-            this.renderTitle_();
-          }
         }
       }
       this.applyPanels_();
@@ -1006,11 +993,6 @@
       this.parts_.weekdayCells_.forEach((cell, i) => {
         cell.textContent = capitalise(weekdays[(this.options_.firstDayOfWeek + i) % 7], this.lang_);
       });
-    }
-
-    renderTitle_() {
-      this.parts_.yearText_.textContent = this.dates_.number_(this.year_);
-      this.parts_.title_.textContent = this.dates_.title_(this.year_, this.month_, this.tiny_);
     }
 
     cellOf_(day) {
@@ -1041,7 +1023,8 @@
       }
       const focusInGrid = parts.body_.contains(document.activeElement);
 
-      this.renderTitle_();
+      parts.yearText_.textContent = this.dates_.number_(this.year_);
+      parts.title_.textContent = this.dates_.title_(this.year_, month);
       parts.monthButtons_.forEach((button, i) => {
         const isShown = i === month;
         button.parentNode.className = isShown ? 'active-month' : '';
@@ -1142,7 +1125,8 @@
           element('div', 'event-info', null,
             element('p', 'event-title', null, event.name_),
             element('p', 'event-time', null, formatWhen(this.texts_, this.dates_, event)))),
-        iconButton('event-add', 'add-icon', {
+        element('button', 'event-add', {
+          type: 'button',
           'data-index': index, 'aria-label': this.texts_.addToCalendar + ': ' + event.name_
         }));
     }

@@ -171,10 +171,6 @@
 
   let instanceCount = 0;
 
-  function hasOwn(object, key) {
-    return Object.prototype.hasOwnProperty.call(object, key);
-  }
-
   // ---- Days as numbers: days since 1970-01-01, free of time zones and daylight saving. ----
 
   // month is 0 to 11; days and months past their end run on, as in Date. Adding 4000 years
@@ -284,8 +280,8 @@
     return text.charAt(0).toLocaleUpperCase(lang) + text.slice(1);
   }
 
-  // How the calendar writes dates: numbers, the month title, the list heading, the short dates of
-  // a range and a day's full label.
+  // How the calendar writes dates: the month title, the list heading, the short dates of a range
+  // and a day's full label.
 
   // From the names of a language table, and the browser's numbers and full dates.
   function tableDates(texts, lang) {
@@ -301,9 +297,9 @@
     });
   }
 
-  // Day numbers are days of UTC, and the grid is Gregorian whatever a locale's own calendar
-  // (Persian, Islamic, Buddhist).
-  const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory' };
+  // Day numbers are days of UTC, and the grid is Gregorian with Western digits whatever a locale's
+  // own calendar and digits (Persian, Islamic, Buddhist), so that dates agree with the grid.
+  const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSystem: 'latn' };
 
   // From the browser, which knows each language's order and grammatical forms ("22 декабря",
   // "2026年12月").
@@ -315,9 +311,7 @@
     const title = format({ year: 'numeric', month: 'long' });
     const short = format({ day: 'numeric', month: 'short' });
     const shortWithYear = format({ day: 'numeric', month: 'short', year: 'numeric' });
-    const numbers = new Intl.NumberFormat(locale, { useGrouping: false });
     return {
-      number_: (n) => numbers.format(n),
       title_: (year, month) => title(dayNumber(year, month, 1)),
       heading_: format({ day: 'numeric', month: 'long' }),
       short_: (number, withYear) => (withYear ? shortWithYear : short)(number),
@@ -344,14 +338,11 @@
   function isRightToLeft(locale) {
     try {
       const info = new Intl.Locale(locale);
-      const direction = (info.getTextInfo ? info.getTextInfo() : info.textInfo || {}).direction;
-      if (direction) {
-        return direction === 'rtl';
-      }
+      return (info.getTextInfo ? info.getTextInfo() : info.textInfo).direction === 'rtl';
     } catch {
-      // not a locale this browser knows
+      // a browser without the text direction of locales
+      return RIGHT_TO_LEFT.test(locale.toLowerCase().split(/[-_]/)[0]);
     }
-    return RIGHT_TO_LEFT.test(locale.toLowerCase().split(/[-_]/)[0]);
   }
 
   // The texts and dates of a language tag and the language they are in: the table of `languages`
@@ -359,7 +350,7 @@
   // with English texts, else English (names from the browser too).
   function languageOf(tag, languages) {
     const primary = tag.toLowerCase().split(/[-_]/)[0];
-    const table = hasOwn(languages, primary) && languages[primary];
+    const table = Object.prototype.hasOwnProperty.call(languages, primary) && languages[primary];
     let locale;
     try {
       locale = Intl.DateTimeFormat.supportedLocalesOf([table ? primary : tag])[0];
@@ -629,8 +620,8 @@
       this.build_();
       this.setEvents_(this.options_.calendarEvents);
       this.updateLayout_();
-      this.readColours_();
       this.goTo_(this.today_);
+      this.readColours_();
     }
 
     // ---- Building ----
@@ -726,32 +717,27 @@
       });
       this.onPrint_ = () => this.renderMore_(true);
       window.addEventListener('beforeprint', this.onPrint_);
-      if (typeof ResizeObserver === 'function') {
-        this.observer_ = new ResizeObserver(() => this.updateLayout_());
-        this.observer_.observe(this.node_);
-      }
+      this.observer_ = new ResizeObserver(() => this.updateLayout_());
+      this.observer_.observe(this.node_);
     }
 
     // Text colours for the designer's fills that the chosen text colour does not read on, and
-    // the accent for events without a colour of their own.
+    // the accent for events without a colour of their own. Read once the calendar shows today's
+    // month, where the shown month's fill is the one under the pointer too.
     readColours_() {
       const node = this.node_;
-      const roles = [
+      [
         ['accent', '.calendar-year > p'],
-        ['hover', '.month-button'],
+        ['hover', '.active-month > .month-button'],
         ['title', '.calendar-title-text'],
         ['text', '.calendar-header-day'],
         ['list', '.event-header > p'],
         ['today', '.calendar-today > .day-number']
-      ];
-      // The shown month's fill is the one under the pointer too; today's is read from a sample.
-      const month = this.parts_.monthButtons_[0].parentNode;
-      month.className = 'active-month';
-      const today = this.parts_.body_.appendChild(element('tr', 'calendar-body', null,
-        element('td', 'calendar-day', null,
-          element('div', 'day calendar-today', null, element('span', 'day-number', null, '1')))));
-      roles.forEach(([role, selector]) => {
+      ].forEach(([role, selector]) => {
         const text = node.querySelector(selector);
+        if (!text) {
+          return; // today is not marked
+        }
         const style = getComputedStyle(text);
         const size = parseFloat(style.fontSize);
         const fill = backdrop(text);
@@ -762,8 +748,6 @@
           this.$node_.addClass('contrast-' + role);
         }
       });
-      month.className = '';
-      today.remove();
       node.style.setProperty('--kc-accent', getComputedStyle(this.sidebar_).backgroundColor);
     }
 
@@ -955,8 +939,8 @@
       // What the open drawer covers takes no focus and no pointer.
       [this.inner_, this.eventPanel_, this.toggles_.events && this.toggles_.events.parentNode]
         .forEach((part) => part && (part.inert = drawer));
-      if (drawer) {
-        // The drawer opens under the title, which stays readable.
+      if (this.sidebarIsDrawer_()) {
+        // The drawer opens under the title, which stays readable; its toggle stays in the corner.
         const top = this.parts_.titleBar_.getBoundingClientRect().bottom -
           this.node_.getBoundingClientRect().top - this.node_.clientTop;
         this.node_.style.setProperty('--kc-drawer-top', top + 'px');
@@ -1023,7 +1007,7 @@
       }
       const focusInGrid = parts.body_.contains(document.activeElement);
 
-      parts.yearText_.textContent = this.dates_.number_(this.year_);
+      parts.yearText_.textContent = this.year_;
       parts.title_.textContent = this.dates_.title_(this.year_, month);
       parts.monthButtons_.forEach((button, i) => {
         const isShown = i === month;
@@ -1069,7 +1053,7 @@
         (isToday && this.options_.todayHighlight ? ' calendar-today' : '') +
         (list.length ? ' has-events' : '');
       const box = cell.appendChild(element('div', className, { 'aria-hidden': 'true' },
-        element('span', 'day-number', null, this.dates_.number_(civilDate(day).day_))));
+        element('span', 'day-number', null, civilDate(day).day_)));
       if (list.length) {
         const shown = list.slice(0, MAX_MARKERS);
         const more = list.length - shown.length;
@@ -1094,8 +1078,7 @@
       parts.weekdayText_.textContent = capitalise(this.texts_.weekdays[weekday(selected)], this.lang_);
       parts.heading_.textContent = this.dates_.heading_(selected);
       parts.count_.textContent = list.length ? this.countText_(list.length) : '';
-      parts.list_.textContent = '';
-      parts.list_.scrollTop = 0;
+      parts.list_.textContent = ''; // which also scrolls it back to its top
       this.listed_ = 0;
       if (!list.length) {
         parts.list_.append(element('p', 'event-empty', null, this.texts_.noEvents));
@@ -1156,9 +1139,7 @@
     }
 
     destroy() {
-      if (this.observer_) {
-        this.observer_.disconnect();
-      }
+      this.observer_.disconnect();
       window.removeEventListener('beforeprint', this.onPrint_);
       this.$node_.off(NS).removeData(NAME);
       [this.sidebar_, this.inner_, this.eventPanel_].concat(this.$node_.children('#eventListToggler').get())

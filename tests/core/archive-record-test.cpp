@@ -2,6 +2,7 @@
 #include "core/fields.h"
 #include "tests/support/archive-bytes.h"
 #include "tests/support/map-entries.h"
+#include "tests/support/record.h"
 #include "tests/support/today.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,6 @@ Bytes Str(const CString& s)
 Bytes Count(unsigned n)
 {
     return {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8)};
-}
-
-Bytes Record(CMarvaneExtension& e)
-{
-    return Stored([&](CArchive& ar) { e.Serialize(ar); });
 }
 
 void Load(CMarvaneExtension& e, const Bytes& bytes)

@@ -183,17 +183,6 @@ void ClickTab(CPropertySheet& sheet, int index)
     ProcessEvents();
 }
 
-std::vector<unsigned char> Record(CMarvaneExtension& extension)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        extension.Serialize(ar);
-        ar.Close();
-    }
-    return file.Bytes();
-}
-
 void WithGeneralPage(CKaloCalendar& calendar, CScriptedServices& services,
                      const std::function<void(CPropertySheet&, CGeneralPage&)>& script)
 {

@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/message-box.h"
 #include "platform/resources.h"
+#include "tests/support/record.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -138,5 +139,3 @@ class CKaloCalendar;
 /// the sheet and its General page.
 void WithGeneralPage(CKaloCalendar& calendar, CScriptedServices& services,
                      const std::function<void(CPropertySheet&, CGeneralPage&)>& script);
-/// The extension's archive record: every stored setting, the events and breakpoints included.
-[[nodiscard]] std::vector<unsigned char> Record(CMarvaneExtension& extension);

@@ -4,6 +4,7 @@
 #include "controls/font-combo.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
+#include "resources/resource-table.h"
 #include "site/site-structure.h"
 #include "ui/select-page-dialog.h"
 

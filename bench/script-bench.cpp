@@ -2,6 +2,7 @@
 // bytes, and its growth from 10,000 to 100,000 events.
 #include "bench/ratio-report.h"
 #include "core/extension.h"
+#include "output/script.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ std::unique_ptr<CMarvaneExtension> CalendarWithEvents(int count)
 
 size_t ScriptBytes(int count)
 {
-    return static_cast<size_t>(CalendarWithEvents(count)->GetDocumentReadyScript().GetLength()) *
+    return static_cast<size_t>(DocumentReadyScript(*CalendarWithEvents(count)).GetLength()) *
            sizeof(char16_t);
 }
 
@@ -44,7 +45,7 @@ void Script(benchmark::State& state)
     size_t bytes = 0;
     for (auto _ : state)
     {
-        CString script = e->GetDocumentReadyScript();
+        CString script = DocumentReadyScript(*e);
         bytes = static_cast<size_t>(script.GetLength()) * sizeof(char16_t);
         benchmark::DoNotOptimize(script.GetString());
     }

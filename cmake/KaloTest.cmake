@@ -1,16 +1,13 @@
 find_package(GTest REQUIRED)
 
-# kalo_add_test(NAME LABEL label SOURCES ... [LIBS ...] [NO_CODE])
+# kalo_add_test(NAME LABEL label SOURCES ... LIBS ...)
 # One GoogleTest executable, registered with CTest under the given label
-# (unit, gui, browser, server, odbc). It links the module's code (kalo_code) unless NO_CODE
-# is given, for tests that must reach the module only as the host does.
+# (unit, gui, browser, server, odbc), linked to the layers it tests (LIBS) and nothing above
+# them; tests that reach the module only as the host does link none of its layers.
 function(kalo_add_test name)
-  cmake_parse_arguments(T "NO_CODE" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   kalo_set_warnings(${name})
-  if(NOT T_NO_CODE)
-    target_link_libraries(${name} PRIVATE kalo_code)
-  endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
   target_compile_definitions(${name} PRIVATE KALO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KALO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
@@ -25,4 +22,15 @@ function(kalo_add_script_test name)
   add_test(NAME ${name} COMMAND ${T_COMMAND})
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALO_MODULE=$<TARGET_FILE:KaloCalendar>;KALO_HOST=$<TARGET_FILE:kalo-host>;KALO_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# kalo_add_gui_test(NAME [LABEL label] SOURCES ... LIBS ...)
+# A test that runs in a widget application on the offscreen platform (tests/support/gui-test-main.cpp),
+# labelled gui unless another label is given.
+function(kalo_add_gui_test name)
+  cmake_parse_arguments(G "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT G_LABEL)
+    set(G_LABEL gui)
+  endif()
+  kalo_add_test(${name} LABEL ${G_LABEL} SOURCES ${G_SOURCES} LIBS kalo_gui_test_main ${G_LIBS})
 endfunction()

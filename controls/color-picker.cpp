@@ -1,6 +1,8 @@
 #include "controls/color-picker.h"
 
 #include "controls/color-popup.h"
+#include "platform/drawing-surface.h"
+#include "platform/system-colors.h"
 #include "platform/system-metrics.h"
 #include "platform/window.h"
 

@@ -2,23 +2,13 @@
 // entry that opens the system colour dialog (through the dialog services).
 #pragma once
 
+#include "controls/color-table.h"
 #include "platform/cstring.h"
 #include "platform/gdi.h"
 #include "platform/wintypes.h"
 
 #include <QFont>
 #include <QWidget>
-
-#include <array>
-
-struct CNamedColor
-{
-    COLORREF value;
-    const char16_t* name;
-};
-
-/// The palette, in cell order (row by row, left to right).
-extern const std::array<CNamedColor, 140> g_namedColors;
 
 /// The popup window. Created by the picker with `new`, it shows itself at once under the picker,
 /// takes the mouse and keyboard, reports every highlight change, the accepted colour or a cancel to its

@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/dialog.h"
+#include "platform/qt-text.h"
 
 #include <array>
 #include <string>

@@ -12,7 +12,7 @@ std::string& ThemeFolderSetting()
 {
     static std::string folder = []
     {
-        const std::string module = KaloModuleFileName();
+        const std::string module = ThisModuleFileName();
         const size_t slash = module.rfind('/');
         return slash == std::string::npos ? std::string(".") : module.substr(0, slash);
     }();

@@ -1,6 +1,7 @@
 #include "core/extension.h"
 
 #include "core/fields.h"
+#include "platform/file.h"
 
 #include <ctime>
 
@@ -19,6 +20,16 @@ constexpr const char16_t* kSampleEvents[] = {
     u"Birthday Party|2023-08-13|07:00:00|||#3788d8",
     u"Click for Google|2023-08-28||||#3788d8|https://www.google.com/",
 };
+
+// The extension of the final path component, from its last "." on, dot included.
+std::u16string_view PathExtension(std::u16string_view fileName)
+{
+    const size_t slash = fileName.find_last_of(u'/');
+    const std::u16string_view component =
+        slash == std::u16string_view::npos ? fileName : fileName.substr(slash + 1);
+    const size_t dot = component.find_last_of(u'.');
+    return dot == std::u16string_view::npos ? std::u16string_view() : component.substr(dot);
+}
 
 CString CurrentYearMonth()
 {
@@ -193,3 +204,59 @@ int CMarvaneExtension::GetDisplayMode()
 {
     return m_nDisplayMode;
 }
+
+CString CMarvaneExtension::GetPublishSubFolder(const CString& fileName)
+{
+    CString extension(PathExtension(fileName.view()));
+    if (extension.IsEmpty())
+        return CString();
+    extension.MakeLower();
+    extension.Remove(u'.');
+
+    // Every entry is stored back lower-cased, and a later match replaces an earlier one.
+    CString folder;
+    for (INT_PTR i = 0; i < m_arrPublishFolders.GetSize(); ++i)
+    {
+        CString& entry = m_arrPublishFolders.ElementAt(i);
+        entry.MakeLower();
+        if (ExtractField(entry, 0, u'|') == extension)
+            folder = ExtractField(entry, 1, u'|');
+    }
+    return folder;
+}
+
+CString CMarvaneExtension::PrepareImagesFolder(const CString& folder, const CString& fileName)
+{
+    CString subFolder = GetPublishSubFolder(fileName);
+    CreateFolderPath(folder + subFolder);
+    if (!subFolder.IsEmpty())
+        subFolder += u'/';
+    return subFolder;
+}
+
+// The page texts, the publishing and the properties dialog are the layers above core's: the
+// module's calendar object (module/calendar.h) gives them. A bare object, as the lower layers'
+// tests make, has none.
+void CMarvaneExtension::Properties(HWND) {}
+CString CMarvaneExtension::GetHtml(const char16_t*)
+{
+    return CString();
+}
+CString CMarvaneExtension::GetHeaderHtml()
+{
+    return CString();
+}
+int CMarvaneExtension::CopyFiles(const char16_t*, const char16_t*)
+{
+    return 0;
+}
+CString CMarvaneExtension::GetDocumentReadyScript()
+{
+    return CString();
+}
+void CMarvaneExtension::IncludeResource(CStringArray&) {}
+CString CMarvaneExtension::GetCSS()
+{
+    return CString();
+}
+void CMarvaneExtension::IncludeFonts(CStringArray&) {}

@@ -1,5 +1,6 @@
 #include "core/fields.h"
 
+#include <charconv>
 #include <limits>
 #include <string>
 
@@ -19,10 +20,37 @@ CString ExtractField(const CString& text, int index, char16_t separator)
         view.substr(begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin));
 }
 
+void SplitFields(std::u16string_view text, char16_t separator, std::span<std::u16string_view> fields)
+{
+    size_t begin = 0;
+    for (std::u16string_view& field : fields)
+    {
+        if (begin > text.size())
+        {
+            field = {}; // fewer separators than the field's index
+            continue;
+        }
+        const size_t at = text.find(separator, begin);
+        const size_t end = at == std::u16string_view::npos ? text.size() : at;
+        field = text.substr(begin, end - begin);
+        begin = end + 1;
+    }
+}
+
 CString IntToString(int value)
 {
-    const std::string digits = std::to_string(value);
-    return CString(std::u16string(digits.begin(), digits.end()));
+    CString text;
+    AppendInt(text, value);
+    return text;
+}
+
+void AppendInt(CString& out, int value)
+{
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)error; // sixteen characters hold every 32-bit value
+    for (const char* at = digits; at != end; ++at)
+        out += static_cast<char16_t>(*at);
 }
 
 CString YearMonthText(int year, int month)

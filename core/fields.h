@@ -3,12 +3,20 @@
 
 #include "platform/cstring.h"
 
+#include <span>
+
 /// Field `index` (from 0) of `text` split on `separator`; empty when the text has fewer
 /// than `index` separators. No trimming, no unescaping.
 [[nodiscard]] CString ExtractField(const CString& text, int index, char16_t separator);
 
+/// Fields 0 to fields.size() - 1 of `text` split on `separator`, each as ExtractField gives it,
+/// as views into `text`: the line is looked at once, and no field is copied.
+void SplitFields(std::u16string_view text, char16_t separator, std::span<std::u16string_view> fields);
+
 /// Decimal text of a signed 32-bit integer, as "%d" writes it.
 [[nodiscard]] CString IntToString(int value);
+/// Appends IntToString(value).
+void AppendInt(CString& out, int value);
 
 /// "%d-%02d" of a year and a month 1-12: "2025-03".
 [[nodiscard]] CString YearMonthText(int year, int month);

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A line is never empty, never starts or ends with white space and holds no CR.
         if (line.IsEmpty() || line.Find(u'\r') >= 0 || line[0] == u' ' || line[line.GetLength() - 1] == u' ')
             std::abort();
-        (void)IsScriptUrl(line);
+        (void)IsScriptUrl(line.view());
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "host/module.h"
 #include "host/text.h"
 
-#include "platform/gdi.h"
+#include "platform/drawing-surface.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "host/host-error.h"
 #include "host/text.h"
 
-#include "platform/gdi.h"
+#include "platform/drawing-surface.h"
 
 #include <QPainter>
 

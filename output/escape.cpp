@@ -17,12 +17,26 @@ bool StartsMarker(std::u16string_view text, size_t i)
 }
 } // namespace
 
-void AppendJsString(CString& out, const CString& value)
+void AppendJsString(CString& out, std::u16string_view text)
 {
-    const std::u16string_view text = value.view();
+    // Most texts have no character that may need an escape: one look at each, then one append.
+    // Those that do are looked at again below, each character whose escape depends on the next.
+    const auto plain = [](char16_t c)
+    {
+        return c >= 0x20 && c != u'\\' && c != u'\'' && c != u'"' && c != u'$' && c != u'<' && c != u'\u2028' &&
+               c != u'\u2029';
+    };
+    size_t i = 0;
+    while (i < text.size() && plain(text[i]))
+        ++i;
+    if (i == text.size())
+    {
+        out.Append(text);
+        return;
+    }
     // Characters that need no escape are appended in runs, not one by one.
     size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i)
+    for (; i < text.size(); ++i)
     {
         const char16_t c = text[i];
         const char16_t* escape = nullptr;

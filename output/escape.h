@@ -8,7 +8,11 @@
 /// U+2028/U+2029 and the "<" of "</", "<!--" and "<?" (which would open PHP code on a page
 /// served through PHP) are escaped, and so is the "$" that starts "$ID$", which the host would
 /// replace with the element's identifier; other characters are unchanged.
-void AppendJsString(CString& out, const CString& value);
+void AppendJsString(CString& out, std::u16string_view value);
+inline void AppendJsString(CString& out, const CString& value)
+{
+    AppendJsString(out, value.view());
+}
 
 /// Appends `value` as the inside of a CSS string in single quotes: quotes, backslash, line
 /// breaks and "<" become CSS escapes, so no value can end the string or a style element; so

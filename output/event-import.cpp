@@ -1,14 +1,13 @@
 #include "output/event-import.h"
 
-#include "core/extension.h"
-#include "core/fields.h"
-#include "output/escape.h"
-#include "output/script.h"
 #include "platform/file.h"
 #include "platform/message-box.h"
 #include "platform/odbc.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -49,6 +48,14 @@ bool IsValidUtf8(std::string_view bytes)
     size_t i = 0;
     while (i < bytes.size())
     {
+        // Eight ASCII bytes at a time: most files are almost all ASCII.
+        std::uint64_t eight = 0;
+        if (i + sizeof eight <= bytes.size() &&
+            (std::memcpy(&eight, bytes.data() + i, sizeof eight), (eight & 0x8080808080808080u) == 0))
+        {
+            i += sizeof eight;
+            continue;
+        }
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80)
         {
@@ -85,45 +92,71 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-/// Windows-1252 to UTF-16; the five bytes it leaves undefined stand for the C1 controls, as
-/// Windows reads them.
-std::u16string Windows1252ToText(std::string_view bytes)
+/// Windows-1252 to UTF-16, appended; the five bytes it leaves undefined stand for the C1
+/// controls, as Windows reads them.
+void AppendWindows1252(std::u16string& text, std::string_view bytes)
 {
     static constexpr char16_t kHigh[32] = {
         u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
         u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
         u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
         u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
-    std::u16string text(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
+    for (const char byte : bytes)
     {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        text[i] = c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : static_cast<char16_t>(c);
+        const auto c = static_cast<unsigned char>(byte);
+        text += c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : static_cast<char16_t>(c);
     }
-    return text;
 }
 
-/// The file's text, its byte-order mark dropped.
-std::u16string DecodeCsvText(const std::string& bytes)
+enum class CsvEncoding
+{
+    utf16,       // UTF-16LE after its byte-order mark
+    utf8,        // UTF-8 after its byte-order mark
+    windows1252, // no mark, not UTF-8 where the locale expects UTF-8
+    locale,      // no mark: the locale's character set
+};
+
+/// How the file's text is encoded, and where it starts after its byte-order mark.
+CsvEncoding DetectCsvEncoding(std::string_view bytes, size_t& start)
 {
     const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    start = 0;
     if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE)
     {
-        std::u16string text(bytes.size() / 2 - 1, u'\0');
-        for (size_t i = 0; i < text.size(); ++i)
-            text[i] = static_cast<char16_t>(byte(2 * i + 2) | (byte(2 * i + 3) << 8));
-        return text;
+        start = 2;
+        return CsvEncoding::utf16;
     }
     if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-        return CString::FromUtf8(std::string_view(bytes).substr(3)).str();
+    {
+        start = 3;
+        return CsvEncoding::utf8;
+    }
     // Spreadsheet programs elsewhere often write Windows-1252: where the locale expects UTF-8,
     // a file that is not UTF-8 is read as that rather than with replacement characters.
     if (AnsiCodeSetName() == "UTF-8" && !IsValidUtf8(bytes))
-        return Windows1252ToText(bytes);
-    return AnsiToString(bytes).str();
+        return CsvEncoding::windows1252;
+    return CsvEncoding::locale;
 }
 
-void SplitCsvLines(std::u16string_view text, CStringArray& lines)
+/// The end of the piece of `bytes` that starts at `start`: just after the first line feed at
+/// least `size` bytes on (a UTF-16 one, at an even distance, for UTF-16), or the end.
+size_t PieceEnd(std::string_view bytes, size_t start, size_t size, bool utf16)
+{
+    for (size_t at = start + size; at < bytes.size(); ++at)
+    {
+        at = bytes.find('\n', at);
+        if (at == std::string_view::npos)
+            break;
+        if (!utf16)
+            return at + 1;
+        if ((at - start) % 2 == 0 && at + 1 < bytes.size() && bytes[at + 1] == '\0')
+            return at + 2;
+    }
+    return bytes.size();
+}
+
+void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16string_view)>& visit,
+                   std::u16string& scratch)
 {
     size_t start = 0;
     while (start <= text.size())
@@ -141,30 +174,75 @@ void SplitCsvLines(std::u16string_view text, CStringArray& lines)
             --last;
         if (first < last)
         {
-            std::u16string line(text.substr(first, last - first));
-            line.erase(std::remove(line.begin(), line.end(), u'\r'), line.end());
-            lines.Add(CString(std::move(line)));
+            const std::u16string_view line = text.substr(first, last - first);
+            if (line.find(u'\r') == std::u16string_view::npos)
+                visit(line);
+            else
+            {
+                scratch.assign(line);
+                std::erase(scratch, u'\r');
+                visit(scratch);
+            }
         }
         start = end + 1;
     }
 }
 } // namespace
 
+void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view)>& line)
+{
+    // Pieces end after a line feed, where every decoding here reads as it reads the whole text.
+    constexpr size_t kPiece = 1 << 16;
+    size_t start = 0;
+    const CsvEncoding encoding = DetectCsvEncoding(bytes, start);
+    CAnsiDecoder locale;
+    std::u16string text;
+    std::u16string scratch;
+    while (start < bytes.size())
+    {
+        const size_t end = PieceEnd(bytes, start, kPiece, encoding == CsvEncoding::utf16);
+        const std::string_view piece = bytes.substr(start, end - start);
+        text.clear();
+        switch (encoding)
+        {
+        case CsvEncoding::utf16:
+            text.resize(piece.size() / 2); // an odd last byte is no character
+            std::memcpy(text.data(), piece.data(), text.size() * 2);
+            if constexpr (std::endian::native != std::endian::little)
+                for (char16_t& c : text)
+                    c = static_cast<char16_t>((c >> 8) | (c << 8));
+            break;
+        case CsvEncoding::utf8:
+            AppendUtf16(text, piece, start == 3);
+            break;
+        case CsvEncoding::windows1252:
+            AppendWindows1252(text, piece);
+            break;
+        case CsvEncoding::locale:
+            locale.Append(text, piece);
+            break;
+        }
+        SplitCsvLines(text, line, scratch);
+        start = end;
+    }
+}
+
 void AppendCsvLines(std::string bytes, CStringArray& lines)
 {
-    const std::u16string text = DecodeCsvText(bytes);
-    bytes = std::string();
-    SplitCsvLines(text, lines);
+    ForEachCsvLine(bytes, [&lines](std::u16string_view line) { lines.Add(CString(line)); });
+}
+
+BOOL ReadCsvFile(const CString& path, std::string& bytes)
+{
+    CFile file;
+    return file.Open(path, CFile::modeRead | CFile::shareExclusive) && ReadLockedFile(file, bytes);
 }
 
 BOOL ReadCsvLines(const CString& path, CStringArray& lines)
 {
     std::string bytes;
-    {
-        CFile file;
-        if (!file.Open(path, CFile::modeRead | CFile::shareExclusive) || !ReadLockedFile(file, bytes))
-            return FALSE;
-    }
+    if (!ReadCsvFile(path, bytes))
+        return FALSE;
     AppendCsvLines(std::move(bytes), lines);
     return TRUE;
 }
@@ -214,65 +292,22 @@ BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lin
     }
 }
 
-bool IsScriptUrl(const CString& url)
+bool IsScriptUrl(std::u16string_view url)
 {
     static constexpr std::u16string_view kSchemes[] = {u"javascript", u"vbscript", u"data"};
-    std::u16string scheme;
-    for (const char16_t c : url.view())
+    // No scheme that runs script is longer than the first; a longer one is no such scheme.
+    char16_t scheme[kSchemes[0].size()];
+    size_t length = 0;
+    for (const char16_t c : url)
     {
         if (c <= 0x20)
             continue;
         if (c == u':')
-            return std::find(std::begin(kSchemes), std::end(kSchemes), scheme) != std::end(kSchemes);
-        if (scheme.size() == kSchemes[0].size())
+            return std::find(std::begin(kSchemes), std::end(kSchemes), std::u16string_view(scheme, length)) !=
+                   std::end(kSchemes);
+        if (length == kSchemes[0].size())
             return false;
-        scheme += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+        scheme[length++] = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
     }
     return false;
-}
-
-void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
-{
-    CStringArray lines;
-    char16_t separator = u';';
-    if (e.m_nDataSource == kSourceCsvLocal)
-    {
-        separator = e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
-        ReadCsvLines(e.m_strFileName, lines);
-    }
-    else
-    {
-        ReadAccessRows(e.m_strFileName, e.m_strTable, lines);
-    }
-
-    size_t size = 1024; // the section's frame and the options that follow it
-    for (const CString& line : lines)
-        size += static_cast<size_t>(line.GetLength()) + 96;
-    out.Preallocate(out.GetLength() + static_cast<int>(std::min<size_t>(size, 1U << 30)));
-
-    out += u"   var events = [\r\n";
-    const INT_PTR count = lines.GetSize();
-    for (INT_PTR i = 0; i < count; ++i)
-    {
-        const CString& line = lines[i];
-        out += u"   {\r\n      name: '";
-        AppendJsString(out, ExtractField(line, 0, separator));
-        out += u"',\r\n";
-        const CString color = ExtractField(line, 5, separator);
-        if (!color.IsEmpty())
-        {
-            out += u"      color: '";
-            AppendJsString(out, color);
-            out += u"',\r\n";
-        }
-        out += u"      date: ";
-        AppendEventDate(out, line, separator);
-        out += u",\r\n      type: 'event',\r\n      url: '";
-        // A link that runs script would run it in the visitor's page when the event is chosen.
-        const CString url = ExtractField(line, 6, separator);
-        if (!IsScriptUrl(url))
-            AppendJsString(out, url);
-        out += i + 1 < count ? u"'\r\n   },\r\n" : u"'\r\n   }\r\n";
-    }
-    out += u"   ];\r\n";
 }

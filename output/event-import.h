@@ -4,7 +4,9 @@
 #include "platform/collections.h"
 #include "platform/wintypes.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 /// Appends the lines of the CSV file at `path` to `lines`: every carriage return removed,
 /// trimmed, blank lines skipped. UTF-16LE with a byte-order mark, UTF-8 with one, the
@@ -16,6 +18,14 @@ BOOL ReadCsvLines(const CString& path, CStringArray& lines);
 /// The decoding and splitting of ReadCsvLines, for a file's bytes already read.
 void AppendCsvLines(std::string bytes, CStringArray& lines);
 
+/// The whole CSV file at `path`, read while it is locked against other programs; FALSE when it
+/// is missing, unreadable or locked.
+BOOL ReadCsvFile(const CString& path, std::string& bytes);
+
+/// Calls `line` with each line of a CSV file's bytes as ReadCsvLines adds them, decoded a piece
+/// at a time: the text is never held whole, and the view lasts for the call.
+void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view)>& line);
+
 /// Appends one text per row of `table` in the MS Access database at `path`: the columns
 /// from the second on, each followed by ";", trailing ";" removed (NULL reads as empty).
 /// A database error is shown in a message box; the rows read before it stay. TRUE when the
@@ -24,4 +34,4 @@ BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lin
 
 /// Whether a browser would run script when opening `url` (javascript:, vbscript:, data:),
 /// reading it as browsers do: spaces and control characters anywhere do not count.
-[[nodiscard]] bool IsScriptUrl(const CString& url);
+[[nodiscard]] bool IsScriptUrl(std::u16string_view url);

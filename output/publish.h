@@ -1,8 +1,10 @@
-// Writing the widget's files into the published site, and the folder helpers it uses.
+// Writing the widget's files into the published site.
 #pragma once
 
 #include "platform/cstring.h"
 #include "platform/resources.h"
+
+class CMarvaneExtension;
 
 /// Writes the resource `name` of `type` from `module` into `folder` as a file of the same name
 /// in lower case (the folder keeps its case). The file is written under a temporary name and
@@ -10,11 +12,9 @@
 /// module does not hold writes nothing and counts as success. Returns 1, or 0 when the file
 /// cannot be written.
 [[nodiscard]] int ExtractResourceFile(const CString& name, const CString& type, const CString& folder,
-                                      const CResourceModule& module = KaloResourceModule());
+                                      const CResourceModule& module);
 
-/// Creates every missing folder along `path`; returns whether creating the last level (the
-/// whole path) succeeded, so a path ending in a separator gives false.
-bool CreateFolderPath(const CString& path);
-
-/// Whether `path` exists and is a folder (`folder` set) or something other than a folder.
-[[nodiscard]] bool PathExists(const CString& path, bool folder);
+/// Writes the widget's script and stylesheet from `module` into `publishFolder`, each in the
+/// sub-folder the host configured for its type (created when missing). Returns 1: a file that
+/// cannot be written does not stop the host from publishing the page.
+int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);

@@ -3,6 +3,8 @@
 #include "core/extension.h"
 #include "core/fields.h"
 #include "output/escape.h"
+#include "output/events-section.h"
+#include "output/server-feed.h"
 
 namespace
 {
@@ -10,11 +12,13 @@ namespace
 constexpr int kEventOverhead = 128;
 constexpr int kOptionsLength = 640;
 
+using namespace std::string_view_literals;
+
 // A date, followed by a space and the time when there is one.
-void AppendDateTime(CString& out, const CString& date, const CString& time)
+void AppendDateTime(CString& out, std::u16string_view date, std::u16string_view time)
 {
     AppendJsString(out, date);
-    if (!time.IsEmpty())
+    if (!time.empty())
     {
         out += u' ';
         AppendJsString(out, time);
@@ -23,24 +27,25 @@ void AppendDateTime(CString& out, const CString& date, const CString& time)
 
 void AppendInternalEvents(const CStringArray& events, CString& out)
 {
-    out += u"   var events = [\r\n";
+    out += u"   var events = [\r\n"sv;
     const INT_PTR count = events.GetSize();
+    EventFields fields;
     for (INT_PTR i = 0; i < count; ++i)
     {
-        const CString& line = events[i];
-        out += u"   {\r\n      id: ";
-        out += IntToString(static_cast<int>(i + 1));
-        out += u",\r\n      name: '";
-        AppendJsString(out, ExtractField(line, 0, u'|'));
-        out += u"',\r\n      date: ";
-        AppendEventDate(out, line, u'|');
-        out += u",\r\n      color: '";
-        AppendJsString(out, ExtractField(line, 5, u'|'));
-        out += u"',\r\n      type: 'event',\r\n      url: '";
-        AppendJsString(out, ExtractField(line, 6, u'|'));
-        out += i + 1 < count ? u"'\r\n   },\r\n" : u"'\r\n   }\r\n";
+        SplitFields(events[i].view(), u'|', fields);
+        out += u"   {\r\n      id: "sv;
+        AppendInt(out, static_cast<int>(i + 1));
+        out += u",\r\n      name: '"sv;
+        AppendJsString(out, fields[0]);
+        out += u"',\r\n      date: "sv;
+        AppendEventDate(out, fields);
+        out += u",\r\n      color: '"sv;
+        AppendJsString(out, fields[5]);
+        out += u"',\r\n      type: 'event',\r\n      url: '"sv;
+        AppendJsString(out, fields[6]);
+        out += i + 1 < count ? u"'\r\n   },\r\n"sv : u"'\r\n   }\r\n"sv;
     }
-    out += u"   ];\r\n";
+    out += u"   ];\r\n"sv;
 }
 
 void AppendFlag(CString& out, std::u16string_view option, BOOL flag)
@@ -78,53 +83,53 @@ void AppendOptions(const CMarvaneExtension& e, CString& out)
 }
 } // namespace
 
-void AppendEventDate(CString& out, const CString& line, char16_t separator)
+void AppendEventDate(CString& out, const EventFields& fields)
 {
-    const CString startDate = ExtractField(line, 1, separator);
-    const CString endDate = ExtractField(line, 3, separator);
-    const CString endTime = ExtractField(line, 4, separator);
+    const std::u16string_view startDate = fields[1];
+    const std::u16string_view endDate = fields[3];
+    const std::u16string_view endTime = fields[4];
     // An end time without an end date ends on the start day.
-    const bool range = !endDate.IsEmpty() || !endTime.IsEmpty();
-    out += range ? u"['" : u"'";
-    AppendDateTime(out, startDate, ExtractField(line, 2, separator));
+    const bool range = !endDate.empty() || !endTime.empty();
+    out += range ? u"['"sv : u"'"sv;
+    AppendDateTime(out, startDate, fields[2]);
     if (range)
     {
-        out += u"', '";
-        AppendDateTime(out, endDate.IsEmpty() ? startDate : endDate, endTime);
-        out += u"']";
+        out += u"', '"sv;
+        AppendDateTime(out, endDate.empty() ? startDate : endDate, endTime);
+        out += u"']"sv;
     }
     else
         out += u'\'';
 }
 
-CString CMarvaneExtension::GetDocumentReadyScript()
+CString DocumentReadyScript(const CMarvaneExtension& e)
 {
-    size_t length = static_cast<size_t>(kOptionsLength + m_strLanguage.GetLength());
-    if (m_nDataSource == kSourceNone)
-        for (const CString& line : m_arrEvents)
+    size_t length = static_cast<size_t>(kOptionsLength + e.m_strLanguage.GetLength());
+    if (e.m_nDataSource == kSourceNone)
+        for (const CString& line : e.m_arrEvents)
             length += static_cast<size_t>(line.GetLength() + kEventOverhead);
     CString script;
     script.str().reserve(length);
 
-    switch (m_nDataSource)
+    switch (e.m_nDataSource)
     {
     case kSourceNone:
-        AppendInternalEvents(m_arrEvents, script);
+        AppendInternalEvents(e.m_arrEvents, script);
         break;
     case kSourceCsvLocal:
     case kSourceAccess:
-        AppendImportedEvents(*this, script);
+        AppendImportedEvents(e, script);
         break;
     case kSourceCsvOnline:
     case kSourceMySql:
     case kSourceJson:
-        AppendServerFeed(*this, script);
+        AppendServerFeed(e, script);
         break;
     default:
         // An unknown source has no events, but the options below still name the variable.
         AppendInternalEvents(CStringArray(), script);
         break;
     }
-    AppendOptions(*this, script);
+    AppendOptions(e, script);
     return script;
 }

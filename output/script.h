@@ -1,19 +1,22 @@
-// The initialisation script's pieces that every events section shares.
+// The widget's initialisation script: the events section of the calendar's source, then its
+// options.
 #pragma once
 
 #include "platform/cstring.h"
 
+#include <array>
+#include <string_view>
+
 class CMarvaneExtension;
 
+/// The fields of an event line, as core/fields.h SplitFields gives them: name, start date,
+/// start time, end date, end time, colour, link.
+using EventFields = std::array<std::u16string_view, 7>;
+
 /// Appends the date text of one event from fields 1 to 4 (start date, start time, end date,
-/// end time) of `line` split on `separator`: a string, or a start and end pair when the end
-/// date or the end time is set (an end time alone ends on the start date). The texts are
-/// escaped as JavaScript strings.
-void AppendEventDate(CString& out, const CString& line, char16_t separator);
+/// end time): a string, or a start and end pair when the end date or the end time is set (an
+/// end time alone ends on the start date). The texts are escaped as JavaScript strings.
+void AppendEventDate(CString& out, const EventFields& fields);
 
-/// Events section for the sources read at publish time (local CSV file, MS Access table).
-void AppendImportedEvents(const CMarvaneExtension& e, CString& out);
-
-/// Events section for the online sources (CSV file, MySQL table, JSON file): PHP run on the
-/// web server that defines `events`.
-void AppendServerFeed(const CMarvaneExtension& e, CString& out);
+/// The script the page runs when its document is ready: the events, then the options.
+[[nodiscard]] CString DocumentReadyScript(const CMarvaneExtension& e);

@@ -1,4 +1,4 @@
-#include "output/script.h"
+#include "output/server-feed.h"
 
 #include "core/extension.h"
 #include "core/fields.h"

@@ -1,3 +1,5 @@
+#include "output/stylesheet.h"
+
 #include "core/extension.h"
 #include "core/fields.h"
 #include "output/css-format.h"
@@ -83,34 +85,34 @@ private:
 };
 } // namespace
 
-CString CMarvaneExtension::GetCSS()
+CString CalendarStylesheet(const CMarvaneExtension& e)
 {
-    const CString borderWidth = IntToString(m_nBorderWidth);
-    const CString borderRadius = IntToString(m_nBorderRadius);
-    const CString border = ColorToHex(m_clrBorder);
-    const CString text = ColorToHex(m_clrText);
-    const CString textTranslucent = ColorToRGBA(m_clrText, 128);
-    const CString fontSize = FontSizeToPixels(m_nFontSize);
-    const CString headerFontSize = FontSizeToPixels(m_nHeaderFontSize);
-    const CString accent = ColorToHex(m_clrAccent);
-    const CString accentTranslucent = ColorToRGBA(m_clrAccent, 38);
-    const CString background = ColorToHex(m_clrBackground);
-    const CString events = ColorToHex(m_clrEvents);
-    const CString accentText = ColorToHex(m_clrAccentText);
-    const CString dayHover = ColorToHex(m_clrDayHover);
-    const CString accentHover = ColorToHex(m_clrAccentHover);
+    const CString borderWidth = IntToString(e.m_nBorderWidth);
+    const CString borderRadius = IntToString(e.m_nBorderRadius);
+    const CString border = ColorToHex(e.m_clrBorder);
+    const CString text = ColorToHex(e.m_clrText);
+    const CString textTranslucent = ColorToRGBA(e.m_clrText, 128);
+    const CString fontSize = FontSizeToPixels(e.m_nFontSize);
+    const CString headerFontSize = FontSizeToPixels(e.m_nHeaderFontSize);
+    const CString accent = ColorToHex(e.m_clrAccent);
+    const CString accentTranslucent = ColorToRGBA(e.m_clrAccent, 38);
+    const CString background = ColorToHex(e.m_clrBackground);
+    const CString events = ColorToHex(e.m_clrEvents);
+    const CString accentText = ColorToHex(e.m_clrAccentText);
+    const CString dayHover = ColorToHex(e.m_clrDayHover);
+    const CString accentHover = ColorToHex(e.m_clrAccentHover);
 
     CString css;
-    css.Preallocate(3072 + 4 * m_strFontFamily.GetLength());
-    CStyleWriter w(css, m_bShadows != 0);
+    css.Preallocate(3072 + 4 * e.m_strFontFamily.GetLength());
+    CStyleWriter w(css, e.m_bShadows != 0);
 
     w.Open({u"#$ID$"});
     w.Declare(u"border", {borderWidth, u"px solid ", border});
     w.Declare(u"border-radius", {borderRadius, u"px"});
     w.Declare(u"color", {text});
-    w.DeclareQuoted(u"font-family", m_strFontFamily);
+    w.DeclareQuoted(u"font-family", e.m_strFontFamily);
     w.Declare(u"font-size", {fontSize, u"px"});
-    if (m_nBorderRadius != 0)
+    if (e.m_nBorderRadius != 0)
         w.Declare(u"overflow", {u"hidden"}); // rounded corners clip the panels inside
     w.Declare(u"vertical-align", {u"top"});
     w.Declare(u"width", {u"100%"});
@@ -184,26 +186,28 @@ CString CMarvaneExtension::GetCSS()
 
     // The Style page's further settings: one rule each, only when changed. Today's rules come
     // last, so that today's number keeps its colours on a day with events.
-    if (m_nHeaderFontStyle != kDefaultHeaderFontStyle && m_nHeaderFontStyle >= 1 && m_nHeaderFontStyle <= 3)
+    if (e.m_nHeaderFontStyle != kDefaultHeaderFontStyle && e.m_nHeaderFontStyle >= 1 &&
+        e.m_nHeaderFontStyle <= 3)
     {
         w.Open({u"#$ID$ .calendar-sidebar > .calendar-year > p,",
                 u"#$ID$ .calendar-events > .event-header > p,", u"#$ID$ th[colspan=\"7\"]"});
-        if (m_nHeaderFontStyle != 2) // "italic", "bold italic"
+        if (e.m_nHeaderFontStyle != 2) // "italic", "bold italic"
             w.Declare(u"font-style", {u"italic"});
-        if (m_nHeaderFontStyle != 1) // "bold", "bold italic"
+        if (e.m_nHeaderFontStyle != 1) // "bold", "bold italic"
             w.Declare(u"font-weight", {u"bold"});
         w.Close();
     }
-    if (m_clrDayBorder != kDefaultDayBorder)
-        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day"}, u"border-color", {ColorToHex(m_clrDayBorder)});
-    if (m_clrDayEventText != kDefaultDayEventText)
+    if (e.m_clrDayBorder != kDefaultDayBorder)
+        w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day"}, u"border-color",
+               {ColorToHex(e.m_clrDayBorder)});
+    if (e.m_clrDayEventText != kDefaultDayEventText)
         w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.has-events > .day-number"}, u"color",
-               {ColorToHex(m_clrDayEventText)});
-    if (m_clrTodayBackground != kDefaultTodayBackground)
+               {ColorToHex(e.m_clrDayEventText)});
+    if (e.m_clrTodayBackground != kDefaultTodayBackground)
         w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.calendar-today > .day-number"},
-               u"background-color", {ColorToHex(m_clrTodayBackground)});
-    if (m_clrTodayText != kDefaultTodayText)
+               u"background-color", {ColorToHex(e.m_clrTodayBackground)});
+    if (e.m_clrTodayText != kDefaultTodayText)
         w.Rule({u"#$ID$ tr.calendar-body .calendar-day .day.calendar-today > .day-number"}, u"color",
-               {ColorToHex(m_clrTodayText)});
+               {ColorToHex(e.m_clrTodayText)});
     return css;
 }

@@ -2,8 +2,6 @@
 
 #include "platform/registry.h"
 
-#include <dlfcn.h>
-
 #include <vector>
 
 namespace
@@ -22,19 +20,6 @@ HKEY OpenSectionKey(const CWinApp& app, const char16_t* section)
     return key;
 }
 } // namespace
-
-CWinApp::CWinApp()
-{
-    auto* names =
-        reinterpret_cast<KaloHostApplicationNamesFn*>(dlsym(RTLD_DEFAULT, kKaloHostApplicationNamesSymbol));
-    if (!names)
-        return;
-    const char16_t* registryKey = nullptr;
-    const char16_t* profileName = nullptr;
-    names(&registryKey, &profileName);
-    m_strRegistryKey = registryKey;
-    m_strProfileName = profileName;
-}
 
 CString CWinApp::GetProfileString(const char16_t* section, const char16_t* entry,
                                   const char16_t* defaultValue) const

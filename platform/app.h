@@ -5,17 +5,10 @@
 
 #include "platform/cstring.h"
 
-/// The host harness exports this function (C linkage, visible to the module) to give the
-/// two names under which it keeps its per-user settings.
-using KaloHostApplicationNamesFn = void(const char16_t** registryKey, const char16_t** profileName);
-inline constexpr const char* kKaloHostApplicationNamesSymbol = "KaloHostApplicationNames";
-
 class CWinApp
 {
 public:
-    /// Takes the names from the host when the host exports them; empty otherwise.
-    CWinApp();
-
+    /// Empty until the host's names are known (the module sets them when it is loaded).
     CString m_strRegistryKey;
     CString m_strProfileName;
 

@@ -4,7 +4,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
+
+// As the class library's archive, one over a file in memory reads and writes its bytes in place
+// rather than through the file's general calls.
+CArchive::CArchive(CFile* file, unsigned mode)
+    : m_pFile(file), m_pMemFile(dynamic_cast<CMemFile*>(file)), m_nMode(mode)
+{
+}
 
 void CArchive::Flush()
 {
@@ -14,6 +22,8 @@ void CArchive::Flush()
 
 std::uint64_t CArchive::RemainingBytes() const
 {
+    if (m_pMemFile)
+        return m_pMemFile->CMemFile::GetLength() - m_pMemFile->CMemFile::GetPosition();
     const std::uint64_t length = m_pFile->GetLength();
     const std::uint64_t position = m_pFile->GetPosition();
     return length > position ? length - position : 0;
@@ -23,7 +33,10 @@ void CArchive::Write(const void* data, unsigned count)
 {
     if (!IsStoring())
         throw CArchiveException(CArchiveException::readOnly);
-    m_pFile->Write(data, count);
+    if (m_pMemFile)
+        m_pMemFile->CMemFile::Write(data, count);
+    else
+        m_pFile->Write(data, count);
 }
 
 unsigned CArchive::Read(void* data, unsigned count)
@@ -35,6 +48,15 @@ unsigned CArchive::Read(void* data, unsigned count)
 
 void CArchive::ReadExactly(void* data, size_t count)
 {
+    if (m_pMemFile && IsLoading())
+    {
+        const unsigned char* bytes = m_pMemFile->ReadInPlace(count);
+        if (!bytes)
+            throw CArchiveException(CArchiveException::endOfFile);
+        if (count > 0)
+            std::memcpy(data, bytes, count);
+        return;
+    }
     // In pieces, since Read counts in unsigned.
     auto* at = static_cast<unsigned char*>(data);
     while (count > 0)
@@ -92,67 +114,81 @@ CArchive& CArchive::operator<<(std::uint64_t value)
     return *this;
 }
 
+template <typename T> T CArchive::ReadLittleEndian()
+{
+    const unsigned char* bytes = m_pMemFile && IsLoading() ? m_pMemFile->ReadInPlace(sizeof(T)) : nullptr;
+    unsigned char read[sizeof(T)];
+    if (!bytes)
+    {
+        ReadExactly(read, sizeof(T));
+        bytes = read;
+    }
+    return FromLittleEndian<T>(bytes);
+}
+
 CArchive& CArchive::operator>>(BYTE& value)
 {
-    unsigned char b[1];
-    ReadExactly(b, 1);
-    value = b[0];
+    value = ReadLittleEndian<BYTE>();
     return *this;
 }
 
 CArchive& CArchive::operator>>(WORD& value)
 {
-    unsigned char b[2];
-    ReadExactly(b, 2);
-    value = FromLittleEndian<WORD>(b);
+    value = ReadLittleEndian<WORD>();
     return *this;
 }
 
 CArchive& CArchive::operator>>(int& value)
 {
-    unsigned char b[4];
-    ReadExactly(b, 4);
-    value = static_cast<int>(FromLittleEndian<std::uint32_t>(b));
+    value = static_cast<int>(ReadLittleEndian<std::uint32_t>());
     return *this;
 }
 
 CArchive& CArchive::operator>>(DWORD& value)
 {
-    unsigned char b[4];
-    ReadExactly(b, 4);
-    value = FromLittleEndian<DWORD>(b);
+    value = ReadLittleEndian<DWORD>();
     return *this;
 }
 
 CArchive& CArchive::operator>>(std::uint64_t& value)
 {
-    unsigned char b[8];
-    ReadExactly(b, 8);
-    value = FromLittleEndian<std::uint64_t>(b);
+    value = ReadLittleEndian<std::uint64_t>();
     return *this;
 }
 
 CArchive& CArchive::operator<<(const CString& value)
 {
-    // Unicode marker, then the shortest length form that cannot be mistaken for a marker.
-    *this << BYTE{0xFF} << WORD{0xFFFE};
+    // Unicode marker, then the shortest length form that cannot be mistaken for a marker; written
+    // in one piece.
+    unsigned char header[18];
+    size_t size = 0;
+    const auto put = [&header, &size](std::uint64_t bytes, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            header[size++] = static_cast<unsigned char>(bytes >> (8 * i));
+    };
+    put(0xFFFEFF, 3);
     const std::uint64_t n = static_cast<std::uint64_t>(value.GetLength());
     if (n < 0xFF)
-        *this << static_cast<BYTE>(n);
+        put(n, 1);
     else
     {
-        *this << BYTE{0xFF};
+        put(0xFF, 1);
         if (n < 0xFFFE)
-            *this << static_cast<WORD>(n);
+            put(n, 2);
         else
         {
-            *this << WORD{0xFFFF};
+            put(0xFFFF, 2);
             if (n < 0xFFFFFFFFu)
-                *this << static_cast<DWORD>(n);
+                put(n, 4);
             else
-                *this << DWORD{0xFFFFFFFFu} << n;
+            {
+                put(0xFFFFFFFFu, 4);
+                put(n, 8);
+            }
         }
     }
+    Write(header, static_cast<unsigned>(size));
     if (n == 0)
         return *this;
     if constexpr (std::endian::native == std::endian::little)
@@ -221,12 +257,13 @@ CArchive& CArchive::operator>>(CString& value)
         value = AnsiToString(bytes);
         return *this;
     }
-    std::u16string text(static_cast<size_t>(length), u'\0');
+    // Into the string's own memory, as the class library reads into its buffer.
+    std::u16string& text = value.str();
+    text.resize(static_cast<size_t>(length));
     ReadExactly(text.data(), text.size() * 2);
     if constexpr (std::endian::native != std::endian::little)
         for (char16_t& c : text)
             c = static_cast<char16_t>((c >> 8) | (c << 8));
-    value = CString(std::move(text));
     return *this;
 }
 

@@ -2,17 +2,12 @@
 #pragma once
 
 #include "platform/cstring.h"
+#include "platform/wintypes.h"
 
 #include <cstdint>
 
 class CFile;
-
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using BOOL = int;
-using COLORREF = DWORD;
+class CMemFile;
 
 class CArchiveException
 {
@@ -45,7 +40,7 @@ public:
         load = 1,
     };
 
-    CArchive(CFile* file, unsigned mode) : m_pFile(file), m_nMode(mode) {}
+    CArchive(CFile* file, unsigned mode);
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -81,7 +76,9 @@ public:
 
 private:
     void ReadExactly(void* data, size_t count);
+    template <typename T> T ReadLittleEndian();
 
     CFile* m_pFile;
+    CMemFile* m_pMemFile; // the file when it is in memory, read and written in place
     unsigned m_nMode;
 };

@@ -160,13 +160,24 @@ void CStringArray::Serialize(CArchive& ar)
         return;
     }
     const std::uint64_t count = ar.ReadCount();
+    // The elements already here are read into, keeping their memory as the class library's do.
     // Each element takes at least one byte, so never reserve more than the remaining bytes.
-    m_items.clear();
+    if (count < m_items.size())
+        m_items.resize(static_cast<size_t>(count));
     m_items.reserve(static_cast<size_t>(std::min<std::uint64_t>(count, ar.RemainingBytes())));
-    for (std::uint64_t i = 0; i < count; ++i)
+    std::uint64_t i = 0;
+    try
     {
-        CString item;
-        ar >> item;
-        m_items.push_back(std::move(item));
+        for (; i < count; ++i)
+        {
+            if (i == m_items.size())
+                m_items.emplace_back();
+            ar >> m_items[static_cast<size_t>(i)];
+        }
+    }
+    catch (...)
+    {
+        m_items.resize(static_cast<size_t>(i)); // the elements read, as a failed read leaves them
+        throw;
     }
 }

@@ -1,69 +1,172 @@
 #include "platform/cstring.h"
 
-#include <QString>
+#include "platform/qt-text.h"
+
+#include <QStringDecoder>
 #include <iconv.h>
 #include <langinfo.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <utility>
 
 namespace
 {
 constexpr std::u16string_view kWhiteSpace = u" \t\n\v\f\r";
-
-QString ToQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string FromQString(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 } // namespace
 
 CString CString::FromUtf8(std::string_view utf8)
 {
-    return CString(FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+    std::u16string text;
+    AppendUtf16(text, utf8);
+    return CString(std::move(text));
 }
 
 std::string CString::ToUtf8() const
 {
-    // Written out here: Qt's encoder turns an unpaired surrogate into '?', not U+FFFD.
     std::string out;
-    out.reserve(m_str.size());
-    const auto put = [&out](unsigned c) { out.push_back(static_cast<char>(c)); };
-    for (size_t i = 0; i < m_str.size(); ++i)
+    AppendUtf8(out, m_str);
+    return out;
+}
+
+namespace
+{
+// One character of `text` at `i` (a surrogate pair, or `from` replaced by `to`), written at `out`
+// unless kMeasure; returns its UTF-8 size and moves `i` past it. Written out here rather than
+// through Qt's encoder, which turns an unpaired surrogate into '?', not U+FFFD.
+template <bool kMeasure>
+size_t ConvertCharacter(std::u16string_view text, size_t& i, std::u16string_view from, std::string_view to,
+                        char* out)
+{
+    if (!from.empty() && text.substr(i, from.size()) == from)
     {
-        unsigned c = m_str[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < m_str.size() && m_str[i + 1] >= 0xDC00 &&
-            m_str[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (m_str[++i] - 0xDC00u);
-        else if (c >= 0xD800 && c <= 0xDFFF)
+        i += from.size();
+        if constexpr (!kMeasure)
+            std::copy(to.begin(), to.end(), out);
+        return to.size();
+    }
+    unsigned c = text[i++];
+    if (c >= 0xD800 && c <= 0xDFFF)
+    {
+        if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00u);
+        else
             c = 0xFFFD;
-        if (c < 0x80)
-            put(c);
-        else if (c < 0x800)
+    }
+    const size_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    if constexpr (!kMeasure)
+    {
+        const auto put = [&out](unsigned byte) { *out++ = static_cast<char>(byte); };
+        switch (size)
         {
+        case 1:
+            put(c);
+            break;
+        case 2:
             put(0xC0 | (c >> 6));
             put(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
+            break;
+        case 3:
             put(0xE0 | (c >> 12));
             put(0x80 | ((c >> 6) & 0x3F));
             put(0x80 | (c & 0x3F));
-        }
-        else
-        {
+            break;
+        default:
             put(0xF0 | (c >> 18));
             put(0x80 | ((c >> 12) & 0x3F));
             put(0x80 | ((c >> 6) & 0x3F));
             put(0x80 | (c & 0x3F));
         }
     }
-    return out;
+    return size;
+}
+
+constexpr size_t kBlock = 16;
+
+// Whether the block of kBlock units at `units` is plain ASCII without `mark`, and if so (unless
+// kMeasure) its bytes written at `out`.
+template <bool kMeasure> bool ConvertAsciiBlock(const char16_t* units, char16_t mark, char* out)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
+    const __m128i marks = _mm_set1_epi16(static_cast<short>(mark));
+    const __m128i nonAscii =
+        _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(low, marks), _mm_cmpeq_epi16(high, marks));
+    if (_mm_movemask_epi8(_mm_or_si128(
+            hits, _mm_xor_si128(_mm_cmpeq_epi16(nonAscii, _mm_setzero_si128()), _mm_set1_epi8(-1)))) != 0)
+        return false;
+    if constexpr (!kMeasure)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return true;
+#else
+    char16_t any = 0;
+    bool marked = false;
+    for (size_t k = 0; k < kBlock; ++k)
+    {
+        any |= units[k];
+        marked = marked || units[k] == mark;
+    }
+    if (any >= 0x80 || marked)
+        return false;
+    if constexpr (!kMeasure)
+        for (size_t k = 0; k < kBlock; ++k)
+            out[k] = static_cast<char>(units[k]);
+    return true;
+#endif
+}
+
+// The UTF-8 size of `text` with the replacements, and unless kMeasure its bytes at `out`: plain
+// ASCII a block at a time, every other block character by character.
+template <bool kMeasure>
+size_t ConvertToUtf8(std::u16string_view text, std::u16string_view from, std::string_view to, char* out)
+{
+    // A mark that never stops a block when nothing is replaced: the blocks' units are ASCII.
+    const char16_t mark = from.empty() ? u'\xFFFF' : from.front();
+    size_t i = 0;
+    size_t size = 0;
+    while (i + kBlock <= text.size())
+    {
+        if (ConvertAsciiBlock<kMeasure>(text.data() + i, mark, out + size))
+        {
+            i += kBlock;
+            size += kBlock;
+            continue;
+        }
+        for (const size_t end = i + kBlock; i < end;)
+            size += ConvertCharacter<kMeasure>(text, i, from, to, out + size);
+    }
+    while (i < text.size())
+        size += ConvertCharacter<kMeasure>(text, i, from, to, out + size);
+    return size;
+}
+} // namespace
+
+void AppendUtf8(std::string& out, std::u16string_view text, std::u16string_view from, std::string_view to)
+{
+    // Measured first, so the text is sized once and a large one is never copied while it grows.
+    const size_t start = out.size();
+    out.resize(start + ConvertToUtf8<true>(text, from, to, nullptr));
+    (void)ConvertToUtf8<false>(text, from, to, out.data() + start);
+}
+
+void AppendUtf16(std::u16string& out, std::string_view utf8, bool atStart)
+{
+    // Qt's decoder works on blocks of units at once; decoded straight into `out`.
+    QStringDecoder decoder(QStringDecoder::Utf8, atStart ? QStringDecoder::Flag::Stateless
+                                                         : QStringDecoder::Flag::Stateless |
+                                                               QStringDecoder::Flag::ConvertInitialBom);
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(decoder.requiredSpace(static_cast<qsizetype>(utf8.size()))));
+    QChar* const first = reinterpret_cast<QChar*>(out.data() + start);
+    const QChar* const end =
+        decoder.appendToBuffer(first, QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    out.resize(start + static_cast<size_t>(end - first));
 }
 
 CString CString::Left(int count) const
@@ -171,13 +274,13 @@ int CString::Delete(int index, int count)
 
 CString& CString::MakeLower()
 {
-    m_str = FromQString(ToQString(m_str).toLower());
+    m_str = std::move(FromQString(ToQString(view()).toLower()).str());
     return *this;
 }
 
 CString& CString::MakeUpper()
 {
-    m_str = FromQString(ToQString(m_str).toUpper());
+    m_str = std::move(FromQString(ToQString(view()).toUpper()).str());
     return *this;
 }
 
@@ -225,7 +328,7 @@ int CString::Compare(std::u16string_view other) const
 
 int CString::CompareNoCase(std::u16string_view other) const
 {
-    const int r = QString::compare(ToQString(m_str), ToQString(other), Qt::CaseInsensitive);
+    const int r = QString::compare(ToQString(view()), ToQString(other), Qt::CaseInsensitive);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
@@ -239,23 +342,41 @@ std::string AnsiCodeSetName()
     return set;
 }
 
-CString AnsiToString(std::string_view bytes)
+CAnsiDecoder::CAnsiDecoder()
 {
     const std::string set = AnsiCodeSetName();
     if (set == "UTF-8")
-        return CString::FromUtf8(bytes);
+        return;
     iconv_t cd = iconv_open("UTF-16LE", set.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return CString::FromUtf8(bytes);
-    std::u16string out;
-    out.resize(bytes.size() + 4);
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        m_converter = cd;
+}
+
+CAnsiDecoder::~CAnsiDecoder()
+{
+    if (m_converter)
+        iconv_close(static_cast<iconv_t>(m_converter));
+}
+
+void CAnsiDecoder::Append(std::u16string& text, std::string_view bytes)
+{
+    const bool atStart = std::exchange(m_atStart, false);
+    if (!m_converter)
+    {
+        AppendUtf16(text, bytes, atStart);
+        return;
+    }
+    const size_t start = text.size();
+    std::u16string& out = text;
+    out.resize(start + bytes.size() + 4);
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    size_t outLeft = out.size() * sizeof(char16_t);
+    char* outPtr = reinterpret_cast<char*>(out.data() + start);
+    size_t outLeft = (out.size() - start) * sizeof(char16_t);
     while (inLeft > 0)
     {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+        if (iconv(static_cast<iconv_t>(m_converter), &in, &inLeft, &outPtr, &outLeft) !=
+            static_cast<size_t>(-1))
             break;
         if (errno == E2BIG || outLeft < sizeof(char16_t))
         {
@@ -273,7 +394,12 @@ CString AnsiToString(std::string_view bytes)
         ++in;
         --inLeft;
     }
-    iconv_close(cd);
     out.resize(out.size() - outLeft / sizeof(char16_t));
-    return CString(std::move(out));
+}
+
+CString AnsiToString(std::string_view bytes)
+{
+    std::u16string text;
+    CAnsiDecoder().Append(text, bytes);
+    return CString(std::move(text));
 }

@@ -15,7 +15,7 @@ public:
     CString() = default;
     CString(const char16_t* text) : m_str(text ? text : u"") {} // NOLINT: implicit like the class library's
     CString(const char16_t* text, int length) : m_str(text, static_cast<size_t>(length > 0 ? length : 0)) {}
-    CString(std::u16string_view text) : m_str(text) {} // NOLINT
+    CString(std::u16string_view text) : m_str(text) {}       // NOLINT
     CString(std::u16string text) : m_str(std::move(text)) {} // NOLINT
     CString(char16_t ch, int repeat) : m_str(static_cast<size_t>(repeat), ch) {}
 
@@ -73,27 +73,90 @@ public:
     /// Unicode-aware comparison without regard to case.
     [[nodiscard]] int CompareNoCase(std::u16string_view other) const;
 
-    CString& operator+=(const CString& other) { m_str += other.m_str; return *this; }
-    CString& operator+=(const char16_t* other) { if (other) m_str += other; return *this; }
-    CString& operator+=(std::u16string_view other) { m_str += other; return *this; }
-    CString& operator+=(char16_t ch) { m_str += ch; return *this; }
+    CString& operator+=(const CString& other)
+    {
+        m_str += other.m_str;
+        return *this;
+    }
+    CString& operator+=(const char16_t* other)
+    {
+        if (other)
+            m_str += other;
+        return *this;
+    }
+    CString& operator+=(std::u16string_view other)
+    {
+        m_str += other;
+        return *this;
+    }
+    CString& operator+=(char16_t ch)
+    {
+        m_str += ch;
+        return *this;
+    }
     void Append(std::u16string_view text) { m_str += text; }
     void AppendChar(char16_t ch) { m_str += ch; }
 
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
-    friend CString operator+(const CString& a, const char16_t* b) { CString r(a); r += b; return r; }
-    friend CString operator+(const char16_t* a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, char16_t b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, const char16_t* b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const char16_t* a, const CString& b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, char16_t b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator==(const CString& a, const char16_t* b) { return a.m_str == (b ? b : u""); }
-    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_str <=> b.m_str; }
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b)
+    {
+        return a.m_str <=> b.m_str;
+    }
 
 private:
     std::u16string m_str;
 };
 
-/// Text in the platform's 8-bit character set (the locale's, UTF-8 under the C locale) to UTF-16.
+/// Appends `text` to `out` as UTF-8, every occurrence of `from` (when not empty) written as the
+/// UTF-8 bytes `to`; unpaired surrogates become U+FFFD. `out` grows once, by what is added.
+void AppendUtf8(std::string& out, std::u16string_view text, std::u16string_view from = {},
+                std::string_view to = {});
+
+/// Appends UTF-8 to `out` as UTF-16, invalid sequences replaced as FromUtf8 replaces them. A
+/// byte-order mark that starts `utf8` is dropped when `atStart`, kept otherwise: text decoded in
+/// pieces that end after a line feed reads as it reads whole.
+void AppendUtf16(std::u16string& out, std::string_view utf8, bool atStart = true);
+
+/// Decodes text in the platform's 8-bit character set (the locale's, UTF-8 under the C locale)
+/// piece by piece: pieces that end after a line feed read as the whole text reads. A byte the
+/// set does not define reads as U+FFFD.
+class CAnsiDecoder
+{
+public:
+    CAnsiDecoder();
+    ~CAnsiDecoder();
+    CAnsiDecoder(const CAnsiDecoder&) = delete;
+    CAnsiDecoder& operator=(const CAnsiDecoder&) = delete;
+
+    void Append(std::u16string& out, std::string_view bytes);
+
+private:
+    void* m_converter = nullptr; // the iconv descriptor; none when the set is UTF-8
+    bool m_atStart = true;
+};
+
+/// Text in the platform's 8-bit character set to UTF-16, as CAnsiDecoder reads it.
 [[nodiscard]] CString AnsiToString(std::string_view bytes);
 /// The name of that character set, as iconv knows it.
 [[nodiscard]] std::string AnsiCodeSetName();

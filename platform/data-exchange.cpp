@@ -1,5 +1,6 @@
 #include "platform/data-exchange.h"
 
+#include "platform/combo-box.h"
 #include "platform/dialog.h"
 #include "platform/message-box.h"
 

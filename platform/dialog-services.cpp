@@ -1,6 +1,7 @@
 #include "platform/dialog-services.h"
 
 #include "platform/message-box.h"
+#include "platform/qt-text.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,15 +11,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include <cstdio>
-
 namespace
 {
-QString ToQString(const CString& text)
-{
-    return QString::fromUtf16(text.GetString(), text.GetLength());
-}
-
 // The desktop's own dialogs; without a display, message boxes go to standard error and
 // every other dialog counts as cancelled.
 class CDesktopServices final : public IDialogServices
@@ -28,10 +22,7 @@ public:
     {
         const UINT buttons = type & 0xF;
         if (!HaveDisplay())
-        {
-            std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
-            return buttons == MB_YESNO ? IDYES : IDOK;
-        }
+            return MessageBoxOnStandardError(text, type);
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         switch (type & 0xF0)
         {
@@ -111,6 +102,14 @@ public:
 
 CDesktopServices g_desktop;
 IDialogServices* g_services = &g_desktop;
+
+int ShowMessageBox(const CString& text, const CString& caption, UINT type)
+{
+    return g_services->MessageBox(nullptr, text, caption, type);
+}
+
+// Whatever links the dialog services shows every layer's message boxes through them.
+[[maybe_unused]] const bool g_messageBoxesShown = (SetMessageBoxHandler(&ShowMessageBox), true);
 } // namespace
 
 IDialogServices& DialogServices()

@@ -1,8 +1,10 @@
 #include "platform/dialog.h"
 
+#include "platform/combo-box.h"
 #include "platform/data-exchange.h"
 #include "platform/dialog-services.h"
 #include "platform/message-box.h"
+#include "platform/qt-text.h"
 #include "platform/spin-button.h"
 
 #include <QAbstractButton>
@@ -27,8 +29,6 @@
 
 namespace
 {
-const char* const kStyleProperty = "kaloStyle";
-
 // The system's MulDiv: a × b / c rounded to the nearest integer.
 int MulDiv(int a, int b, int c)
 {
@@ -98,13 +98,35 @@ protected:
     }
 };
 
-QWidget* NextTabStop(const std::vector<QWidget*>& made, const CDialogTemplate& t, size_t from)
+// A static text. Its mnemonic moves the focus as the system's does: to the first tab stop
+// after it in the template that is shown and enabled at that moment. The controls are looked
+// up by id then, since a dialog may have replaced them by its own since.
+class CStaticText final : public QLabel
 {
-    for (size_t j = from + 1; j < made.size(); ++j)
-        if (made[j] && (t.items[j].style & WS_TABSTOP))
-            return made[j];
-    return nullptr;
-}
+public:
+    CStaticText(const QString& text, QWidget* parent) : QLabel(text, parent)
+    {
+        // A buddy makes the label draw "&" as a mnemonic, also when its text is given later.
+        setBuddy(this);
+    }
+
+    std::vector<int> m_following; // ids of the tab stops after it, in template order
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return QLabel::event(e);
+        for (const int id : m_following)
+            if (QWidget* control = GetDlgItem(parentWidget(), id);
+                control && control->isVisible() && control->isEnabled())
+            {
+                control->setFocus(Qt::ShortcutFocusReason);
+                break;
+            }
+        return true;
+    }
+};
 
 QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
 {
@@ -114,7 +136,7 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
     {
     case CControlClass::Static:
     {
-        auto* label = new QLabel(text, parent);
+        auto* label = new CStaticText(text, parent);
         Qt::Alignment align = Qt::AlignTop;
         align |= (style & 0x3) == SS_RIGHT    ? Qt::AlignRight
                  : (style & 0x3) == SS_CENTER ? Qt::AlignHCenter
@@ -194,16 +216,6 @@ QWidget* MakeControl(const CDialogItemTemplate& item, QWidget* parent)
 }
 } // namespace
 
-QString ToQString(const CString& text)
-{
-    return QString::fromUtf16(text.GetString(), text.GetLength());
-}
-
-CString FromQString(const QString& text)
-{
-    return CString(text.toStdU16String());
-}
-
 int CDialogUnits::MapX(int x) const
 {
     return MulDiv(x, baseX, 4);
@@ -246,116 +258,6 @@ int ScreenLogPixelsX()
     return screen ? static_cast<int>(screen->logicalDotsPerInchX() + 0.5) : 96;
 }
 
-DWORD GetWindowStyle(const QWidget* control)
-{
-    return control ? control->property(kStyleProperty).toUInt() : 0;
-}
-
-void SetWindowStyle(QWidget* control, DWORD style)
-{
-    control->setProperty(kStyleProperty, style);
-}
-
-QWidget* GetDlgItem(const QWidget* parent, int id)
-{
-    if (!parent || id == IDC_STATIC)
-        return nullptr;
-    for (QObject* child : parent->children())
-        if (auto* widget = qobject_cast<QWidget*>(child); widget && GetDlgCtrlID(widget) == id)
-            return widget;
-    return nullptr;
-}
-
-CString ComboItemText(const QComboBox* combo, int index)
-{
-    return FromQString(combo->itemText(index));
-}
-
-int ComboAddString(QComboBox* combo, const CString& text)
-{
-    int index = combo->count();
-    if (GetWindowStyle(combo) & CBS_SORT)
-    {
-        // Binary search for the place after every entry that does not sort after `text`.
-        int low = 0;
-        int high = combo->count();
-        while (low < high)
-        {
-            const int middle = (low + high) / 2;
-            if (ComboItemText(combo, middle).CompareNoCase(text.view()) <= 0)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        index = low;
-    }
-    // A list starts without a selection, and adding an entry never selects one.
-    const bool noSelection = combo->currentIndex() < 0;
-    combo->insertItem(index, ToQString(text));
-    if (noSelection)
-        combo->setCurrentIndex(-1);
-    return index;
-}
-
-int ComboSelectString(QComboBox* combo, int startAfter, const CString& prefix)
-{
-    const int count = combo->count();
-    for (int step = 1; step <= count; ++step)
-    {
-        const int index = ((startAfter < 0 ? -1 : startAfter) + step) % count;
-        const CString entry = ComboItemText(combo, index);
-        if (entry.Left(prefix.GetLength()).CompareNoCase(prefix.view()) == 0)
-        {
-            combo->setCurrentIndex(index);
-            return index;
-        }
-    }
-    return CB_ERR;
-}
-
-int ComboFindStringExact(const QComboBox* combo, const CString& text)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (ComboItemText(combo, i).CompareNoCase(text.view()) == 0)
-            return i;
-    return CB_ERR;
-}
-
-CString GetWindowText(const QWidget* control)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
-        return FromQString(edit->text());
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        return FromQString(combo->currentText());
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        return FromQString(button->text());
-    if (const auto* label = qobject_cast<const QLabel*>(control))
-        return FromQString(label->text());
-    if (const auto* group = qobject_cast<const QGroupBox*>(control))
-        return FromQString(group->title());
-    return control ? FromQString(control->windowTitle()) : CString();
-}
-
-void SetWindowText(QWidget* control, const CString& text)
-{
-    const QString value = ToQString(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(value);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-    {
-        if (combo->isEditable())
-            combo->setEditText(value);
-    }
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(value);
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(value);
-    else if (auto* group = qobject_cast<QGroupBox*>(control))
-        group->setTitle(value);
-    else if (control)
-        control->setWindowTitle(value);
-}
-
 CDialog::CDialog(unsigned templateId, QWidget* parent)
     : QDialog(parent), m_template(LoadDialogTemplate(templateId)), m_font(DialogFont(m_template)),
       m_units(DialogUnitsFor(m_font))
@@ -393,7 +295,16 @@ void CDialog::Create()
         return;
     m_bCreated = true;
     CreateControls();
-    OnInitDialog();
+    // TRUE leaves the focus to the system, which gives it to the first tab stop shown.
+    if (!OnInitDialog())
+        return;
+    for (const CDialogItemTemplate& item : m_template.items)
+        if (QWidget* control = GetDlgItem(item.id);
+            control && (GetWindowStyle(control) & WS_TABSTOP) && !control->isHidden() && control->isEnabled())
+        {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void CDialog::CreateControls()
@@ -429,10 +340,11 @@ void CDialog::CreateControls()
         made.push_back(control);
         previous = control;
     }
-    // A mnemonic in a label moves the focus to the next control in the tab order.
     for (size_t i = 0; i < made.size(); ++i)
-        if (auto* label = qobject_cast<QLabel*>(made[i]); label && m_template.items[i].text.Find(u'&') >= 0)
-            label->setBuddy(NextTabStop(made, m_template, i));
+        if (auto* label = dynamic_cast<CStaticText*>(made[i]))
+            for (size_t j = i + 1; j < made.size(); ++j)
+                if ((m_template.items[j].style & WS_TABSTOP) && m_template.items[j].id != IDC_STATIC)
+                    label->m_following.push_back(m_template.items[j].id);
 }
 
 void CDialog::FillInitialStrings()

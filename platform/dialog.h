@@ -1,11 +1,11 @@
 // Dialogs built from templates: the controls of a template made as Qt widgets at the
 // rectangles its dialog units give for the dialog's font, found by id; the class library's
-// dialog flow (OnInitDialog, DoDataExchange, UpdateData, OnOK, OnCancel, EndDialog); and the
-// list and id helpers the dialogs use on those widgets.
+// dialog flow (OnInitDialog, DoDataExchange, UpdateData, OnOK, OnCancel, EndDialog).
 #pragma once
 
 #include "platform/cstring.h"
 #include "platform/dialog-template.h"
+#include "platform/qt-text.h"
 #include "platform/window.h"
 #include "platform/wintypes.h"
 
@@ -16,9 +16,6 @@
 #include <functional>
 
 class CDataExchange;
-class QComboBox;
-
-constexpr int CB_ERR = -1;
 
 /// The base units of a dialog font: average character width and height in pixels.
 struct CDialogUnits
@@ -39,30 +36,6 @@ struct CDialogUnits
 [[nodiscard]] CDialogUnits DialogUnitsFor(const QFont& font);
 /// The screen's logical pixels per inch, horizontally.
 [[nodiscard]] int ScreenLogPixelsX();
-
-/// The template styles a widget was made with.
-[[nodiscard]] DWORD GetWindowStyle(const QWidget* control);
-void SetWindowStyle(QWidget* control, DWORD style);
-/// The child of `parent` with that id, or null.
-[[nodiscard]] QWidget* GetDlgItem(const QWidget* parent, int id);
-
-/// Adds an entry as a combo box adds a string: in sorted place when the control has the sort
-/// style (compared without regard to case), else at the end. Returns the entry's index.
-int ComboAddString(QComboBox* combo, const CString& text);
-/// Selects the first entry after `startAfter` (−1: from the start), wrapping round, whose
-/// text begins with `prefix` without regard to case; returns its index, or CB_ERR with the
-/// selection unchanged.
-int ComboSelectString(QComboBox* combo, int startAfter, const CString& prefix);
-/// Index of the entry whose text equals `text` without regard to case, or CB_ERR.
-[[nodiscard]] int ComboFindStringExact(const QComboBox* combo, const CString& text);
-[[nodiscard]] CString ComboItemText(const QComboBox* combo, int index);
-
-/// Text of a widget (edit, label, button, editable combo box), as the system's window text.
-[[nodiscard]] CString GetWindowText(const QWidget* control);
-void SetWindowText(QWidget* control, const CString& text);
-
-[[nodiscard]] QString ToQString(const CString& text);
-[[nodiscard]] CString FromQString(const QString& text);
 
 /// A dialog made from a template resource.
 class CDialog : public QDialog

@@ -355,3 +355,29 @@ FileResult CFileLock::Acquire(const std::string& path)
         ::close(fd);
     }
 }
+
+namespace
+{
+bool MakeFolder(const CString& path)
+{
+    return ::mkdir(ToNativePath(path).c_str(), 0777) == 0;
+}
+} // namespace
+
+bool CreateFolderPath(const CString& path)
+{
+    // Each level in turn; a level that already exists fails harmlessly.
+    for (int at = path.Find(u'/', 1); at >= 0; at = path.Find(u'/', at + 1))
+        MakeFolder(path.Left(at));
+    return MakeFolder(path);
+}
+
+bool PathExists(const CString& path, bool folder)
+{
+    struct stat st
+    {
+    };
+    if (::stat(ToNativePath(path).c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) == folder;
+}

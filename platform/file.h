@@ -68,6 +68,16 @@ public:
     [[nodiscard]] std::uint64_t GetLength() const override { return m_bytes.size(); }
     [[nodiscard]] std::uint64_t GetPosition() const override { return m_position; }
     void SeekToBegin() { m_position = 0; }
+    /// The next `count` bytes where they are, the position moved past them; null, the position
+    /// kept, when fewer remain.
+    [[nodiscard]] const unsigned char* ReadInPlace(size_t count)
+    {
+        if (count > m_bytes.size() - m_position)
+            return nullptr;
+        const unsigned char* at = m_bytes.data() + m_position;
+        m_position += count;
+        return at;
+    }
 
     [[nodiscard]] const std::vector<unsigned char>& Bytes() const { return m_bytes; }
     /// Hands the bytes over without copying and leaves the file empty.
@@ -151,3 +161,10 @@ public:
 private:
     int m_fd = -1;
 };
+
+/// Creates every missing folder along `path`; returns whether creating the last level (the
+/// whole path) succeeded, so a path ending in a separator gives false.
+bool CreateFolderPath(const CString& path);
+
+/// Whether `path` exists and is a folder (`folder` set) or something other than a folder.
+[[nodiscard]] bool PathExists(const CString& path, bool folder);

@@ -1,7 +1,7 @@
-#include "platform/gdi.h"
+#include "platform/drawing-surface.h"
 
 #include "platform/resources.h"
-#include "platform/system-metrics.h"
+#include "platform/system-colors.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,14 +1,12 @@
-// Drawing at the module's boundary: a device context is a drawing surface over a QPainter,
-// with the few GDI calls the module makes.
+// Drawing at the module's boundary: the few GDI calls the module makes, on handles whose
+// insides only the drawing code sees (platform/drawing-surface.h), so that any layer can
+// draw without seeing the toolkit underneath.
 #pragma once
 
 #include "platform/cstring.h"
 #include "platform/wintypes.h"
 
-#include <QFont>
-#include <QImage>
-
-class QPainter;
+struct CFontObject;
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
@@ -29,28 +27,7 @@ struct LOGFONT
 };
 
 /// A font handle made by CreateFontIndirect; released with DeleteObject.
-struct CFontObject
-{
-    QFont font;
-};
 using HFONT = CFontObject*;
-
-/// A device context: where the module draws, and the state GDI keeps with it.
-struct CDrawingSurface
-{
-    explicit CDrawingSurface(QPainter* p);
-    QPainter* painter;
-    COLORREF textColor = 0;
-    int bkMode = OPAQUE;
-    COLORREF bkColor = RGB(255, 255, 255); // behind text drawn in OPAQUE mode
-    HFONT font = nullptr; // null: the surface's own default font
-};
-
-/// A bitmap handle; the receiver owns it and releases it with DeleteObject.
-struct CBitmapObject
-{
-    QImage image;
-};
 
 /// The description of a stock font (only DEFAULT_GUI_FONT is known).
 [[nodiscard]] LOGFONT GetStockFontDescription(int stockObject);

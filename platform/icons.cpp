@@ -16,9 +16,9 @@ std::uint32_t Read32(const unsigned char* p)
 }
 } // namespace
 
-QImage LoadIconImage(const CResourceModule& module, unsigned id, int size)
+QImage LoadIconImage(unsigned id, int size)
 {
-    const CResourceEntry* entry = FindResourceIn(module, u"ICON", id);
+    const CResourceEntry* entry = AfxFindResource(u"ICON", id);
     if (!entry || entry->size < 6 || Read16(entry->data + 2) != 1)
         return {};
     const unsigned count = Read16(entry->data + 4);

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-/// The image of `size` × `size` pixels from the icon `id` of `module`: the entry of that
-/// size, else the nearest larger one scaled down, else the largest; null when the icon is
-/// missing or unreadable.
-[[nodiscard]] QImage LoadIconImage(const CResourceModule& module, unsigned id, int size);
+/// The image of `size` × `size` pixels from the icon `id`, found through the resource chain:
+/// the entry of that size, else the nearest larger one scaled down, else the largest; null
+/// when the icon is missing or unreadable.
+[[nodiscard]] QImage LoadIconImage(unsigned id, int size);

@@ -1,5 +1,5 @@
-// Message boxes, shown through the dialog services (platform/dialog-services.h): a real
-// dialog when a display is there, standard error otherwise.
+// Message boxes, which every layer may show: through the dialog services
+// (platform/dialog-services.h) in a program that has them, on standard error otherwise.
 #pragma once
 
 #include "platform/cstring.h"
@@ -18,5 +18,17 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-/// Shows `text` and returns the button chosen (IDOK when shown on standard error).
+/// The string resource that holds the application's title, the caption of its message boxes.
+constexpr unsigned AFX_IDS_APP_TITLE = 0xE000;
+
+/// Shows `text` under the application's title and returns the button chosen.
 int AfxMessageBox(const CString& text, UINT type = MB_OK);
+
+/// Shows a message box where no dialog can be shown: the text on standard error, and the
+/// button a user who reads it would take (IDYES for a question, IDOK otherwise).
+int MessageBoxOnStandardError(const CString& text, UINT type);
+
+/// Where AfxMessageBox shows its boxes; the dialog services install theirs when they are
+/// part of the program. Null: standard error.
+using MessageBoxHandler = int (*)(const CString& text, const CString& caption, UINT type);
+void SetMessageBoxHandler(MessageBoxHandler handler);

@@ -2,6 +2,7 @@
 
 #include "platform/dialog-services.h"
 #include "platform/message-box.h"
+#include "platform/qt-text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -62,16 +62,10 @@ const CResourceEntry* AfxFindResource(std::u16string_view type, unsigned id)
     return nullptr;
 }
 
-CResourceModule& KaloResourceModule()
-{
-    static CResourceModule module{KaloResourceTable()};
-    return module;
-}
-
-std::string KaloModuleFileName()
+std::string ThisModuleFileName()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&KaloModuleFileName), &info) == 0 || !info.dli_fname)
+    if (dladdr(reinterpret_cast<void*>(&ThisModuleFileName), &info) == 0 || !info.dli_fname)
         return std::string();
     return info.dli_fname;
 }

@@ -12,10 +12,10 @@
 /// or by number (name null, id set).
 struct CResourceEntry
 {
-    const char16_t* type;   // "JS", "CSS", "BITMAP", "DIALOG", "ICON", ...
-    const char16_t* name;   // null when the resource is named by number
+    const char16_t* type; // "JS", "CSS", "BITMAP", "DIALOG", "ICON", ...
+    const char16_t* name; // null when the resource is named by number
     unsigned id;
-    unsigned language;      // 1033
+    unsigned language; // 1033
     const unsigned char* data;
     std::size_t size;
 };
@@ -40,9 +40,5 @@ void AfxRemoveResourceModule(CResourceModule* module);
 [[nodiscard]] const CResourceEntry* AfxFindResource(std::u16string_view type, std::u16string_view name);
 [[nodiscard]] const CResourceEntry* AfxFindResource(std::u16string_view type, unsigned id);
 
-/// The resource table this module is built with (generated from resources/).
-[[nodiscard]] std::span<const CResourceEntry> KaloResourceTable();
-/// This module's entry in the chain; registered while the module is loaded.
-[[nodiscard]] CResourceModule& KaloResourceModule();
-/// The file name of the module that holds this code (dladdr).
-[[nodiscard]] std::string KaloModuleFileName();
+/// The file name of the shared object (or program) that holds this code (dladdr).
+[[nodiscard]] std::string ThisModuleFileName();

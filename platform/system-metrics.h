@@ -1,4 +1,5 @@
-// The desktop's metrics and colours, in the shape of the Windows calls that read them.
+// The desktop's metrics, in the shape of the Windows call that reads them; its colours are in
+// platform/system-colors.h.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -16,18 +17,3 @@ constexpr int SM_CYEDGE = 46;
 /// style, and the two-pixel three-dimensional edge scaled with the screen's resolution. 0 for
 /// indexes not listed above.
 [[nodiscard]] int GetSystemMetrics(int index);
-
-constexpr int COLOR_WINDOW = 5;
-constexpr int COLOR_WINDOWTEXT = 8;
-constexpr int COLOR_HIGHLIGHT = 13;
-constexpr int COLOR_HIGHLIGHTTEXT = 14;
-constexpr int COLOR_BTNFACE = 15;
-constexpr int COLOR_BTNSHADOW = 16;
-constexpr int COLOR_GRAYTEXT = 17;
-constexpr int COLOR_BTNTEXT = 18;
-constexpr int COLOR_BTNHIGHLIGHT = 20;
-constexpr int COLOR_3DDKSHADOW = 21;
-constexpr int COLOR_3DLIGHT = 22;
-
-/// A colour of the desktop, taken from the application's palette; black for indexes not listed above.
-[[nodiscard]] COLORREF GetSysColor(int index);

@@ -5,7 +5,7 @@
 #include "platform/data-exchange.h"
 #include "platform/dialog-services.h"
 #include "platform/message-box.h"
-#include "ui/property-sheet.h"
+#include "ui/manual.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -76,6 +76,7 @@ BOOL CGeneralPage::OnInitDialog()
     UpdateSourceControls();
     if (m_nDataSource == kSourceAccess)
         FillTableCombo();
+    InitEventList();
     return TRUE;
 }
 
@@ -151,6 +152,12 @@ void CGeneralPage::OnBrowse()
     UpdateData(FALSE);
     if (m_nDataSource == kSourceAccess)
         FillTableCombo();
+}
+
+void CGeneralPage::OnOK()
+{
+    RebuildEvents();
+    CPropertyPage::OnOK();
 }
 
 BOOL CGeneralPage::OnNotify(NMHDR* pNMHDR, LRESULT* pResult)

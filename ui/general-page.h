@@ -92,8 +92,22 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    /// Rebuilds m_arrEvents from the event list, whatever the source.
+    void OnOK() override;
 
 private:
     void OnDataSourceChanged();
     void OnBrowse();
+
+    // The event list editor.
+    void InitEventList();
+    void RebuildEvents();
+    void OnAddEvent();
+    /// "Edit..." and a double-click: the selected event in the event dialog.
+    void OnEditEvent();
+    void OnDeleteEvent();
+    void OnMoveEventUp();
+    void OnMoveEventDown();
+    /// Moves the selected row `by` places, keeping it selected; nothing past either end.
+    void MoveSelectedEvent(int by);
 };

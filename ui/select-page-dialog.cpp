@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/icons.h"
 #include "platform/message-box.h"
+#include "platform/qt-text.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -70,7 +71,7 @@ BOOL CSelectPageDialog::OnInitDialog()
     const int iconSize = IconSizeFor(ScreenLogPixelsX());
     const unsigned ids[] = {kRootIcon, kPageIcon, kFolderIcon};
     for (int i = 0; i < 3; ++i)
-        m_images[i] = QIcon(QPixmap::fromImage(LoadIconImage(KaloResourceModule(), ids[i], iconSize)));
+        m_images[i] = QIcon(QPixmap::fromImage(LoadIconImage(ids[i], iconSize)));
     m_tree->setIconSize(QSize(iconSize, iconSize));
 
     m_pRootItem = new QTreeWidgetItem(m_tree, QStringList(QStringLiteral("Web Site")));

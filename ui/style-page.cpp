@@ -2,9 +2,10 @@
 
 #include "controls/color-picker-exchange.h"
 #include "core/fields.h"
+#include "platform/combo-box.h"
 #include "platform/data-exchange.h"
 #include "platform/spin-button.h"
-#include "ui/property-sheet.h"
+#include "ui/manual.h"
 
 #include <QComboBox>
 #include <QMetaType>

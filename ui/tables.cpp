@@ -1,8 +1,10 @@
 #include "ui/tables.h"
 
-#include "output/publish.h"
+#include "platform/combo-box.h"
 #include "platform/dialog.h"
+#include "platform/file.h"
 #include "platform/message-box.h"
+#include "platform/qt-text.h"
 #include "ui/general-page.h"
 
 #include <QComboBox>

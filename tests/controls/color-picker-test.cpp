@@ -1,8 +1,9 @@
 #include "controls/color-picker.h"
 #include "controls/color-popup.h"
+#include "platform/system-colors.h"
 #include "platform/system-metrics.h"
 #include "platform/window.h"
-#include "test-app.h"
+#include "tests/support/color-dialog-answers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,15 @@
 #include "controls/color-picker.h"
 #include "controls/color-popup.h"
+#include "platform/system-colors.h"
 #include "platform/system-metrics.h"
 #include "platform/window.h"
-#include "test-app.h"
+#include "tests/support/color-dialog-answers.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -164,6 +166,17 @@ TEST_F(PopupTest, LaysOutFourteenColumnsOfEighteenPixelsUnderThePicker)
     EXPECT_EQ(popup->geometry().topLeft(), corner);
     const RECT& r = popup->GetPopupRect();
     EXPECT_EQ(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), popup->geometry());
+}
+
+TEST_F(PopupTest, MoreEntryHoldsItsTextInTheDialogFont)
+{
+    CColorPopup* popup = Open(RGB(0x46, 0x82, 0xB4));
+    RECT more;
+    ASSERT_TRUE(popup->GetCellRect(kMore, more));
+    const QFontMetrics metrics(popup->font());
+    EXPECT_LT(metrics.horizontalAdvance(QStringLiteral("More Colors...")), more.right - more.left - 4);
+    EXPECT_LE(metrics.height(), more.bottom - more.top - 2 * popup->GetEdge() - 2);
+    EXPECT_LE(more.bottom + popup->GetEdge(), popup->height());
 }
 
 TEST_F(PopupTest, OpeningColourSelectsItsOwnCellNotItsTwin)

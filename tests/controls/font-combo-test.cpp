@@ -1,6 +1,6 @@
 #include "controls/font-combo.h"
 #include "platform/cstring.h"
-#include "test-app.h"
+#include "tests/support/color-dialog-answers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // CSettingsKey over the per-user registry store: create or open, read, write text, close.
 #include "controls/settings-key.h"
 
-#include "../gui/gui-test-support.h"
+#include "tests/support/gui-test-support.h"
 
 #include <gtest/gtest.h>
 

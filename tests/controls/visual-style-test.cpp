@@ -1,7 +1,8 @@
 #include "controls/color-picker.h"
 #include "controls/visual-style.h"
-#include "platform/system-metrics.h"
-#include "test-app.h"
+#include "platform/drawing-surface.h"
+#include "platform/system-colors.h"
+#include "tests/support/color-dialog-answers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <ctime>
+#include <vector>
 
 namespace
 {
@@ -139,8 +140,18 @@ TEST(Fields, ExtractField)
         {u"a|b", -1, u'|', u"a"},
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(ExtractField(c.text, c.index, c.separator), c.field)
             << CString(c.text).ToUtf8() << " @" << c.index;
+        // Splitting once gives every field as extracting each would.
+        if (c.index < 0)
+            continue;
+        std::vector<std::u16string_view> fields(static_cast<size_t>(c.index) + 2, u"stale");
+        SplitFields(c.text, c.separator, fields);
+        for (size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(fields[i], ExtractField(c.text, static_cast<int>(i), c.separator).view())
+                << CString(c.text).ToUtf8() << " @" << i;
+    }
 }
 
 TEST(Fields, IntToStringAndBack)
@@ -215,7 +226,6 @@ TEST(HostInterface, SmallOperations)
     EXPECT_EQ(e.GetDisplayMode(), 1);
     e.m_nDisplayMode = 0;
     EXPECT_EQ(e.GetDisplayMode(), 0);
-    EXPECT_EQ(e.GetHtml(u"anything"), e.GetHtml(nullptr));
 }
 
 TEST(HostInterface, AssetOperations)

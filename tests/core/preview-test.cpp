@@ -1,5 +1,5 @@
 #include "core/extension.h"
-#include "platform/gdi.h"
+#include "platform/drawing-surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The subcommands of the built kalo-host, run as a user runs them.
-#include "host-test-support.h"
+#include "tests/support/host-test-support.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,5 +1,5 @@
 // kalo-host tables over the Access databases of tests/data/access, through the built module.
-#include "host-test-support.h"
+#include "tests/support/host-test-support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Drives every virtual operation of a module-made object through the host's own view, so a
 // slot out of order shows as a wrong result.
-#include "host-test-support.h"
+#include "tests/support/host-test-support.h"
 
 #include "host/calendar.h"
 #include "host/gui.h"
@@ -9,7 +9,7 @@
 #include "host/module.h"
 #include "host/record.h"
 
-#include "platform/gdi.h"
+#include "platform/drawing-surface.h"
 
 #include <QPainter>
 

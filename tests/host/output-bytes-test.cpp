@@ -2,8 +2,8 @@
 // against the hashes in output-bytes.sha256: the generators and the publisher may get faster,
 // but never change a byte. After a change of bytes that is meant, write the hashes anew with
 //   KALO_WRITE_OUTPUT_BYTES=$PWD/tests/host/output-bytes.sha256 build/bin/test_host_output_bytes
-#include "host-test-support.h"
 #include "tests/support/event-file.h"
+#include "tests/support/host-test-support.h"
 
 #include <QCryptographicHash>
 

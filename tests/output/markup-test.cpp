@@ -1,6 +1,7 @@
 #include "core/extension.h"
+#include "output/markup.h"
 
-#include "string-arrays.h"
+#include "tests/support/string-arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,9 @@
 #include <string>
 #include <vector>
 
-TEST(Markup, ElementIgnoresItsArgument)
+TEST(Markup, ElementIsTheWidgetsPlaceholder)
 {
-    CMarvaneExtension e;
-    EXPECT_EQ(e.GetHtml(u""), u"<div id=\"$ID$\"></div>");
-    EXPECT_EQ(e.GetHtml(u"anything at all"), u"<div id=\"$ID$\"></div>");
-    EXPECT_EQ(e.GetHtml(nullptr), u"<div id=\"$ID$\"></div>");
+    EXPECT_EQ(CalendarHtml(), u"<div id=\"$ID$\"></div>");
 }
 
 TEST(Markup, HeadIncludesFollowThePublishFolders)
@@ -53,16 +51,15 @@ TEST(Markup, HeadIncludesFollowThePublishFolders)
                                  u"\" rel=\"stylesheet\" type=\"text/css\">\r\n"
                                  u"<script type=\"text/javascript\" src=\"" +
                                  c.script + u"\"></script>\r\n";
-        EXPECT_EQ(e.GetHeaderHtml(), expected) << c.what;
+        EXPECT_EQ(HeaderHtml(e), expected) << c.what;
     }
 }
 
 TEST(Markup, HeadIncludesWithoutTableAreTheBareNames)
 {
     CMarvaneExtension e;
-    EXPECT_EQ(e.GetHeaderHtml(),
-              u"<link href=\"kalo-calendar.min.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
-              u"<script type=\"text/javascript\" src=\"kalo-calendar.min.js\"></script>\r\n");
+    EXPECT_EQ(HeaderHtml(e), u"<link href=\"kalo-calendar.min.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
+                             u"<script type=\"text/javascript\" src=\"kalo-calendar.min.js\"></script>\r\n");
 }
 
 TEST(PublishSubFolder, ExtensionOfTheFinalComponentSelectsTheFolder)
@@ -104,12 +101,12 @@ TEST(IncludeResource, AddsJQueryOnceAtTheEnd)
 {
     CMarvaneExtension e;
     CStringArray list = Array({u"menu.js", u"JQUERY-1.12.4.MIN.JS"});
-    e.IncludeResource(list);
-    e.IncludeResource(list);
+    AddPageScripts(list);
+    AddPageScripts(list);
     EXPECT_EQ(list, Array({u"menu.js", u"JQUERY-1.12.4.MIN.JS", u"jquery-1.12.4.min.js"}));
 
     CStringArray present = Array({u"jquery-1.12.4.min.js", u"menu.js"});
-    e.IncludeResource(present);
+    AddPageScripts(present);
     EXPECT_EQ(present, Array({u"jquery-1.12.4.min.js", u"menu.js"}));
 }
 
@@ -132,7 +129,7 @@ TEST(IncludeFonts, AddsTheFamilyWhenNoEntryEqualsIt)
         CMarvaneExtension e;
         e.m_strFontFamily = c.family;
         CStringArray list = Array(c.before);
-        e.IncludeFonts(list);
+        AddPageFonts(e, list);
         EXPECT_EQ(list, Array(c.after)) << CString(c.family).ToUtf8();
     }
 }

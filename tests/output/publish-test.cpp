@@ -1,7 +1,9 @@
 #include "core/extension.h"
 #include "output/publish.h"
+#include "platform/file.h"
+#include "resources/resource-table.h"
 
-#include "string-arrays.h"
+#include "tests/support/string-arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +153,7 @@ TEST_F(Publish, UnwritableFolderFailsAndLeavesNothing)
 
     CMarvaneExtension e;
     HandOver(e, {u"js|js", u"css|css"});
-    EXPECT_EQ(e.CopyFiles(Folder("plain/site"), u""), 1) << "the host is never told";
+    EXPECT_EQ(CopyWidgetFiles(e, Folder("plain/site"), KaloResourceModule()), 1) << "the host is never told";
     EXPECT_EQ(Names(m_root), std::vector<std::string>{"plain"});
     EXPECT_EQ(Contents(m_root / "plain"), "not a folder");
 }
@@ -202,7 +204,7 @@ TEST_F(Publish, CopyFilesFillsTheSubFoldersOfTheirTypes)
         HandOver(e, c.folders);
         for (int round = 0; round < 2; ++round) // publishing again overwrites with the same bytes
         {
-            EXPECT_EQ(e.CopyFiles(Folder(c.publish), u"ignored"), 1);
+            EXPECT_EQ(CopyWidgetFiles(e, Folder(c.publish), KaloResourceModule()), 1);
             EXPECT_TRUE(fs::is_directory(m_root / c.js));
             EXPECT_TRUE(fs::is_directory(m_root / c.css));
             ExpectWidgetFile(m_root / c.js, u"JS", u"KALO-CALENDAR.MIN.JS", "kalo-calendar.min.js");

@@ -2,7 +2,9 @@
 #include "core/fields.h"
 #include "output/script.h"
 
-#include "run-node.h"
+#include "output/events-section.h"
+#include "output/server-feed.h"
+#include "tests/support/run-node.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +145,7 @@ CString Script(std::function<void(CMarvaneExtension&)> change)
 {
     CMarvaneExtension e;
     change(e);
-    return e.GetDocumentReadyScript();
+    return DocumentReadyScript(e);
 }
 
 void SetEvents(CMarvaneExtension& e, std::initializer_list<const char16_t*> lines)
@@ -164,7 +166,7 @@ TEST(Script, NewObjectListsTheSampleEventsOfTheCurrentMonth)
     {
         month = YearMonth();
         CMarvaneExtension e;
-        script = e.GetDocumentReadyScript();
+        script = DocumentReadyScript(e);
         url = ExtractField(e.m_arrEvents[9], 6, u'|');
     } while (month != YearMonth());
 
@@ -219,7 +221,9 @@ TEST(Script, DateText)
     for (const auto& c : cases)
     {
         CString out(u"<");
-        AppendEventDate(out, c.line, c.separator);
+        EventFields fields;
+        SplitFields(c.line, c.separator, fields);
+        AppendEventDate(out, fields);
         EXPECT_EQ(out, CString(u"<") + c.date) << CString(c.line).ToUtf8();
     }
 }
@@ -298,7 +302,7 @@ TEST(Script, DataSourceChoosesTheEventsSection)
         CString expected;
         c.events(e, expected);
         expected += optionsOnly;
-        EXPECT_EQ(e.GetDocumentReadyScript(), expected) << "source " << c.source;
+        EXPECT_EQ(DocumentReadyScript(e), expected) << "source " << c.source;
     }
 }
 
@@ -311,7 +315,7 @@ TEST(Script, HostileEventsStayDataInARealEngine)
                      u"Line\r\nbreak\u2028here|2024-05-04|||||javascript:alert('x')",
                  });
     e.m_strLanguage = u"de\\";
-    const CString script = e.GetDocumentReadyScript();
+    const CString script = DocumentReadyScript(e);
     EXPECT_EQ(script.Find(u"</"), -1) << "nothing may end the script element";
     EXPECT_NE(script.Find(u"      name: 'Mary\\'s party',\r\n"), -1);
 

@@ -1,4 +1,5 @@
 #include "core/extension.h"
+#include "output/stylesheet.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ std::string Rule(const std::string& css, int n)
 
 std::string Css(CMarvaneExtension& e)
 {
-    return e.GetCSS().ToUtf8();
+    return CalendarStylesheet(e).ToUtf8();
 }
 
 // The default text with the value of every shadow declaration set to none.
@@ -179,7 +180,7 @@ std::string WithoutShadows(const std::string& css)
 TEST(Stylesheet, DefaultTextIsTwentyRulesInHundredTenLines)
 {
     CMarvaneExtension e;
-    const CString css = e.GetCSS();
+    const CString css = CalendarStylesheet(e);
     const std::string text = css.ToUtf8();
     EXPECT_EQ(text, WithCrLf(kDefaultCss));
     EXPECT_EQ(css.GetLength(), 2836);
@@ -193,7 +194,7 @@ TEST(Stylesheet, DefaultTextIsTwentyRulesInHundredTenLines)
             << line;
     }
     EXPECT_EQ(rules, 20);
-    EXPECT_EQ(e.GetCSS(), css) << "equal settings give equal text";
+    EXPECT_EQ(CalendarStylesheet(e), css) << "equal settings give equal text";
 }
 
 TEST(Stylesheet, RadiusAddsTheOverflowLineAfterTheFontSize)

@@ -150,6 +150,38 @@ TEST(StringArraySerialize, CountThenEachElement)
     EXPECT_TRUE(loaded.IsEmpty());
 }
 
+TEST(StringArraySerialize, LoadingIntoElementsThatAreThereReplacesThemAll)
+{
+    CStringArray array;
+    array.Add(u"first");
+    array.Add(u"");
+    array.Add(u"third and longest");
+    const Bytes bytes = Stored([&](CArchive& ar) { array.Serialize(ar); });
+    const Bytes cut(bytes.begin(), bytes.end() - 3); // the last text ends early
+    CStringArray firstTwo;
+    firstTwo.Add(u"first");
+    firstTwo.Add(u"");
+    const std::vector<std::u16string_view> befores[] = {
+        {}, {u"x"}, {u"a much longer text than any loaded", u"y", u"z"}, {u"1", u"2", u"3", u"4", u"5"}};
+    for (const auto& before : befores)
+    {
+        CStringArray loaded;
+        for (const std::u16string_view text : before)
+            loaded.Add(CString(text));
+        LoadingArchive in(bytes);
+        loaded.Serialize(in.ar());
+        EXPECT_EQ(loaded, array) << before.size();
+
+        // A failed read leaves the elements read before it, whatever was there.
+        CStringArray failed;
+        for (const std::u16string_view text : before)
+            failed.Add(CString(text));
+        LoadingArchive broken(cut);
+        EXPECT_THROW(failed.Serialize(broken.ar()), CArchiveException);
+        EXPECT_EQ(failed, firstTwo) << before.size();
+    }
+}
+
 TEST(StringArraySerialize, CountsPastTheWordForm)
 {
     for (const INT_PTR size : {INT_PTR{0xFFFE}, INT_PTR{0xFFFF}, INT_PTR{0x10000}})

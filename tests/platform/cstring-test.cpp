@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 TEST(CStringCase, UnicodeAwareNotAsciiOnly)
 {
     CString s(u"\u00C9T\u00C9 \u0391\u0392\u0393 Stra\u00DFe");
@@ -25,6 +29,84 @@ TEST(CStringUtf8, RoundTripsAndReplacesBadSequences)
     EXPECT_EQ(CString(u"x\xD800y").ToUtf8(), "x\xEF\xBF\xBDy");
     EXPECT_EQ(CString(u"x\xD83D").ToUtf8(), "x\xEF\xBF\xBD");
     EXPECT_EQ(CString(u"\xDE00x").ToUtf8(), "\xEF\xBF\xBDx");
+}
+
+namespace
+{
+// UTF-8 a code point at a time, the plain way, to hold the block-wise conversion against.
+std::string ReferenceUtf8(std::u16string_view text, std::u16string_view from, std::string_view to)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();)
+    {
+        if (!from.empty() && text.substr(i, from.size()) == from)
+        {
+            out += to;
+            i += from.size();
+            continue;
+        }
+        char32_t c = text[i++];
+        if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c < 0x800)
+            out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        else
+            out += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                    static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return out;
+}
+} // namespace
+
+TEST(CStringUtf8, AppendsBlocksAsTheCharactersWouldOneByOne)
+{
+    // Pieces placed at every offset within and across the converter's blocks of units.
+    const std::u16string pieces[] = {u"a",      u"$",          u"$ID$",   u"$I",     u"\u00E9",
+                                     u"\u20AC", u"\U0001F600", u"\xD800", u"\xDC00", u"\uFFFF",
+                                     u"\u007F", u"\u0080",     u"\u07FF", u"\u0800", u"0123456789abcdef"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 4000; ++round)
+    {
+        std::u16string text;
+        for (int n = static_cast<int>(random() % 24); n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
+        for (const auto& [from, to] : std::vector<std::pair<std::u16string_view, std::string_view>>{
+                 {u"", ""}, {u"$ID$", "KaloCalendar12"}, {u"$ID$", ""}, {u"\u20AC", "EUR"}})
+        {
+            std::string out = "kept";
+            AppendUtf8(out, text, from, to);
+            ASSERT_EQ(out, "kept" + ReferenceUtf8(text, from, to)) << round;
+        }
+    }
+}
+
+TEST(CStringUtf8, DecodesInPiecesAsWhole)
+{
+    // A byte-order mark is dropped once at the start; broken sequences are cut at line feeds.
+    const std::string text = "\xEF\xBB\xBF"
+                             "a\xC3\n\xEF\xBB\xBF\xE2\x82\n\xF0\x9F\x98\x80\xFF\n\xED\xA0\x80x";
+    std::u16string pieces;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); start < text.size(); end = text.find('\n', start))
+    {
+        end = end == std::string::npos ? text.size() : end + 1;
+        AppendUtf16(pieces, std::string_view(text).substr(start, end - start), start == 0);
+        start = end;
+    }
+    EXPECT_EQ(pieces, CString::FromUtf8(text).str());
+    EXPECT_EQ(pieces, u"a\uFFFD\n\uFEFF\uFFFD\uFFFD\n\U0001F600\uFFFD\n\uFFFD\uFFFD\uFFFDx");
+    CAnsiDecoder decoder;
+    std::u16string ansi;
+    decoder.Append(ansi, "x\n");
+    decoder.Append(ansi, "\xEF\xBB\xBFy");
+    EXPECT_EQ(ansi, AnsiToString("x\n\xEF\xBB\xBFy").str());
 }
 
 TEST(CStringEdit, TrimFindReplace)

@@ -1,5 +1,6 @@
-#include "platform/gdi.h"
+#include "platform/drawing-surface.h"
 #include "platform/resources.h"
+#include "resources/resource-table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,91 @@
+#include "output/events-section.h"
+
+#include "core/extension.h"
+#include "core/fields.h"
+#include "output/escape.h"
+#include "output/event-import.h"
+#include "output/script.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+using namespace std::string_view_literals;
+
+// What one event adds beyond its line's characters, escapes aside: its frame, the colour line
+// and the date's brackets, less the separators.
+constexpr size_t kEventFrame = 112;
+// The section's frame and the options that follow it.
+constexpr size_t kSectionFrame = 1024;
+
+// One event of the array; every one after the first follows a comma.
+void AppendEvent(CString& out, std::u16string_view line, char16_t separator, bool first)
+{
+    EventFields fields;
+    SplitFields(line, separator, fields);
+    if (!first)
+        out += u",\r\n"sv;
+    out += u"   {\r\n      name: '"sv;
+    AppendJsString(out, fields[0]);
+    out += u"',\r\n"sv;
+    if (!fields[5].empty())
+    {
+        out += u"      color: '"sv;
+        AppendJsString(out, fields[5]);
+        out += u"',\r\n"sv;
+    }
+    out += u"      date: "sv;
+    AppendEventDate(out, fields);
+    out += u",\r\n      type: 'event',\r\n      url: '"sv;
+    // A link that runs script would run it in the visitor's page when the event is chosen.
+    if (!IsScriptUrl(fields[6]))
+        AppendJsString(out, fields[6]);
+    out += u"'\r\n   }"sv;
+}
+
+// Room for the section once, from the size of what it is made of.
+void Reserve(CString& out, size_t characters, size_t lines)
+{
+    out.str().reserve(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
+}
+} // namespace
+
+void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
+{
+    out += u"   var events = [\r\n"sv;
+    bool first = true;
+    if (e.m_nDataSource == kSourceCsvLocal)
+    {
+        const char16_t separator = e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
+        std::string bytes;
+        if (ReadCsvFile(e.m_strFileName, bytes))
+        {
+            // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
+            Reserve(out, bytes.size(), static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+            ForEachCsvLine(bytes,
+                           [&](std::u16string_view line)
+                           {
+                               AppendEvent(out, line, separator, first);
+                               first = false;
+                           });
+        }
+    }
+    else
+    {
+        CStringArray lines;
+        ReadAccessRows(e.m_strFileName, e.m_strTable, lines);
+        size_t characters = 0;
+        for (const CString& line : lines)
+            characters += static_cast<size_t>(line.GetLength());
+        Reserve(out, characters, static_cast<size_t>(lines.GetSize()));
+        for (const CString& line : lines)
+        {
+            AppendEvent(out, line.view(), u';', first);
+            first = false;
+        }
+    }
+    if (!first)
+        out += u"\r\n"sv;
+    out += u"   ];\r\n"sv;
+}

@@ -1,0 +1,18 @@
+// The page's markup: the calendar's element, the header lines that load the widget, and the
+// files and fonts the page needs from the host.
+#pragma once
+
+#include "platform/collections.h"
+#include "platform/cstring.h"
+
+class CMarvaneExtension;
+
+/// The element the widget fills; the host replaces "$ID$" with the object's id.
+[[nodiscard]] CString CalendarHtml();
+/// The stylesheet link and script element of the widget's two files, each in the publish
+/// sub-folder the host configured for its type.
+[[nodiscard]] CString HeaderHtml(CMarvaneExtension& e);
+/// Adds the scripts the page needs from the host (jQuery) unless already listed.
+void AddPageScripts(CStringArray& list);
+/// Adds the calendar's font family unless already listed.
+void AddPageFonts(const CMarvaneExtension& e, CStringArray& list);

@@ -1,0 +1,7 @@
+#include "resources/resource-table.h"
+
+CResourceModule& KaloResourceModule()
+{
+    static CResourceModule module{KaloResourceTable()};
+    return module;
+}

@@ -1,0 +1,221 @@
+// The dialogs as the host reaches them: through the built module (Properties is operation 3;
+// the page chooser has its own entry point for the harness), and through kalo-host's commands.
+// The module shows its dialogs modally on its own; a queued script drives each one from
+// inside its modal loop, the way a user would.
+#include "host/calendar.h"
+#include "host/members.h"
+#include "host/module.h"
+
+#include "tests/support/host-test-support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+// The module reads the host's registry key and profile name from here, as from kalo-host.
+extern "C" __attribute__((visibility("default"))) void KaloHostApplicationNames(const char16_t** registryKey,
+                                                                                const char16_t** profileName)
+{
+    *registryKey = u"Kalo Module Test";
+    *profileName = u"module-test";
+}
+
+namespace
+{
+using SelectPageFn = int (*)(QWidget*, const char16_t*, const char16_t*, CString*, CString*);
+
+const char16_t* const kSite =
+    u"<site><folder name=\"News\"><page name=\"Archive\" url=\"news/archive.html\"/>"
+    u"</folder><page name=\"Home\" url=\"index.html\"/></site>";
+
+// Runs `script` on the modal dialog once its loop runs.
+void WhenModal(std::function<void(QWidget&)> script)
+{
+    QTimer::singleShot(0,
+                       [script = std::move(script)]
+                       {
+                           QWidget* dialog = QApplication::activeModalWidget();
+                           ASSERT_NE(dialog, nullptr);
+                           script(*dialog);
+                       });
+}
+
+QWidget* ById(QWidget& dialog, int id)
+{
+    for (QWidget* w : dialog.findChildren<QWidget*>())
+        if (w->property("kaloControlId").toInt() == id)
+            return w;
+    ADD_FAILURE() << "no control " << id;
+    return nullptr;
+}
+
+QPushButton* Button(QWidget& dialog, const QString& text)
+{
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+std::string Members(IExtensionObject& object)
+{
+    return FormatMembers(DecodeRecord(StoreRecord(object)), RECT{0, 0, 800, 600}, true);
+}
+
+QTreeWidgetItem* Find(QTreeWidget* tree, const QString& label)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+class ModuleDialogs : public testing::Test
+{
+protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", m_config.path().c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+    ScratchFolder m_config;
+    CExtensionModule m_module{CExtensionModule::DefaultPath()};
+};
+} // namespace
+
+TEST_F(ModuleDialogs, PropertiesChangesTheObjectOnOkOnly)
+{
+    ExtensionObjectPtr object = m_module.Create();
+    object->LoadBreakpointData(768, 0);
+    const std::string before = Members(*object);
+    for (const char* button : {"Cancel", "OK"})
+    {
+        WhenModal(
+            [button](QWidget& sheet)
+            {
+                EXPECT_EQ(sheet.windowTitle(), QStringLiteral("KaloCalendar"));
+                auto* language = qobject_cast<QComboBox*>(ById(sheet, 1040));
+                ASSERT_NE(language, nullptr);
+                language->setFocus();
+                QTest::keyClick(language, Qt::Key_Down);
+                QTest::keyClick(language, Qt::Key_Down);
+                EXPECT_EQ(language->currentText(), QStringLiteral("de"));
+                QTest::mouseClick(Button(sheet, QString::fromLatin1(button)), Qt::LeftButton);
+            });
+        object->Properties(nullptr);
+        if (std::string(button) == "Cancel")
+        {
+            EXPECT_EQ(Members(*object), before);
+        }
+    }
+    const std::string after = Members(*object);
+    EXPECT_NE(after.find("m_strLanguage = de\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("m_mapBreakpoints[768] = 14\n"), std::string::npos) << after;
+}
+
+TEST_F(ModuleDialogs, TheGeneralPageEditsTheEventList)
+{
+    ExtensionObjectPtr object = m_module.Create();
+    WhenModal(
+        [](QWidget& sheet)
+        {
+            auto* list = qobject_cast<QTreeWidget*>(ById(sheet, 1030));
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(list->isVisible());
+            EXPECT_EQ(list->columnCount(), 7);
+            ASSERT_EQ(list->topLevelItemCount(), 10);
+            EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("All Day Event"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->topLevelItem(0)).center());
+            QTest::mouseClick(Button(sheet, QStringLiteral("Move Down")), Qt::LeftButton);
+            QTest::mouseClick(Button(sheet, QStringLiteral("OK")), Qt::LeftButton);
+        });
+    object->Properties(nullptr);
+    const std::string members = Members(*object);
+    EXPECT_NE(members.find("m_arrEvents[1] = All Day Event|"), std::string::npos) << members;
+    EXPECT_NE(members.find("||||#3788d8|\n"), std::string::npos) << "written back with seven fields";
+}
+
+TEST_F(ModuleDialogs, ThePageChooserReturnsThePageAndRemembersTheFolderInTheHostsProfile)
+{
+    void* handle = dlopen(CExtensionModule::DefaultPath().c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto* select = reinterpret_cast<SelectPageFn>(dlsym(handle, "KaloSelectPage"));
+    dlclose(handle);
+    ASSERT_NE(select, nullptr);
+
+    WhenModal(
+        [](QWidget& dialog)
+        {
+            auto* tree = dialog.findChild<QTreeWidget*>();
+            ASSERT_NE(tree, nullptr);
+            QTreeWidgetItem* news = Find(tree, QStringLiteral("News"));
+            ASSERT_NE(news, nullptr);
+            EXPECT_FALSE(news->isExpanded());
+            const QRect r = tree->visualItemRect(news);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              QPoint(r.left() - tree->indentation() / 2, r.center().y()));
+            ASSERT_TRUE(news->isExpanded());
+            const QPoint home = tree->visualItemRect(Find(tree, QStringLiteral("Home"))).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, home);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, home);
+        });
+    CString name;
+    CString url;
+    EXPECT_EQ(select(nullptr, kSite, u"", &name, &url), 1);
+    EXPECT_EQ(name.ToUtf8(), "Home");
+    EXPECT_EQ(url.ToUtf8(), "index.html");
+
+    // Opened again without a page, it opens the folder expanded last time; Cancel returns 2.
+    WhenModal(
+        [](QWidget& dialog)
+        {
+            auto* tree = dialog.findChild<QTreeWidget*>();
+            ASSERT_NE(tree, nullptr);
+            EXPECT_TRUE(Find(tree, QStringLiteral("News"))->isExpanded());
+            QTest::mouseClick(Button(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+    EXPECT_EQ(select(nullptr, kSite, u"", &name, &url), 2);
+}
+
+TEST(HostDialogCommands, WithoutADisplayTheySaySoAndChangeNothing)
+{
+    const ScratchFolder folder;
+    const std::string project = folder / "site.kalo";
+    ASSERT_EQ(RunHost({"new", project}).status, 0);
+    const std::string bytes = ReadBytes(project);
+    WriteBytes(folder / "site.xml", "<site><page name=\"Home\" url=\"index.html\"/></site>");
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"edit", project},
+         "kalo-host edit: the properties dialog needs a display, but QT_QPA_PLATFORM is offscreen\n"},
+        {{"select-page", "--site", folder / "site.xml"},
+         "kalo-host select-page: the page chooser needs a display, but QT_QPA_PLATFORM is offscreen\n"},
+        {{"select-page"},
+         "kalo-host select-page: --site FILE is needed: the site structure to choose from\n"},
+        {{"edit", project, "--breakpoint", "wide"}, "kalo-host edit: bad --breakpoint 'wide'"},
+    };
+    for (const auto& c : cases)
+    {
+        const HostRun run = RunHost(c.args);
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_EQ(run.err.substr(0, std::string(c.error).size()), c.error);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadBytes(project), bytes);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

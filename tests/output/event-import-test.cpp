@@ -1,0 +1,370 @@
+#include "core/extension.h"
+#include "output/event-import.h"
+#include "output/events-section.h"
+#include "output/script.h"
+#include "tests/support/servers.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <optional>
+
+namespace
+{
+using Lines = std::vector<std::string>;
+
+/// Runs the test body's reads in `locale` (LC_ALL), back to "C" afterwards.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const char* locale) { m_ok = std::setlocale(LC_ALL, locale) != nullptr; }
+    ~LocaleScope() { std::setlocale(LC_ALL, "C"); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+    [[nodiscard]] bool Ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+};
+
+constexpr const char* kAnsiLocale = "en_US.CP1252";
+
+std::string Utf16LeWithBom(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text)
+    {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+Lines ReadLines(const std::string& path, BOOL* result = nullptr)
+{
+    CStringArray lines;
+    const BOOL read = ReadCsvLines(CString::FromUtf8(path), lines);
+    if (result)
+        *result = read;
+    return Utf8Lines(lines);
+}
+
+const Lines kCafeLines = {"Café Müller – Lesung;2025-03-14;19:00", "Party;2025-03-05"};
+
+struct EncodingCase
+{
+    const char* name;
+    const char* locale;
+    std::string bytes;
+    Lines expected;
+};
+
+class CsvEncoding : public testing::TestWithParam<EncodingCase>
+{
+};
+
+TEST_P(CsvEncoding, GivesTheTextLines)
+{
+    const EncodingCase& c = GetParam();
+    const LocaleScope locale(c.locale);
+    ASSERT_TRUE(locale.Ok()) << "locale " << c.locale << " missing: run scripts/setup.sh";
+    const ScratchFolder dir;
+    BOOL result = FALSE;
+    EXPECT_EQ(ReadLines(WriteIn(dir, "events.csv", c.bytes), &result), c.expected);
+    EXPECT_EQ(result, TRUE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, CsvEncoding,
+    testing::Values(
+        // Windows-1252 bytes: é FC ü and the en dash 0x96 only exist in that code page.
+        EncodingCase{"AnsiInTheLocaleCharacterSet", kAnsiLocale,
+                     "Caf\xE9 M\xFCller \x96 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n", kCafeLines},
+        EncodingCase{
+            "Utf16LeWithMark", kAnsiLocale,
+            Utf16LeWithBom(u"Caf\u00E9 M\u00FCller \u2013 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n"),
+            kCafeLines},
+        EncodingCase{"Utf8WithMarkWhateverTheLocale", kAnsiLocale,
+                     "\xEF\xBB\xBF"
+                     "Café Müller – Lesung;2025-03-14;19:00\r\nParty;2025-03-05",
+                     kCafeLines},
+        // Without a mark UTF-8 goes through the code page, as any other 8-bit text.
+        EncodingCase{"Utf8WithoutMarkIsAnsi", kAnsiLocale, "Café;2025-03-05\n", {"CafÃ©;2025-03-05"}},
+        // The C locale's character set is plain ASCII; its files are read as UTF-8.
+        EncodingCase{"Utf8UnderTheCLocale", "C", "Café;2025-03-05\n", {"Café;2025-03-05"}},
+        // Where the locale expects UTF-8, a file that is not UTF-8 is read as Windows-1252,
+        // whole: one stray byte decides it, and overlong forms and surrogates are not UTF-8.
+        EncodingCase{"Windows1252UnderAUtf8Locale", "C.UTF-8",
+                     "Caf\xE9 M\xFCller \x96 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n", kCafeLines},
+        EncodingCase{"Utf8UnderAUtf8Locale", "C.UTF-8",
+                     "Café Müller – Lesung;2025-03-14;19:00\nParty;2025-03-05", kCafeLines},
+        EncodingCase{"Windows1252UnderTheCLocale", "C", "Caf\xE9;2025-03-05\n", {"Café;2025-03-05"}},
+        EncodingCase{"OneStrayByteMakesItWindows1252",
+                     "C.UTF-8",
+                     "Café \x80\n\x81\x8D\x9F",
+                     {"CafÃ© €", "\u0081\u008DŸ"}},
+        EncodingCase{"OverlongAndSurrogateAreNotUtf8",
+                     "C.UTF-8",
+                     "\xC0\xAF\n\xED\xA0\x80\n\xF4\x90\x80\x80",
+                     {"À¯", "í\u00A0€", "ô\u0090€€"}},
+        // A mark with nothing after it is no line; an odd last byte is no character.
+        EncodingCase{"Utf16MarkOnly", "C", "\xFF\xFE", {}},
+        EncodingCase{"Utf16OddLength", "C", Utf16LeWithBom(u"ab") + "c", {"ab"}},
+        EncodingCase{"EmptyFile", "C", "", {}},
+        // CR LF ends, blank and white-space lines, spaces at the ends and around separators.
+        EncodingCase{"LineEndsAndBlankLines",
+                     "C",
+                     "  Party;2025-03-05  \r\n\r\n \t \r\n\v\f\n Lunch ; 2025-03-12 \r\nin\rner\r\nlast",
+                     {"Party;2025-03-05", "Lunch ; 2025-03-12", "inner", "last"}}),
+    [](const testing::TestParamInfo<EncodingCase>& p) { return p.param.name; });
+
+TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
+{
+    // Far longer than the pieces the reader decodes at a time, with characters of every width
+    // and line ends of both kinds falling on every offset.
+    Lines expected;
+    std::u16string text;
+    std::string utf8;
+    std::string windows1252;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const std::u16string u = CString::FromUtf8(n).str();
+        expected.push_back("Caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80\xE0\xA9\x81\xE2\x80\x80 " + n +
+                           std::string(i % 7, 'x') + ";2025-03-05");
+        // U+0A41 U+2000 hold the bytes of a line feed across two units.
+        text += u"Caf\u00E9 \u20AC\U0001F600\u0A41\u2000 " + u + std::u16string(i % 7, u'x') +
+                u";2025-03-05" + (i % 3 == 0 ? u"\r\n" : u"\n") + (i % 11 == 0 ? u"  \r\n" : u"");
+        windows1252 += "Caf\xE9 \x80 " + n + std::string(i % 5, 'y') + ";2025-03-05\r\n";
+    }
+    AppendUtf8(utf8, text);
+    Lines expected1252;
+    for (int i = 0; i < 20000; ++i)
+        expected1252.push_back("Caf\xC3\xA9 \xE2\x82\xAC " + std::to_string(i) + std::string(i % 5, 'y') +
+                               ";2025-03-05");
+    const struct
+    {
+        const char* name;
+        const char* locale;
+        std::string bytes;
+        const Lines& lines;
+    } cases[] = {
+        {"UTF-16", "C", Utf16LeWithBom(text), expected},
+        {"UTF-8 with mark", "C", "\xEF\xBB\xBF" + utf8, expected},
+        {"UTF-8", "C.UTF-8", utf8, expected},
+        {"Windows-1252 where UTF-8 is expected", "C.UTF-8", windows1252, expected1252},
+        {"Windows-1252 locale", kAnsiLocale, windows1252, expected1252},
+    };
+    for (const auto& c : cases)
+    {
+        const LocaleScope locale(c.locale);
+        ASSERT_TRUE(locale.Ok()) << c.locale;
+        const ScratchFolder dir;
+        EXPECT_EQ(ReadLines(WriteIn(dir, "long.csv", c.bytes)), c.lines) << c.name;
+    }
+}
+
+TEST(CsvRead, AppendsToTheLinesGiven)
+{
+    const ScratchFolder dir;
+    CStringArray lines;
+    lines.Add(u"before");
+    EXPECT_EQ(ReadCsvLines(CString::FromUtf8(WriteIn(dir, "a.csv", "one\ntwo\n")), lines), TRUE);
+    EXPECT_EQ(Utf8Lines(lines), (Lines{"before", "one", "two"}));
+}
+
+TEST(CsvRead, MissingFileOrFolderGivesNoLines)
+{
+    const ScratchFolder dir;
+    for (const std::string& path : {dir / "missing.csv", dir.path().string()})
+    {
+        BOOL result = TRUE;
+        EXPECT_EQ(ReadLines(path, &result), Lines{}) << path;
+        EXPECT_EQ(result, FALSE) << path;
+    }
+}
+
+TEST(CsvRead, FileLockedByAnotherHolderGivesNoLines)
+{
+    const ScratchFolder dir;
+    const std::string path = WriteIn(dir, "held.csv", "Party;2025-03-05\n");
+
+    // Another open of the file holding a whole-file lock, as an editor keeping it open does.
+    const int holder = open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_SH), 0);
+    BOOL result = TRUE;
+    EXPECT_EQ(ReadLines(path, &result), Lines{});
+    EXPECT_EQ(result, FALSE);
+    close(holder);
+    EXPECT_EQ(ReadLines(path), Lines{"Party;2025-03-05"});
+
+    // Another process holding a POSIX record lock.
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const int fd = open(path.c_str(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const char ok = fcntl(fd, F_SETLK, &lock) == 0 ? '1' : '0';
+        (void)!write(ready[1], &ok, 1);
+        char done = 0;
+        (void)!read(release[0], &done, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    EXPECT_EQ(ReadLines(path, &result), Lines{});
+    EXPECT_EQ(result, FALSE);
+    (void)!write(release[1], "x", 1);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(ReadLines(path), Lines{"Party;2025-03-05"});
+    for (const int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+}
+
+std::u16string Crlf(std::u16string_view text)
+{
+    std::u16string out;
+    for (const char16_t c : text)
+    {
+        if (c == u'\n')
+            out += u'\r';
+        out += c;
+    }
+    return out;
+}
+
+struct SectionCase
+{
+    const char* name;
+    const char16_t* separator;
+    std::optional<std::string> file; // no file at all when empty
+    std::u16string expected;
+};
+
+class CsvEventsSection : public testing::TestWithParam<SectionCase>
+{
+};
+
+TEST_P(CsvEventsSection, IsTheStaticArray)
+{
+    const SectionCase& c = GetParam();
+    const ScratchFolder dir;
+    CMarvaneExtension e;
+    e.m_nDataSource = kSourceCsvLocal;
+    e.m_strSeparator = c.separator;
+    e.m_strFileName = CString::FromUtf8(c.file ? WriteIn(dir, "events.csv", *c.file) : dir / "missing.csv");
+    CString out;
+    AppendImportedEvents(e, out);
+    EXPECT_EQ(out.ToUtf8(), CString(Crlf(c.expected)).ToUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, CsvEventsSection,
+    testing::Values(
+        SectionCase{
+            "SevenAndTwoFields", u";",
+            "Meeting;2025-03-12;10:30;2025-03-12;12:30;#FF0000;https://example.com/m\r\nParty;2025-03-05\r\n",
+            u"   var events = [\n"
+            u"   {\n"
+            u"      name: 'Meeting',\n"
+            u"      color: '#FF0000',\n"
+            u"      date: ['2025-03-12 10:30', '2025-03-12 12:30'],\n"
+            u"      type: 'event',\n"
+            u"      url: 'https://example.com/m'\n"
+            u"   },\n"
+            u"   {\n"
+            u"      name: 'Party',\n"
+            u"      date: '2025-03-05',\n"
+            u"      type: 'event',\n"
+            u"      url: ''\n"
+            u"   }\n"
+            u"   ];\n"},
+        SectionCase{"EmptySeparatorIsComma", u"", "Party,2025-03-05,,,,#3788d8\n",
+                    u"   var events = [\n   {\n      name: 'Party',\n      color: '#3788d8',\n"
+                    u"      date: '2025-03-05',\n      type: 'event',\n      url: ''\n   }\n   ];\n"},
+        SectionCase{"OnlyTheFirstSeparatorCharacter", u";,", "a,b;2025-03-05\n",
+                    u"   var events = [\n   {\n      name: 'a,b',\n      date: '2025-03-05',\n"
+                    u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
+        SectionCase{"EndTimeWithoutEndDate", u"|", "Lunch|2025-03-12|12:00||13:00\n",
+                    u"   var events = [\n   {\n      name: 'Lunch',\n      date: ['2025-03-12 12:00', "
+                    u"'2025-03-12 13:00'],\n"
+                    u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
+        // Outside text: it stays inside its strings and the script element, and links that
+        // would run script when chosen are dropped.
+        SectionCase{"HostileValues", u";",
+                    "</script><script>alert(1)</script>;2025-03-05;;;;red';javascript:alert(3)\n"
+                    "O'Brien \\;2025-03-06;;;;;  JaVa\tScRiPt:alert(4)\n"
+                    "Data;2025-03-07;;;;;data:text/html,<script>alert(5)</script>\n"
+                    "Page;2025-03-08;;;;;./javascript:notes.html\n",
+                    u"   var events = [\n"
+                    u"   {\n"
+                    u"      name: '\\x3C/script><script>alert(1)\\x3C/script>',\n"
+                    u"      color: 'red\\'',\n"
+                    u"      date: '2025-03-05',\n"
+                    u"      type: 'event',\n"
+                    u"      url: ''\n"
+                    u"   },\n"
+                    u"   {\n"
+                    u"      name: 'O\\'Brien \\\\',\n"
+                    u"      date: '2025-03-06',\n"
+                    u"      type: 'event',\n"
+                    u"      url: ''\n"
+                    u"   },\n"
+                    u"   {\n"
+                    u"      name: 'Data',\n"
+                    u"      date: '2025-03-07',\n"
+                    u"      type: 'event',\n"
+                    u"      url: ''\n"
+                    u"   },\n"
+                    u"   {\n"
+                    u"      name: 'Page',\n"
+                    u"      date: '2025-03-08',\n"
+                    u"      type: 'event',\n"
+                    u"      url: './javascript:notes.html'\n"
+                    u"   }\n"
+                    u"   ];\n"},
+        SectionCase{"MissingFile", u";", std::nullopt, u"   var events = [\n   ];\n"}),
+    [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
+
+TEST(ScriptUrl, RecognisesLinksThatRunScript)
+{
+    const struct
+    {
+        const char16_t* url;
+        bool runsScript;
+    } cases[] = {
+        {u"javascript:alert(1)", true},
+        {u"JavaScript:alert(1)", true},
+        {u"vbscript:msgbox(1)", true},
+        {u"data:text/html,<script>alert(1)</script>", true},
+        // Browsers drop leading spaces and control characters, and tabs and line breaks inside.
+        {u"  \x01javascript:alert(1)", true},
+        {u"java\tscript:alert(1)", true},
+        {u"java\r\nscript:alert(1)", true},
+        {u"https://example.com/javascript:x", false},
+        {u"./readings.html", false},
+        {u"page.html?next=javascript:x", false},
+        {u"mailto:info@example.com", false},
+        {u"", false},
+        {u"javascript", false},
+        {u"javascripts:x", false},
+        {u"jav\u0430script:alert(1)", false}, // Cyrillic a: not a scheme a browser knows
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsScriptUrl(c.url), c.runsScript) << CString(c.url).ToUtf8();
+}
+
+} // namespace

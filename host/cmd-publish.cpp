@@ -2,13 +2,11 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/site-files.h"
+#include "host/stderr-capture.h"
 #include "host/text.h"
 
 #include "platform/file.h"
-
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -38,20 +37,90 @@ struct PlacedCalendar
     int dataSource = 0;
 };
 
+// The UTF-8 of a text an object returned, "$ID$" replaced by the element's identifier.
 std::string Placed(const CString& text, const CString& element)
 {
-    CString replaced(text);
-    replaced.Replace(u"$ID$", element.view());
-    return replaced.ToUtf8();
+    std::string placed;
+    AppendUtf8(placed, text.view(), u"$ID$", element.ToUtf8());
+    return placed;
 }
 
-// Each text the objects return is written with CR LF line ends, as the objects write theirs.
-void AppendLines(std::string& page, std::string_view text)
+// The page, written into a file as it is built and read back whole at the end: the objects'
+// largest texts (a script of a million events) go in a piece at a time, so the page is never
+// held in memory beside them.
+class PageFile
 {
-    page.append(text);
-    if (!text.empty() && !text.ends_with('\n'))
-        page.append("\r\n");
-}
+public:
+    explicit PageFile(fs::path path) : m_path(std::move(path)), m_file(std::fopen(m_path.c_str(), "wb"))
+    {
+        if (!m_file)
+            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
+        m_buffer.reserve(kFlushSize + kPiece * 4);
+    }
+    ~PageFile()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+
+    PageFile& operator+=(std::string_view bytes)
+    {
+        m_buffer.append(bytes);
+        FlushWhenFull();
+        return *this;
+    }
+
+    /// A text an object returned, placed as Placed does, then CR LF unless it ends its last line,
+    /// as the objects end theirs.
+    void AppendLines(const CString& text, const CString& element)
+    {
+        const std::string id = element.ToUtf8();
+        // Pieces end after a line feed, which no "$ID$" and no surrogate pair spans.
+        for (std::u16string_view rest = text.view(); !rest.empty();)
+        {
+            const size_t feed = rest.size() > kPiece ? rest.find(u'\n', kPiece) : std::u16string_view::npos;
+            const size_t end = feed == std::u16string_view::npos ? rest.size() : feed + 1;
+            AppendUtf8(m_buffer, rest.substr(0, end), u"$ID$", id);
+            rest.remove_prefix(end);
+            FlushWhenFull();
+        }
+        if (!text.IsEmpty() && text[text.GetLength() - 1] != u'\n')
+            *this += "\r\n";
+    }
+
+    /// The whole page.
+    [[nodiscard]] std::string Finish()
+    {
+        Flush();
+        const int closed = std::fclose(std::exchange(m_file, nullptr));
+        std::string page;
+        if (const FileResult read = ReadWholeFile(m_path.string(), page); closed != 0 || !read)
+            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
+        return page;
+    }
+
+private:
+    static constexpr size_t kPiece = 1 << 20;     // UTF-16 units converted at a time
+    static constexpr size_t kFlushSize = 1 << 22; // bytes written at a time
+
+    void FlushWhenFull()
+    {
+        if (m_buffer.size() >= kFlushSize)
+            Flush();
+    }
+    void Flush()
+    {
+        if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
+        m_buffer.clear();
+    }
+
+    fs::path m_path;
+    std::FILE* m_file;
+    std::string m_buffer;
+};
 
 std::string JQueryPath(const ParsedArgs& args)
 {
@@ -108,58 +177,6 @@ std::string PageLanguage(const CalendarRecord& record)
     return language;
 }
 
-// What the module or a driver writes on standard error while it reads a data source, kept
-// aside so that it reaches the terminal as warnings of this command.
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        m_file = std::tmpfile();
-        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
-        if (m_saved >= 0)
-            ::dup2(fileno(m_file), STDERR_FILENO);
-    }
-    ~StderrCapture() { (void)Finish(); }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    /// The lines written since the capture began; standard error is the terminal's again.
-    std::vector<std::string> Finish()
-    {
-        std::vector<std::string> lines;
-        if (m_saved < 0)
-            return lines;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-        std::rewind(m_file);
-        std::string text;
-        char chunk[4096];
-        for (size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, m_file)) > 0;)
-            text.append(chunk, got);
-        std::fclose(m_file);
-        m_file = nullptr;
-        for (size_t start = 0; start < text.size();)
-        {
-            const size_t end = std::min(text.find('\n', start), text.size());
-            std::string line = text.substr(start, end - start);
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-                line.pop_back();
-            if (!line.empty())
-                lines.push_back(std::move(line));
-            start = end + 1;
-        }
-        return lines;
-    }
-
-private:
-    std::FILE* m_file = nullptr;
-    int m_saved = -1;
-};
-
 // What keeps a calendar's data source from giving events, each as one line naming the setting
 // or file and the reason.
 std::vector<std::string> SourceProblems(const CalendarRecord& record, const std::string& fileName)
@@ -179,8 +196,7 @@ std::vector<std::string> SourceProblems(const CalendarRecord& record, const std:
         needs("m_strFileName");
         if (!fileName.empty())
         {
-            std::string ignored;
-            if (const FileResult read = ReadWholeFile(fileName, ignored); !read)
+            if (const FileResult read = ProbeRead(fileName); !read)
                 problems.push_back(std::string(number == 0 ? "the CSV file " : "the Access database ") +
                                    fileName + " cannot be read: " + read.Reason());
         }
@@ -234,115 +250,6 @@ std::string BreakpointBlocks(IExtensionObject& object, const CalendarRecord& rec
     }
     object.LoadBreakpointData(published, 0);
     return blocks;
-}
-
-// Creates the missing levels of a folder and remembers each, so that a failed publish can take
-// away the folders it made.
-void MakeFolder(const fs::path& folder, std::vector<fs::path>& made)
-{
-    std::error_code error;
-    if (folder.empty() || fs::is_directory(folder, error))
-        return;
-    if (fs::exists(folder, error) || fs::is_symlink(folder, error))
-        throw HostError("cannot create the folder " + folder.string() +
-                        ": a file of that name is in the way");
-    if (folder.has_parent_path() && folder.parent_path() != folder)
-        MakeFolder(folder.parent_path(), made);
-    if (::mkdir(folder.c_str(), 0777) != 0)
-    {
-        if (errno == EEXIST && fs::is_directory(folder, error))
-            return; // made by a publish running beside this one
-        throw HostError("cannot create the folder " + folder.string() + ": " + std::strerror(errno));
-    }
-    made.push_back(folder);
-}
-
-// A private folder for the module's own file copy, so that nothing reaches the site before the
-// whole publish is known to be complete. Folders left by killed runs are removed.
-class StagingFolder
-{
-public:
-    StagingFolder()
-    {
-        const fs::path temp = fs::temp_directory_path();
-        const std::string prefix = "kalo-host-publish-";
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(temp, error))
-        {
-            const std::string name = entry.path().filename().string();
-            if (!name.starts_with(prefix))
-                continue;
-            const std::optional<std::int32_t> pid =
-                ParseInt(name.substr(prefix.size(), name.rfind('-') - prefix.size()));
-            if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH)
-                fs::remove_all(entry.path(), error);
-        }
-        std::string pattern = (temp / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data()))
-            throw HostError("cannot make a folder in " + temp.string() + ": " + std::strerror(errno));
-        m_path = pattern;
-    }
-    ~StagingFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-
-    [[nodiscard]] const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-struct SiteFile
-{
-    std::string folder; // inside the site, empty for the site's own folder
-    std::string name;
-    std::string bytes;
-};
-
-void AddFile(std::vector<SiteFile>& files, SiteFile file)
-{
-    for (SiteFile& existing : files)
-        if (existing.folder == file.folder && existing.name == file.name)
-        {
-            existing = std::move(file);
-            return;
-        }
-    files.push_back(std::move(file));
-}
-
-// Writes every file under a temporary name first and renames them into place only when all are
-// written: a publish that fails leaves the site as it was, without a folder it made.
-void WriteSite(const fs::path& outdir, const std::vector<SiteFile>& files, std::vector<fs::path>& made)
-{
-    std::vector<CFileReplacement> replacements(files.size());
-    try
-    {
-        for (size_t i = 0; i < files.size(); ++i)
-        {
-            const fs::path folder = files[i].folder.empty() ? outdir : outdir / files[i].folder;
-            MakeFolder(folder, made);
-            const std::string path = (folder / files[i].name).string();
-            if (const FileResult written =
-                    replacements[i].Prepare(path, files[i].bytes.data(), files[i].bytes.size());
-                !written)
-                throw HostError("cannot write " + path + ": " + written.Reason() + "; nothing was published");
-        }
-    }
-    catch (...)
-    {
-        replacements.clear();
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-            ::rmdir(it->c_str());
-        throw;
-    }
-    for (size_t i = 0; i < files.size(); ++i)
-        if (const FileResult renamed = replacements[i].Commit(); !renamed)
-            throw HostError("cannot write " + (outdir / files[i].folder / files[i].name).string() + ": " +
-                            renamed.Reason());
 }
 
 bool WrittenByThisHost(const fs::path& page)
@@ -399,11 +306,11 @@ int RunPublish(const std::vector<std::string>& words)
         c.object->IncludeFonts(fonts);
     }
 
-    std::vector<SiteFile> files;
-    std::string page;
-    page.reserve(1 << 16);
+    SiteFiles files;
+    const StagingFolder staging;
+    PageFile page(staging.path() / ".page");
     for (const PlacedCalendar& c : calendars)
-        AppendLines(page, Placed(c.object->GetStartofPageHTML(), c.element));
+        page.AppendLines(c.object->GetStartofPageHTML(), c.element);
     page += "<!DOCTYPE html>\r\n<html lang=\"" + PageLanguage(records[0]) +
             "\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n" +
@@ -429,7 +336,7 @@ int RunPublish(const std::vector<std::string>& words)
                 "; run npm ci in the source tree, or name the file with --jquery FILE or KALO_JQUERY)");
         const std::string folder = options.SubFolderFor(name);
         page += "<script type=\"text/javascript\" src=\"" + Reference(folder, name) + "\"></script>\r\n";
-        AddFile(files, {folder, name, std::move(bytes)});
+        files.Add({folder, name, std::move(bytes)});
     }
 
     // Head lines that several calendars share are written once.
@@ -465,9 +372,8 @@ int RunPublish(const std::vector<std::string>& words)
                 : std::to_string(std::max<std::int64_t>(std::int64_t{rect.right} - rect.left, 0)) + "px";
         page += "#" + c.element.ToUtf8() + "_container\r\n{\r\n   width: " + width +
                 ";\r\n   max-width: 100%;\r\n   margin: 0 0 20px 0;\r\n}\r\n";
-        AppendLines(page, Placed(c.object->GetCSS(), c.element));
-        AppendLines(page,
-                    Placed(c.object->GetBreakPointCSS(0, 0, options.CurrentBreakpoint(), 0), c.element));
+        page.AppendLines(c.object->GetCSS(), c.element);
+        page.AppendLines(c.object->GetBreakPointCSS(0, 0, options.CurrentBreakpoint(), 0), c.element);
         // A page published for one breakpoint is that breakpoint's alone; otherwise the page
         // follows the designer's breakpoints by its width.
         if (!options.breakpoint)
@@ -475,11 +381,11 @@ int RunPublish(const std::vector<std::string>& words)
     }
     page += "</style>\r\n</head>\r\n<body>\r\n";
     for (const PlacedCalendar& c : calendars)
-        AppendLines(page, Placed(c.object->GetBeginOfBodyHTML(), c.element));
+        page.AppendLines(c.object->GetBeginOfBodyHTML(), c.element);
     for (const PlacedCalendar& c : calendars)
     {
         page += "<div id=\"" + c.element.ToUtf8() + "_container\">\r\n";
-        AppendLines(page, Placed(c.object->GetHtml(u""), c.element));
+        page.AppendLines(c.object->GetHtml(u""), c.element);
         page += "</div>\r\n";
     }
     page += "<script type=\"text/javascript\">\r\n$(document).ready(function()\r\n{\r\n";
@@ -488,18 +394,17 @@ int RunPublish(const std::vector<std::string>& words)
         const PlacedCalendar& c = calendars[i];
         // Local sources are read now, by the module and the database driver.
         StderrCapture capture;
-        const std::string script = Placed(c.object->GetDocumentReadyScript(), c.element);
+        const CString script = c.object->GetDocumentReadyScript();
         for (const std::string& line : capture.Finish())
             warnings.push_back("calendar " + std::to_string(i + 1) + ": " + line);
-        AppendLines(page, script);
+        page.AppendLines(script, c.element);
     }
     page += "});\r\n</script>\r\n";
     for (const PlacedCalendar& c : calendars)
-        AppendLines(page, Placed(c.object->GetEndOfBodyHTML(), c.element));
+        page.AppendLines(c.object->GetEndOfBodyHTML(), c.element);
     page += "</body>\r\n</html>\r\n";
 
     // The widget's own files, as the module copies them, and the local files the calendars read.
-    const StagingFolder staging;
     const CString stagingFolder = CString::FromUtf8(staging.path().string() + "/");
     for (size_t i = 0; i < calendars.size(); ++i)
     {
@@ -513,7 +418,7 @@ int RunPublish(const std::vector<std::string>& words)
             if (source.empty() || fs::is_directory(source, error) || !ReadWholeFile(source, bytes))
                 continue;
             const std::string name = fs::path(source).filename().string();
-            AddFile(files, {options.SubFolderFor(name), name, std::move(bytes)});
+            files.Add({options.SubFolderFor(name), name, std::move(bytes)});
         }
     }
     for (const std::string_view name : {"kalo-calendar.min.js", "kalo-calendar.min.css"})
@@ -524,7 +429,7 @@ int RunPublish(const std::vector<std::string>& words)
         if (const FileResult read = ReadWholeFile(copied.string(), bytes); !read)
             throw HostError("the module did not write " + Reference(folder, name) + " (" + read.Reason() +
                             "); nothing was published");
-        AddFile(files, {folder, std::string(name), std::move(bytes)});
+        files.Add({folder, std::string(name), std::move(bytes)});
     }
 
     for (const std::string& warning : warnings)
@@ -534,15 +439,14 @@ int RunPublish(const std::vector<std::string>& words)
                         " (--strict); nothing was published");
 
     const std::string pageName = needsPhp ? "index.php" : "index.html";
-    AddFile(files,
-            {std::string(), pageName, std::move(page)}); // last: the page appears once its files are there
+    files.Add({std::string(), pageName, page.Finish()}); // last: the page appears once its files are there
     std::vector<fs::path> made;
     MakeFolder(outdir, made);
     // Publishes into one folder take turns, so each leaves a whole site.
     CFileLock lock;
     if (const FileResult locked = lock.Acquire(outdir.string()); !locked)
         throw HostError("cannot lock the folder " + outdir.string() + ": " + locked.Reason());
-    WriteSite(outdir, files, made);
+    files.Write(outdir, std::move(made));
     // A page of the other kind from an earlier publish would be served instead of this one;
     // one that this program did not write is the designer's own and stays.
     const fs::path other = outdir / (needsPhp ? "index.html" : "index.php");

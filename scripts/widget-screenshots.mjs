@@ -1,5 +1,7 @@
-// Writes the screenshots of docs/screenshots/: the default calendar and a restyled one, each at a
-// wide and a 320-pixel phone width, from pages published by kalo-host. Run after the build:
+// Writes the screenshots of docs/screenshots/ from pages published by kalo-host: the default
+// calendar and a restyled one at a wide and a 320-pixel phone width, the phone with its list open
+// after a tap, a right-to-left language, a 200-pixel side column and the print preview. Run after
+// the build:
 //   node scripts/widget-screenshots.mjs
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,26 +15,50 @@ const restyled = [
   'm_nWeekStart=1', 'm_strLanguage=de'
 ];
 
+// name, settings, viewport width, and what is done before the picture.
+const shots = [
+  ['default-wide', [], 1200, (page) => day(page, 12).click()],
+  ['default-phone', [], 320, async (page) => {
+    await page.click('#eventListToggler > button');
+    await day(page, 12).click();
+  }],
+  ['restyled-wide', restyled, 1200, (page) => day(page, 12).click()],
+  ['restyled-phone', restyled, 320, async (page) => {
+    await page.click('#eventListToggler > button');
+    await day(page, 12).click();
+  }],
+  // A tap on a day with events opens the folded list.
+  ['phone-tap', [], 375, (page) => day(page, 12).tap()],
+  ['phone-months', [], 375, (page) => page.click('#sidebarToggler > button')],
+  ['hebrew', ['m_strLanguage=he'], 1200, (page) => day(page, 12).click()],
+  ['side-column', [], 600, async (page) => {
+    await page.addStyleTag({ content: '#KaloCalendar1_container { width: 200px !important; }' });
+    await page.waitForFunction(() => document.getElementById('KaloCalendar1').classList.contains('calendar-tiny'));
+    await day(page, 12).click();
+  }],
+  ['print', [], 900, async (page) => {
+    await day(page, 12).click();
+    await page.emulateMedia({ media: 'print' });
+  }]
+];
+
 fs.mkdirSync(out, { recursive: true });
 const browser = await launch();
 const server = await startServer();
-for (const [name, settings] of [['default', []], ['restyled', restyled]]) {
-  const url = server.add(publish([settings]));
-  for (const [size, width] of [['wide', 1200], ['phone', 320]]) {
-    const page = await openPage(browser, url, { width, height: 700 });
-    await page.emulateMedia({ reducedMotion: 'reduce' }); // no half-finished transitions
-    await page.addStyleTag({ content: 'body { margin: 24px; background: #F5F6F8; } #KaloCalendar1_container { margin: 0; }' });
-    if (size === 'phone') {
-      await page.addStyleTag({ content: 'body { margin: 10px; }' });
-      await page.click('#eventListToggler > button');
-    }
-    await day(page, 12).click();
-    await page.mouse.move(0, 0);
-    await page.locator('body').evaluate((body) => body.offsetHeight);
-    const file = path.join(out, `calendar-${name}-${size}.png`);
-    await page.screenshot({ path: file, fullPage: true });
-    console.log(path.relative(sourceDir, file));
-  }
+for (const [name, settings, width, prepare] of shots) {
+  const page = await openPage(browser, server.add(publish([settings])), { width, height: 700, touch: true });
+  const margin = width < 400 ? 10 : 24;
+  await page.addStyleTag({
+    content: `body { margin: ${margin}px; background: #F5F6F8; } #KaloCalendar1_container { margin: 0; }` +
+      '@media print { body { background: #FFF; } }'
+  });
+  await prepare(page);
+  await page.mouse.move(0, 0);
+  await page.locator('body').evaluate((body) => body.offsetHeight);
+  const file = path.join(out, `calendar-${name}.png`);
+  await page.screenshot({ path: file, fullPage: true });
+  console.log(path.relative(sourceDir, file));
+  await page.context().close();
 }
 await browser.close();
 await server.close();

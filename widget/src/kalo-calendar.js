@@ -290,7 +290,8 @@
       return texts.dayMonth.replace('{day}', date.day_).replace('{month}', names[date.month_]);
     };
     return $.extend(intlDates(lang), {
-      title_: (year, month) => capitalise(texts.months[month], lang) + ' ' + year,
+      title_: (year, month, short) =>
+        capitalise((short ? texts.monthsShort : texts.months)[month], lang) + ' ' + year,
       heading_: (number) => capitalise(dayMonth(number, texts.months), lang),
       short_: (number, withYear) =>
         dayMonth(number, texts.monthsShort) + (withYear ? ' ' + civilDate(number).year_ : '')
@@ -309,10 +310,11 @@
       return (number) => capitalise(formatter.format(new Date(number * 864e5)), locale);
     };
     const title = format({ year: 'numeric', month: 'long' });
+    const shortTitle = format({ year: 'numeric', month: 'short' });
     const short = format({ day: 'numeric', month: 'short' });
     const shortWithYear = format({ day: 'numeric', month: 'short', year: 'numeric' });
     return {
-      title_: (year, month) => title(dayNumber(year, month, 1)),
+      title_: (year, month, isShort) => (isShort ? shortTitle : title)(dayNumber(year, month, 1)),
       heading_: format({ day: 'numeric', month: 'long' }),
       short_: (number, withYear) => (withYear ? shortWithYear : short)(number),
       label_: format({ weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })
@@ -586,10 +588,10 @@
         element('thead', null, null,
           element('tr', 'calendar-title', null,
             element('th', null, { colspan: '7' },
-              (parts.titleBar_ = element('div', 'calendar-title-bar', null,
+              element('div', 'calendar-title-bar', null,
                 monthStep('previous-month', 'left', texts.previousMonth),
                 (parts.title_ = element('span', 'calendar-title-text', { id: ids.title, 'aria-live': 'polite' })),
-                monthStep('next-month', 'right', texts.nextMonth))))),
+                monthStep('next-month', 'right', texts.nextMonth)))),
           element('tr', 'calendar-header', null, ...parts.weekdayCells_)),
         (parts.body_ = element('tbody'))));
   }
@@ -619,8 +621,8 @@
       this.listed_ = 0; // how many of them the list shows so far
       this.build_();
       this.setEvents_(this.options_.calendarEvents);
-      this.updateLayout_();
       this.goTo_(this.today_);
+      this.updateLayout_();
       this.readColours_();
     }
 
@@ -939,12 +941,6 @@
       // What the open drawer covers takes no focus and no pointer.
       [this.inner_, this.eventPanel_, this.toggles_.events && this.toggles_.events.parentNode]
         .forEach((part) => part && (part.inert = drawer));
-      if (this.sidebarIsDrawer_()) {
-        // The drawer opens under the title, which stays readable; its toggle stays in the corner.
-        const top = this.parts_.titleBar_.getBoundingClientRect().bottom -
-          this.node_.getBoundingClientRect().top - this.node_.clientTop;
-        this.node_.style.setProperty('--kc-drawer-top', top + 'px');
-      }
     }
 
     updateLayout_() {
@@ -960,6 +956,7 @@
           this.$node_.toggleClass('calendar-narrow', narrow).toggleClass('calendar-tiny', tiny);
           this.renderNames_();
         }
+        this.renderTitle_();
       }
       this.applyPanels_();
     }
@@ -977,6 +974,15 @@
       this.parts_.weekdayCells_.forEach((cell, i) => {
         cell.textContent = capitalise(weekdays[(this.options_.firstDayOfWeek + i) % 7], this.lang_);
       });
+    }
+
+    // A title that does not fit takes the short name of its month.
+    renderTitle_() {
+      const title = this.parts_.title_;
+      title.textContent = this.dates_.title_(this.year_, this.month_);
+      if (title.scrollWidth > title.clientWidth) {
+        title.textContent = this.dates_.title_(this.year_, this.month_, true);
+      }
     }
 
     cellOf_(day) {
@@ -1008,7 +1014,7 @@
       const focusInGrid = parts.body_.contains(document.activeElement);
 
       parts.yearText_.textContent = this.year_;
-      parts.title_.textContent = this.dates_.title_(this.year_, month);
+      this.renderTitle_();
       parts.monthButtons_.forEach((button, i) => {
         const isShown = i === month;
         button.parentNode.className = isShown ? 'active-month' : '';

@@ -2,6 +2,7 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/stderr-capture.h"
 #include "host/text.h"
 
 namespace
@@ -33,7 +34,14 @@ int RunOutput(const std::vector<std::string>& words)
     else if (kind == "css")
         PrintUtf8(object->GetCSS());
     else if (kind == "script")
-        PrintUtf8(object->GetDocumentReadyScript());
+    {
+        // A local source is read now; what its driver says comes out as this command's warnings.
+        StderrCapture capture;
+        const CString script = object->GetDocumentReadyScript();
+        for (const std::string& line : capture.Finish())
+            PrintWarning("output", line);
+        PrintUtf8(script);
+    }
     else if (kind == "breakpoint-css")
         PrintUtf8(object->GetBreakPointCSS(0, 0, options.CurrentBreakpoint(), 0));
     else if (kind == "resources" || kind == "fonts")

@@ -2,19 +2,15 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/site-files.h"
+#include "host/stderr-capture.h"
 #include "host/text.h"
 
 #include "platform/file.h"
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -108,58 +104,6 @@ std::string PageLanguage(const CalendarRecord& record)
     return language;
 }
 
-// What the module or a driver writes on standard error while it reads a data source, kept
-// aside so that it reaches the terminal as warnings of this command.
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        m_file = std::tmpfile();
-        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
-        if (m_saved >= 0)
-            ::dup2(fileno(m_file), STDERR_FILENO);
-    }
-    ~StderrCapture() { (void)Finish(); }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    /// The lines written since the capture began; standard error is the terminal's again.
-    std::vector<std::string> Finish()
-    {
-        std::vector<std::string> lines;
-        if (m_saved < 0)
-            return lines;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-        std::rewind(m_file);
-        std::string text;
-        char chunk[4096];
-        for (size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, m_file)) > 0;)
-            text.append(chunk, got);
-        std::fclose(m_file);
-        m_file = nullptr;
-        for (size_t start = 0; start < text.size();)
-        {
-            const size_t end = std::min(text.find('\n', start), text.size());
-            std::string line = text.substr(start, end - start);
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-                line.pop_back();
-            if (!line.empty())
-                lines.push_back(std::move(line));
-            start = end + 1;
-        }
-        return lines;
-    }
-
-private:
-    std::FILE* m_file = nullptr;
-    int m_saved = -1;
-};
-
 // What keeps a calendar's data source from giving events, each as one line naming the setting
 // or file and the reason.
 std::vector<std::string> SourceProblems(const CalendarRecord& record, const std::string& fileName)
@@ -236,115 +180,6 @@ std::string BreakpointBlocks(IExtensionObject& object, const CalendarRecord& rec
     return blocks;
 }
 
-// Creates the missing levels of a folder and remembers each, so that a failed publish can take
-// away the folders it made.
-void MakeFolder(const fs::path& folder, std::vector<fs::path>& made)
-{
-    std::error_code error;
-    if (folder.empty() || fs::is_directory(folder, error))
-        return;
-    if (fs::exists(folder, error) || fs::is_symlink(folder, error))
-        throw HostError("cannot create the folder " + folder.string() +
-                        ": a file of that name is in the way");
-    if (folder.has_parent_path() && folder.parent_path() != folder)
-        MakeFolder(folder.parent_path(), made);
-    if (::mkdir(folder.c_str(), 0777) != 0)
-    {
-        if (errno == EEXIST && fs::is_directory(folder, error))
-            return; // made by a publish running beside this one
-        throw HostError("cannot create the folder " + folder.string() + ": " + std::strerror(errno));
-    }
-    made.push_back(folder);
-}
-
-// A private folder for the module's own file copy, so that nothing reaches the site before the
-// whole publish is known to be complete. Folders left by killed runs are removed.
-class StagingFolder
-{
-public:
-    StagingFolder()
-    {
-        const fs::path temp = fs::temp_directory_path();
-        const std::string prefix = "kalo-host-publish-";
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(temp, error))
-        {
-            const std::string name = entry.path().filename().string();
-            if (!name.starts_with(prefix))
-                continue;
-            const std::optional<std::int32_t> pid =
-                ParseInt(name.substr(prefix.size(), name.rfind('-') - prefix.size()));
-            if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH)
-                fs::remove_all(entry.path(), error);
-        }
-        std::string pattern = (temp / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data()))
-            throw HostError("cannot make a folder in " + temp.string() + ": " + std::strerror(errno));
-        m_path = pattern;
-    }
-    ~StagingFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-
-    [[nodiscard]] const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-struct SiteFile
-{
-    std::string folder; // inside the site, empty for the site's own folder
-    std::string name;
-    std::string bytes;
-};
-
-void AddFile(std::vector<SiteFile>& files, SiteFile file)
-{
-    for (SiteFile& existing : files)
-        if (existing.folder == file.folder && existing.name == file.name)
-        {
-            existing = std::move(file);
-            return;
-        }
-    files.push_back(std::move(file));
-}
-
-// Writes every file under a temporary name first and renames them into place only when all are
-// written: a publish that fails leaves the site as it was, without a folder it made.
-void WriteSite(const fs::path& outdir, const std::vector<SiteFile>& files, std::vector<fs::path>& made)
-{
-    std::vector<CFileReplacement> replacements(files.size());
-    try
-    {
-        for (size_t i = 0; i < files.size(); ++i)
-        {
-            const fs::path folder = files[i].folder.empty() ? outdir : outdir / files[i].folder;
-            MakeFolder(folder, made);
-            const std::string path = (folder / files[i].name).string();
-            if (const FileResult written =
-                    replacements[i].Prepare(path, files[i].bytes.data(), files[i].bytes.size());
-                !written)
-                throw HostError("cannot write " + path + ": " + written.Reason() + "; nothing was published");
-        }
-    }
-    catch (...)
-    {
-        replacements.clear();
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-            ::rmdir(it->c_str());
-        throw;
-    }
-    for (size_t i = 0; i < files.size(); ++i)
-        if (const FileResult renamed = replacements[i].Commit(); !renamed)
-            throw HostError("cannot write " + (outdir / files[i].folder / files[i].name).string() + ": " +
-                            renamed.Reason());
-}
-
 bool WrittenByThisHost(const fs::path& page)
 {
     std::string bytes;
@@ -399,7 +234,7 @@ int RunPublish(const std::vector<std::string>& words)
         c.object->IncludeFonts(fonts);
     }
 
-    std::vector<SiteFile> files;
+    SiteFiles files;
     std::string page;
     page.reserve(1 << 16);
     for (const PlacedCalendar& c : calendars)
@@ -429,7 +264,7 @@ int RunPublish(const std::vector<std::string>& words)
                 "; run npm ci in the source tree, or name the file with --jquery FILE or KALO_JQUERY)");
         const std::string folder = options.SubFolderFor(name);
         page += "<script type=\"text/javascript\" src=\"" + Reference(folder, name) + "\"></script>\r\n";
-        AddFile(files, {folder, name, std::move(bytes)});
+        files.Add({folder, name, std::move(bytes)});
     }
 
     // Head lines that several calendars share are written once.
@@ -513,7 +348,7 @@ int RunPublish(const std::vector<std::string>& words)
             if (source.empty() || fs::is_directory(source, error) || !ReadWholeFile(source, bytes))
                 continue;
             const std::string name = fs::path(source).filename().string();
-            AddFile(files, {options.SubFolderFor(name), name, std::move(bytes)});
+            files.Add({options.SubFolderFor(name), name, std::move(bytes)});
         }
     }
     for (const std::string_view name : {"kalo-calendar.min.js", "kalo-calendar.min.css"})
@@ -524,7 +359,7 @@ int RunPublish(const std::vector<std::string>& words)
         if (const FileResult read = ReadWholeFile(copied.string(), bytes); !read)
             throw HostError("the module did not write " + Reference(folder, name) + " (" + read.Reason() +
                             "); nothing was published");
-        AddFile(files, {folder, std::string(name), std::move(bytes)});
+        files.Add({folder, std::string(name), std::move(bytes)});
     }
 
     for (const std::string& warning : warnings)
@@ -534,15 +369,14 @@ int RunPublish(const std::vector<std::string>& words)
                         " (--strict); nothing was published");
 
     const std::string pageName = needsPhp ? "index.php" : "index.html";
-    AddFile(files,
-            {std::string(), pageName, std::move(page)}); // last: the page appears once its files are there
+    files.Add({std::string(), pageName, std::move(page)}); // last: the page appears once its files are there
     std::vector<fs::path> made;
     MakeFolder(outdir, made);
     // Publishes into one folder take turns, so each leaves a whole site.
     CFileLock lock;
     if (const FileResult locked = lock.Acquire(outdir.string()); !locked)
         throw HostError("cannot lock the folder " + outdir.string() + ": " + locked.Reason());
-    WriteSite(outdir, files, made);
+    files.Write(outdir, std::move(made));
     // A page of the other kind from an earlier publish would be served instead of this one;
     // one that this program did not write is the designer's own and stays.
     const fs::path other = outdir / (needsPhp ? "index.html" : "index.php");

@@ -31,33 +31,37 @@ __attribute__((constructor)) void AttachModule()
     AfxAddResourceModule(&KaloResourceModule());
     TakeHostApplicationNames();
 }
-__attribute__((destructor)) void DetachModule() { AfxRemoveResourceModule(&KaloResourceModule()); }
+__attribute__((destructor)) void DetachModule()
+{
+    AfxRemoveResourceModule(&KaloResourceModule());
+}
 } // namespace
 
-extern "C" {
-
-KALO_EXPORT CMarvaneExtension* CreateExtensionObject()
+extern "C"
 {
-    return new (std::nothrow) CKaloCalendar();
-}
 
-KALO_EXPORT void DeleteExtensionObject(CMarvaneExtension* object)
-{
-    delete object;
-}
+    KALO_EXPORT CMarvaneExtension* CreateExtensionObject()
+    {
+        return new (std::nothrow) CKaloCalendar();
+    }
 
-KALO_EXPORT int GetToolbarText(char16_t* buffer, unsigned capacity)
-{
-    return CopyText(kToolbarText, buffer, capacity);
-}
+    KALO_EXPORT void DeleteExtensionObject(CMarvaneExtension* object)
+    {
+        delete object;
+    }
 
-KALO_EXPORT int GetDescription(char16_t* buffer, unsigned capacity)
-{
-    return CopyText(kDescription, buffer, capacity);
-}
+    KALO_EXPORT int GetToolbarText(char16_t* buffer, unsigned capacity)
+    {
+        return CopyText(kToolbarText, buffer, capacity);
+    }
 
-KALO_EXPORT HBITMAP GetToolbarBitmap()
-{
-    return LoadBitmapResource(kToolbarBitmapId);
-}
+    KALO_EXPORT int GetDescription(char16_t* buffer, unsigned capacity)
+    {
+        return CopyText(kDescription, buffer, capacity);
+    }
+
+    KALO_EXPORT HBITMAP GetToolbarBitmap()
+    {
+        return LoadBitmapResource(kToolbarBitmapId);
+    }
 }

@@ -23,8 +23,8 @@ void AppendJsString(CString& out, std::u16string_view text)
     // Those that do are looked at again below, each character whose escape depends on the next.
     const auto plain = [](char16_t c)
     {
-        return c >= 0x20 && c != u'\\' && c != u'\'' && c != u'"' && c != u'$' && c != u'<' && c != u'\u2028' &&
-               c != u'\u2029';
+        return c >= 0x20 && c != u'\\' && c != u'\'' && c != u'"' && c != u'$' && c != u'<' &&
+               c != u'\u2028' && c != u'\u2029';
     };
     size_t i = 0;
     while (i < text.size() && plain(text[i]))

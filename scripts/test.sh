@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: all CTest labels, the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target.
+# Sets everything up, builds, and runs every test: all CTest labels (the layering and format
+# checks among them, label lint), the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of each fuzz target (label fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -16,14 +17,7 @@ ctest --preset sanitize
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for target in build-fuzz/bin/fuzz-*; do
-  [ -x "$target" ] || continue
-  corpus="fuzz/corpus/$(basename "$target")"
-  mkdir -p "build-fuzz/corpus/$(basename "$target")"
-  echo "fuzz: $(basename "$target")"
-  "$target" -max_total_time=20 -rss_limit_mb=2048 "build-fuzz/corpus/$(basename "$target")" \
-    $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 2
-done
+ctest --preset fuzz
 
 # The run ends with no process of its own left (php -S workers, chromium, mariadbd, ...).
 leftover=()

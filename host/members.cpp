@@ -43,6 +43,18 @@ CString ParseText(std::string_view member, std::string_view value)
     return text;
 }
 
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::uint32_t ParseColour(std::string_view member, std::string_view value)
 {
     const auto hex = [&](std::string_view digits, std::uint32_t& out)
@@ -50,13 +62,7 @@ std::uint32_t ParseColour(std::string_view member, std::string_view value)
         out = 0;
         for (const char c : digits)
         {
-            int d = -1;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
+            const int d = HexDigit(c);
             if (d < 0)
                 return false;
             out = out * 16 + static_cast<std::uint32_t>(d);
@@ -279,16 +285,6 @@ std::string EscapeText(const CString& text)
 
 std::string UnescapeText(std::string_view value)
 {
-    const auto hex = [](char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     out.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i)
@@ -298,10 +294,10 @@ std::string UnescapeText(std::string_view value)
             out += '\\';
             ++i;
         }
-        else if (value[i] == '\\' && i + 3 < value.size() && value[i + 1] == 'x' && hex(value[i + 2]) >= 0 &&
-                 hex(value[i + 3]) >= 0 && hex(value[i + 2]) < 8)
+        else if (value[i] == '\\' && i + 3 < value.size() && value[i + 1] == 'x' &&
+                 HexDigit(value[i + 2]) >= 0 && HexDigit(value[i + 3]) >= 0 && HexDigit(value[i + 2]) < 8)
         {
-            out += static_cast<char>(hex(value[i + 2]) * 16 + hex(value[i + 3]));
+            out += static_cast<char>(HexDigit(value[i + 2]) * 16 + HexDigit(value[i + 3]));
             i += 3;
         }
         else

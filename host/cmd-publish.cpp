@@ -9,9 +9,12 @@
 #include "platform/file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -34,20 +37,90 @@ struct PlacedCalendar
     int dataSource = 0;
 };
 
+// The UTF-8 of a text an object returned, "$ID$" replaced by the element's identifier.
 std::string Placed(const CString& text, const CString& element)
 {
-    CString replaced(text);
-    replaced.Replace(u"$ID$", element.view());
-    return replaced.ToUtf8();
+    std::string placed;
+    AppendUtf8(placed, text.view(), u"$ID$", element.ToUtf8());
+    return placed;
 }
 
-// Each text the objects return is written with CR LF line ends, as the objects write theirs.
-void AppendLines(std::string& page, std::string_view text)
+// The page, written into a file as it is built and read back whole at the end: the objects'
+// largest texts (a script of a million events) go in a piece at a time, so the page is never
+// held in memory beside them.
+class PageFile
 {
-    page.append(text);
-    if (!text.empty() && !text.ends_with('\n'))
-        page.append("\r\n");
-}
+public:
+    explicit PageFile(fs::path path) : m_path(std::move(path)), m_file(std::fopen(m_path.c_str(), "wb"))
+    {
+        if (!m_file)
+            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
+        m_buffer.reserve(kFlushSize + kPiece * 4);
+    }
+    ~PageFile()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+
+    PageFile& operator+=(std::string_view bytes)
+    {
+        m_buffer.append(bytes);
+        FlushWhenFull();
+        return *this;
+    }
+
+    /// A text an object returned, placed as Placed does, then CR LF unless it ends its last line,
+    /// as the objects end theirs.
+    void AppendLines(const CString& text, const CString& element)
+    {
+        const std::string id = element.ToUtf8();
+        // Pieces end after a line feed, which no "$ID$" and no surrogate pair spans.
+        for (std::u16string_view rest = text.view(); !rest.empty();)
+        {
+            const size_t feed = rest.size() > kPiece ? rest.find(u'\n', kPiece) : std::u16string_view::npos;
+            const size_t end = feed == std::u16string_view::npos ? rest.size() : feed + 1;
+            AppendUtf8(m_buffer, rest.substr(0, end), u"$ID$", id);
+            rest.remove_prefix(end);
+            FlushWhenFull();
+        }
+        if (!text.IsEmpty() && text[text.GetLength() - 1] != u'\n')
+            *this += "\r\n";
+    }
+
+    /// The whole page.
+    [[nodiscard]] std::string Finish()
+    {
+        Flush();
+        const int closed = std::fclose(std::exchange(m_file, nullptr));
+        std::string page;
+        if (const FileResult read = ReadWholeFile(m_path.string(), page); closed != 0 || !read)
+            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
+        return page;
+    }
+
+private:
+    static constexpr size_t kPiece = 1 << 20;     // UTF-16 units converted at a time
+    static constexpr size_t kFlushSize = 1 << 22; // bytes written at a time
+
+    void FlushWhenFull()
+    {
+        if (m_buffer.size() >= kFlushSize)
+            Flush();
+    }
+    void Flush()
+    {
+        if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
+        m_buffer.clear();
+    }
+
+    fs::path m_path;
+    std::FILE* m_file;
+    std::string m_buffer;
+};
 
 std::string JQueryPath(const ParsedArgs& args)
 {
@@ -123,8 +196,7 @@ std::vector<std::string> SourceProblems(const CalendarRecord& record, const std:
         needs("m_strFileName");
         if (!fileName.empty())
         {
-            std::string ignored;
-            if (const FileResult read = ReadWholeFile(fileName, ignored); !read)
+            if (const FileResult read = ProbeRead(fileName); !read)
                 problems.push_back(std::string(number == 0 ? "the CSV file " : "the Access database ") +
                                    fileName + " cannot be read: " + read.Reason());
         }
@@ -235,10 +307,10 @@ int RunPublish(const std::vector<std::string>& words)
     }
 
     SiteFiles files;
-    std::string page;
-    page.reserve(1 << 16);
+    const StagingFolder staging;
+    PageFile page(staging.path() / ".page");
     for (const PlacedCalendar& c : calendars)
-        AppendLines(page, Placed(c.object->GetStartofPageHTML(), c.element));
+        page.AppendLines(c.object->GetStartofPageHTML(), c.element);
     page += "<!DOCTYPE html>\r\n<html lang=\"" + PageLanguage(records[0]) +
             "\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n" +
@@ -300,9 +372,8 @@ int RunPublish(const std::vector<std::string>& words)
                 : std::to_string(std::max<std::int64_t>(std::int64_t{rect.right} - rect.left, 0)) + "px";
         page += "#" + c.element.ToUtf8() + "_container\r\n{\r\n   width: " + width +
                 ";\r\n   max-width: 100%;\r\n   margin: 0 0 20px 0;\r\n}\r\n";
-        AppendLines(page, Placed(c.object->GetCSS(), c.element));
-        AppendLines(page,
-                    Placed(c.object->GetBreakPointCSS(0, 0, options.CurrentBreakpoint(), 0), c.element));
+        page.AppendLines(c.object->GetCSS(), c.element);
+        page.AppendLines(c.object->GetBreakPointCSS(0, 0, options.CurrentBreakpoint(), 0), c.element);
         // A page published for one breakpoint is that breakpoint's alone; otherwise the page
         // follows the designer's breakpoints by its width.
         if (!options.breakpoint)
@@ -310,11 +381,11 @@ int RunPublish(const std::vector<std::string>& words)
     }
     page += "</style>\r\n</head>\r\n<body>\r\n";
     for (const PlacedCalendar& c : calendars)
-        AppendLines(page, Placed(c.object->GetBeginOfBodyHTML(), c.element));
+        page.AppendLines(c.object->GetBeginOfBodyHTML(), c.element);
     for (const PlacedCalendar& c : calendars)
     {
         page += "<div id=\"" + c.element.ToUtf8() + "_container\">\r\n";
-        AppendLines(page, Placed(c.object->GetHtml(u""), c.element));
+        page.AppendLines(c.object->GetHtml(u""), c.element);
         page += "</div>\r\n";
     }
     page += "<script type=\"text/javascript\">\r\n$(document).ready(function()\r\n{\r\n";
@@ -323,18 +394,17 @@ int RunPublish(const std::vector<std::string>& words)
         const PlacedCalendar& c = calendars[i];
         // Local sources are read now, by the module and the database driver.
         StderrCapture capture;
-        const std::string script = Placed(c.object->GetDocumentReadyScript(), c.element);
+        const CString script = c.object->GetDocumentReadyScript();
         for (const std::string& line : capture.Finish())
             warnings.push_back("calendar " + std::to_string(i + 1) + ": " + line);
-        AppendLines(page, script);
+        page.AppendLines(script, c.element);
     }
     page += "});\r\n</script>\r\n";
     for (const PlacedCalendar& c : calendars)
-        AppendLines(page, Placed(c.object->GetEndOfBodyHTML(), c.element));
+        page.AppendLines(c.object->GetEndOfBodyHTML(), c.element);
     page += "</body>\r\n</html>\r\n";
 
     // The widget's own files, as the module copies them, and the local files the calendars read.
-    const StagingFolder staging;
     const CString stagingFolder = CString::FromUtf8(staging.path().string() + "/");
     for (size_t i = 0; i < calendars.size(); ++i)
     {
@@ -369,7 +439,7 @@ int RunPublish(const std::vector<std::string>& words)
                         " (--strict); nothing was published");
 
     const std::string pageName = needsPhp ? "index.php" : "index.html";
-    files.Add({std::string(), pageName, std::move(page)}); // last: the page appears once its files are there
+    files.Add({std::string(), pageName, page.Finish()}); // last: the page appears once its files are there
     std::vector<fs::path> made;
     MakeFolder(outdir, made);
     // Publishes into one folder take turns, so each leaves a whole site.

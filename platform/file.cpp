@@ -135,12 +135,33 @@ FileResult ReadWholeFile(const std::string& path, std::string& bytes)
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return {errno};
-    bytes.clear();
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, got);
+    // Sized once from the file's length, read straight into place; more if it grew meanwhile.
+    struct stat st
+    {
+    };
+    const size_t expected =
+        ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+    bytes.resize(expected);
+    size_t size = std::fread(bytes.data(), 1, expected, f);
+    bytes.resize(size);
+    if (size == expected)
+    {
+        char chunk[65536];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            bytes.append(chunk, got);
+    }
     const int error = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
+    std::fclose(f);
+    return {error};
+}
+
+FileResult ProbeRead(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return {errno};
+    const int error = std::fgetc(f) == EOF && std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(f);
     return {error};
 }

@@ -107,6 +107,8 @@ struct FileResult
 
 /// Reads a whole file; fails when it cannot be opened or read (a folder gives EISDIR).
 [[nodiscard]] FileResult ReadWholeFile(const std::string& path, std::string& bytes);
+/// Whether ReadWholeFile would read the file, found by reading its first byte alone.
+[[nodiscard]] FileResult ProbeRead(const std::string& path);
 
 /// The file a path names once symbolic links are followed; the file need not exist. The path
 /// itself when it is no link; a loop of links is left as it is (opening it then fails).

@@ -53,6 +53,35 @@ TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary)
     EXPECT_EQ(dir.Entries(), 1u);
 }
 
+const std::string kEmpty;
+
+TEST(ReadWholeFile, ReadsWhatIsThereAndProbingAgreesWithIt)
+{
+    TempFolder dir;
+    const std::string big(300000, 'b');
+    const struct
+    {
+        const char* name;
+        const std::string* content; // null: no file of that name
+        int error;
+    } cases[] = {
+        {"empty", &kEmpty, 0}, {"big", &big, 0}, {"missing", nullptr, ENOENT}, {"", nullptr, EISDIR}};
+    for (const auto& c : cases)
+    {
+        if (c.content)
+            ASSERT_TRUE(WriteFileAtomically(dir / c.name, c.content->data(), c.content->size()));
+        std::string bytes = "stale";
+        EXPECT_EQ(ReadWholeFile(dir / c.name, bytes).error, c.error) << c.name;
+        if (c.content)
+            EXPECT_EQ(bytes, *c.content) << c.name;
+        EXPECT_EQ(ProbeRead(dir / c.name).error, c.error) << c.name;
+    }
+    // A file that says it is empty yet has bytes is read to its end.
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile("/proc/self/status", bytes));
+    EXPECT_NE(bytes.find("Name:"), std::string::npos);
+}
+
 TEST(CFile, ArchiveOverADiskFile)
 {
     TempFolder dir;

@@ -1,7 +1,8 @@
 // Publishing a page whose calendar reads a local CSV file, timed end to end with kalo-host,
 // beside iconv converting the same file to UTF-16 in the same run. Each run is its own
-// process, so its peak memory is its own. Prints the figures, the ratio to iconv at the
-// largest size, and how time and memory grow with the number of lines.
+// process, so its peak memory is its own. Prints the figures, then as ratios: publishing to
+// iconv and its peak memory to the page's size at the largest size, and how time and memory
+// grow with the number of lines.
 //
 //   bench-csv-publish [LINES...]     (default 100000 1000000)
 //
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +108,7 @@ int main(int argc, char** argv)
     std::vector<Run> publishRuns;
     Run lastIconv;
     double lastMb = 0;
+    std::uintmax_t lastPageBytes = 0;
     try
     {
         for (const long lines : sizes)
@@ -128,6 +131,7 @@ int main(int argc, char** argv)
                         static_cast<double>(iconv.peakKiB) / 1024);
             publishRuns.push_back(publish);
             lastIconv = iconv;
+            lastPageBytes = fs::file_size(dir / "site" / "index.html");
             fs::remove(csv);
             fs::remove(dir / "utf16");
             fs::remove_all(dir / "site");
@@ -141,19 +145,23 @@ int main(int argc, char** argv)
     }
     fs::remove_all(dir);
 
+    // The figures as ratios, in the form every benchmark of the tree ends with.
     const Run& largest = publishRuns.back();
-    std::printf("\n%ld lines (%.0f MB): publishing takes %.1f times as long as iconv to UTF-16\n",
-                sizes.back(), lastMb, largest.seconds / lastIconv.seconds);
+    const std::string at = std::to_string(sizes.back()) + " lines";
+    std::printf("ratio publish of %s / iconv of the same file: %.2f\n", at.c_str(),
+                largest.seconds / lastIconv.seconds);
+    std::printf("ratio publish peak memory at %s / the page it writes (%.0f MB): %.2f\n", at.c_str(),
+                static_cast<double>(lastPageBytes) / 1e6,
+                static_cast<double>(largest.peakKiB) * 1024 / static_cast<double>(lastPageBytes));
     if (sizes.size() > 1)
     {
         const Run& smallest = publishRuns.front();
-        const double lineRatio = static_cast<double>(sizes.back()) / static_cast<double>(sizes.front());
-        const double timeRatio = largest.seconds / smallest.seconds;
-        const double memoryRatio =
-            static_cast<double>(largest.peakKiB) / static_cast<double>(smallest.peakKiB);
-        std::printf("%ld -> %ld lines (x%.0f): time x%.2f, peak memory x%.2f; time per line changes by x%.2f "
-                    "(linear growth keeps it near 1)\n",
-                    sizes.front(), sizes.back(), lineRatio, timeRatio, memoryRatio, timeRatio / lineRatio);
+        const std::string growth = std::to_string(sizes.front()) + " -> " + at +
+                                   " (linear: " + std::to_string(sizes.back() / sizes.front()) + ")";
+        std::printf("ratio publish time growth %s: %.2f\n", growth.c_str(),
+                    largest.seconds / smallest.seconds);
+        std::printf("ratio publish peak memory growth %s: %.2f\n", growth.c_str(),
+                    static_cast<double>(largest.peakKiB) / static_cast<double>(smallest.peakKiB));
     }
     return 0;
 }

@@ -55,7 +55,7 @@ public:
     {
         if (!m_file)
             throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
-        m_buffer.reserve(kFlushSize + kPiece * 4);
+        m_buffer.reserve(kFlushSize * 2);
     }
     ~PageFile()
     {
@@ -73,19 +73,10 @@ public:
     }
 
     /// A text an object returned, placed as Placed does, then CR LF unless it ends its last line,
-    /// as the objects end theirs.
+    /// as the objects end theirs. A long one goes in a piece at a time.
     void AppendLines(const CString& text, const CString& element)
     {
-        const std::string id = element.ToUtf8();
-        // Pieces end after a line feed, which no "$ID$" and no surrogate pair spans.
-        for (std::u16string_view rest = text.view(); !rest.empty();)
-        {
-            const size_t feed = rest.size() > kPiece ? rest.find(u'\n', kPiece) : std::u16string_view::npos;
-            const size_t end = feed == std::u16string_view::npos ? rest.size() : feed + 1;
-            AppendUtf8(m_buffer, rest.substr(0, end), u"$ID$", id);
-            rest.remove_prefix(end);
-            FlushWhenFull();
-        }
+        AppendUtf8InPieces(m_buffer, text.view(), element.ToUtf8(), [this] { FlushWhenFull(); });
         if (!text.IsEmpty() && text[text.GetLength() - 1] != u'\n')
             *this += "\r\n";
     }
@@ -102,7 +93,6 @@ public:
     }
 
 private:
-    static constexpr size_t kPiece = 1 << 20;     // UTF-16 units converted at a time
     static constexpr size_t kFlushSize = 1 << 22; // bytes written at a time
 
     void FlushWhenFull()

@@ -79,7 +79,27 @@ CString ReadTextFile(const std::string& path, std::string_view what)
 
 void PrintUtf8(const CString& text)
 {
-    Print(text.ToUtf8());
+    std::string out;
+    AppendUtf8InPieces(out, text.view(), {},
+                       [&out]
+                       {
+                           Print(out);
+                           out.clear();
+                       });
+}
+
+void AppendUtf8InPieces(std::string& out, std::u16string_view text, std::string_view id,
+                        const std::function<void()>& piece)
+{
+    constexpr size_t kPiece = 1 << 20;
+    while (!text.empty())
+    {
+        const size_t feed = text.size() > kPiece ? text.find(u'\n', kPiece) : std::u16string_view::npos;
+        const size_t end = feed == std::u16string_view::npos ? text.size() : feed + 1;
+        AppendUtf8(out, text.substr(0, end), id.empty() ? u"" : u"$ID$", id);
+        text.remove_prefix(end);
+        piece();
+    }
 }
 
 void Print(std::string_view text)

@@ -5,6 +5,7 @@
 #include "platform/cstring.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -32,4 +33,9 @@ void PrintWarning(std::string_view command, std::string_view text);
 
 /// Writes to standard output as UTF-8, line breaks as they are.
 void PrintUtf8(const CString& text);
+/// Appends `text` to `out` as UTF-8, "$ID$" replaced by `id` unless that is empty, a piece of
+/// about a million characters at a time with `piece` called after each: a long text is never
+/// converted whole. Pieces end after a line feed, which no "$ID$" and no surrogate pair spans.
+void AppendUtf8InPieces(std::string& out, std::u16string_view text, std::string_view id,
+                        const std::function<void()>& piece);
 void Print(std::string_view text);

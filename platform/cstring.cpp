@@ -130,19 +130,21 @@ size_t ConvertToUtf8(std::u16string_view text, std::u16string_view from, std::st
     const char16_t mark = from.empty() ? u'\xFFFF' : from.front();
     size_t i = 0;
     size_t size = 0;
+    // Measuring has no buffer: an offset from its null pointer would be undefined.
+    const auto at = [&] { return kMeasure ? nullptr : out + size; };
     while (i + kBlock <= text.size())
     {
-        if (ConvertAsciiBlock<kMeasure>(text.data() + i, mark, out + size))
+        if (ConvertAsciiBlock<kMeasure>(text.data() + i, mark, at()))
         {
             i += kBlock;
             size += kBlock;
             continue;
         }
         for (const size_t end = i + kBlock; i < end;)
-            size += ConvertCharacter<kMeasure>(text, i, from, to, out + size);
+            size += ConvertCharacter<kMeasure>(text, i, from, to, at());
     }
     while (i < text.size())
-        size += ConvertCharacter<kMeasure>(text, i, from, to, out + size);
+        size += ConvertCharacter<kMeasure>(text, i, from, to, at());
     return size;
 }
 } // namespace

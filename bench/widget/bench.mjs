@@ -1,5 +1,5 @@
-// Browser benchmark of the kalo-calendar widget beside FullCalendar (month grid view), in one
-// Chromium session: time to render the first month and to switch month with 1,000, 10,000 and
+// Browser benchmark of the kalo-calendar widget beside FullCalendar (month grid view), each
+// in a Chromium of its own: time to render the first month and to switch month with 1,000, 10,000 and
 // 50,000 events, and the minified, gzip-compressed sizes of the files a page loads.
 //
 //   node bench/widget/bench.mjs [BUILD_DIR]      (after the build; BUILD_DIR defaults to build)
@@ -66,8 +66,9 @@ function makeEvents(count) {
   return events;
 }
 
-async function measure(page, events) {
-  return page.evaluate(({ events, renderRuns, switches }) => {
+// One calendar's medians in a page of its own: `which` is 'ours' or 'fullCalendar'.
+async function measure(page, which, events) {
+  return page.evaluate(({ which, events, renderRuns, switches }) => {
     const median = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
     const host = document.getElementById('host');
     const fresh = () => {
@@ -77,80 +78,109 @@ async function measure(page, events) {
       host.appendChild(el);
       return el;
     };
-    // FullCalendar's own event form: ISO start and an exclusive end for ranges.
-    const fcEvents = events.map((e) => {
-      const [start, end] = Array.isArray(e.date) ? e.date : [e.date];
-      const iso = (t) => t.replace(' ', 'T');
-      const out = { id: String(e.id), title: e.name, start: iso(start), color: e.color };
-      if (end) {
-        out.end = iso(end);
-      }
-      return out;
-    });
     const time = (fn) => {
       const t0 = performance.now();
       fn();
       void document.body.offsetHeight;
       return performance.now() - t0;
     };
-    const result = { ours: { render: [], switch: [] }, fullCalendar: { render: [], switch: [] } };
-    for (let run = 0; run < renderRuns; run++) {
-      let el = fresh();
-      result.ours.render.push(time(() => $(el).kaloCalendar({ calendarEvents: events })));
-      const month = () => Number(el.querySelector('li.active-month > .month-button').dataset.month);
-      for (let i = 0; i < switches; i++) {
-        const next = el.querySelector(`.month-button[data-month="${(month() + (i < switches / 2 ? 1 : 11)) % 12}"]`);
-        result.ours.switch.push(time(() => next.click()));
-      }
-      $(el).kaloCalendar('destroy');
-
-      el = fresh();
-      let calendar;
-      result.fullCalendar.render.push(time(() => {
-        calendar = new FC.Calendar(el, { plugins: [FC.dayGrid], initialView: 'dayGridMonth', events: fcEvents, dayMaxEvents: true });
-        calendar.render();
-      }));
-      if (!el.querySelector('.fc-daygrid-day')) {
-        throw new Error('FullCalendar did not render synchronously');
-      }
-      for (let i = 0; i < switches; i++) {
-        const title = el.querySelector('.fc-toolbar-title').textContent;
-        result.fullCalendar.switch.push(time(() => (i < switches / 2 ? calendar.next() : calendar.prev())));
-        if (el.querySelector('.fc-toolbar-title').textContent === title) {
-          throw new Error('FullCalendar did not switch month synchronously');
+    const result = { render: [], switch: [] };
+    if (which === 'ours') {
+      for (let run = 0; run < renderRuns; run++) {
+        const el = fresh();
+        result.render.push(time(() => $(el).kaloCalendar({ calendarEvents: events })));
+        const month = () => Number(el.querySelector('li.active-month > .month-button').dataset.month);
+        for (let i = 0; i < switches; i++) {
+          const next = el.querySelector(`.month-button[data-month="${(month() + (i < switches / 2 ? 1 : 11)) % 12}"]`);
+          result.switch.push(time(() => next.click()));
         }
+        $(el).kaloCalendar('destroy');
       }
-      calendar.destroy();
+    } else {
+      // FullCalendar's own event form: ISO start and an exclusive end for ranges.
+      const fcEvents = events.map((e) => {
+        const [start, end] = Array.isArray(e.date) ? e.date : [e.date];
+        const iso = (t) => t.replace(' ', 'T');
+        const out = { id: String(e.id), title: e.name, start: iso(start), color: e.color };
+        if (end) {
+          out.end = iso(end);
+        }
+        return out;
+      });
+      for (let run = 0; run < renderRuns; run++) {
+        const el = fresh();
+        let calendar;
+        result.render.push(time(() => {
+          calendar = new FC.Calendar(el, { plugins: [FC.dayGrid], initialView: 'dayGridMonth', events: fcEvents, dayMaxEvents: true });
+          calendar.render();
+        }));
+        if (!el.querySelector('.fc-daygrid-day')) {
+          throw new Error('FullCalendar did not render synchronously');
+        }
+        for (let i = 0; i < switches; i++) {
+          const title = el.querySelector('.fc-toolbar-title').textContent;
+          result.switch.push(time(() => (i < switches / 2 ? calendar.next() : calendar.prev())));
+          if (el.querySelector('.fc-toolbar-title').textContent === title) {
+            throw new Error('FullCalendar did not switch month synchronously');
+          }
+        }
+        calendar.destroy();
+      }
     }
-    return {
-      ours: { render: median(result.ours.render), switch: median(result.ours.switch) },
-      fullCalendar: { render: median(result.fullCalendar.render), switch: median(result.fullCalendar.switch) }
-    };
-  }, { events, renderRuns: RENDER_RUNS, switches: SWITCHES });
+    return { render: median(result.render), switch: median(result.switch) };
+  }, { which, events, renderRuns: RENDER_RUNS, switches: SWITCHES });
 }
 
 const monthOnly = fullCalendarMonthOnly();
-const browser = await chromium.launch({
+const launch = () => chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []
 });
-const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
-await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
-await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
-await page.addStyleTag({ path: ours.css });
-await page.addScriptTag({ path: ours.js });
-await page.addScriptTag({ path: monthOnly });
+
+// Each calendar at each size runs in a browser of its own, so a peer that runs out of memory,
+// crashes its page or takes too long is reported in its row and ends nothing else.
+const TIMEOUT_MS = Number(process.env.KALO_BENCH_TIMEOUT_MS) || 300000;
+let header = '';
+async function measureAlone(which, events) {
+  const browser = await launch();
+  let timer;
+  try {
+    const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+    await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
+    await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
+    await page.addStyleTag({ path: ours.css });
+    await page.addScriptTag({ path: ours.js });
+    await page.addScriptTag({ path: monthOnly });
+    if (!header) {
+      header = `Chromium ${browser.version()}, jQuery ${await page.evaluate(() => $.fn.jquery)}, FullCalendar ${JSON.parse(fs.readFileSync(path.join(modules, 'fullcalendar/package.json'))).version} (day grid month, dayMaxEvents)`;
+      console.log(header);
+      console.log('events    first month: ours   FullCal    ratio   switch month: ours   FullCal    ratio');
+    }
+    const timeout = new Promise((resolve) => {
+      timer = setTimeout(() => resolve({ failed: `timed out after ${TIMEOUT_MS / 1000} s` }), TIMEOUT_MS);
+    });
+    return await Promise.race([measure(page, which, events), timeout]);
+  } catch (error) {
+    return { failed: `failed: ${String(error.message || error).split('\n')[0]}` };
+  } finally {
+    clearTimeout(timer);
+    await browser.close().catch(() => {});
+  }
+}
 
 const f = (ms) => ms.toFixed(2).padStart(8);
-console.log(`Chromium ${browser.version()}, jQuery ${await page.evaluate(() => $.fn.jquery)}, FullCalendar ${JSON.parse(fs.readFileSync(path.join(modules, 'fullcalendar/package.json'))).version} (day grid month, dayMaxEvents)`);
-console.log('events    first month: ours   FullCal    ratio   switch month: ours   FullCal    ratio');
+const cell = (r, key) => (r.failed ? '       -   ' : `${f(r[key])} ms`);
+const ratio = (a, b, key) => (a.failed || b.failed ? '      -' : (a[key] / b[key]).toFixed(3).padStart(7));
 for (const count of sizes) {
-  const r = await measure(page, makeEvents(count));
-  console.log(`${String(count).padStart(6)}   ${f(r.ours.render)} ms ${f(r.fullCalendar.render)} ms ${(r.ours.render / r.fullCalendar.render).toFixed(3).padStart(7)}` +
-    `   ${f(r.ours.switch)} ms ${f(r.fullCalendar.switch)} ms ${(r.ours.switch / r.fullCalendar.switch).toFixed(3).padStart(7)}` +
-    (count === 10000 ? `   (one 60 Hz frame: 16.67 ms; ${r.ours.switch <= 1000 / 60 ? 'within' : 'over'})` : ''));
+  const events = makeEvents(count);
+  const mine = await measureAlone('ours', events);
+  const peer = await measureAlone('fullCalendar', events);
+  const notes = [mine.failed && `ours ${mine.failed}`, peer.failed && `FullCalendar ${peer.failed}`].filter(Boolean);
+  console.log(`${String(count).padStart(6)}   ${cell(mine, 'render')} ${cell(peer, 'render')} ${ratio(mine, peer, 'render')}` +
+    `   ${cell(mine, 'switch')} ${cell(peer, 'switch')} ${ratio(mine, peer, 'switch')}` +
+    (count === 10000 && !mine.failed ? `   (one 60 Hz frame: 16.67 ms; ${mine.switch <= 1000 / 60 ? 'within' : 'over'})` : '') +
+    (notes.length ? `   (${notes.join('; ')})` : ''));
 }
-await browser.close();
 
 const oursSize = gzipSize(ours.js, ours.css);
 const fullSize = gzipSize(fullCalendarBundle);

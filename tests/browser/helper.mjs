@@ -112,9 +112,13 @@ export function setUp(then = () => {}) {
 
 // A page of its own context, with the page's errors collected. Requests that leave loopback are
 // answered with a small page, so that a followed event link is seen without reaching the network.
-export async function openPage(browser, url, { width = 1200, height = 900 } = {}) {
-  const context = await browser.newContext({ viewport: { width, height } });
+// `touch` makes a phone's touch screen; `init` runs in the page before its own scripts.
+export async function openPage(browser, url, { width = 1200, height = 900, touch = false, init } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, acceptDownloads: true });
   const page = await context.newPage();
+  if (init) {
+    await page.addInitScript(init);
+  }
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {

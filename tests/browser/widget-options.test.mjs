@@ -1,6 +1,7 @@
 // The calendar's settings as kalo-host sets them, seen on the published page: week start, today's
-// mark, the toggles and what is open on load, the languages, several calendars on one page, and
-// the layout from a phone to a wide screen.
+// mark, the toggles and what is open on load, the languages (also those the browser's Intl writes,
+// right to left among them), several calendars on one page, and the layout from a 100-pixel side
+// column and a phone to a wide screen.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { browser, day, monthNames, openPage, pageToday, publish, readCalendar, server, setUp } from './helper.mjs';
@@ -192,5 +193,208 @@ describe('layout', () => {
     await page.waitForFunction(() => !document.getElementById('KaloCalendar1').classList.contains('calendar-narrow'));
     assert.deepEqual(await panels(page, 'KaloCalendar1'),
       { sidebar: true, events: true, sidebarToggler: 'true', eventListToggler: 'true' });
+  });
+});
+
+describe('languages without a table', () => {
+  // Dates of the browser in each language's own forms and order, on the Gregorian calendar and in
+  // the grid's digits.
+  const cases = [
+    { language: 'ja', title: '2027年1月', heading: '1月1日', dir: null },
+    { language: 'zh', title: '2027年1月', heading: '1月1日', dir: null },
+    { language: 'ru', title: 'Январь 2027 г.', heading: '1 января', dir: null },
+    { language: 'pl', title: 'Styczeń 2027', heading: '1 stycznia', dir: null },
+    { language: 'ar', title: 'يناير 2027', heading: '1 يناير', dir: 'rtl' },
+    { language: 'he', title: 'ינואר 2027', heading: '1 בינואר', dir: 'rtl' },
+    { language: 'fa', title: 'ژانویهٔ 2027', heading: '1 ژانویه', dir: 'rtl' }
+  ];
+  for (const c of cases) {
+    test(`language ${c.language}`, async () => {
+      const page = await openPublished([[`m_strLanguage=${c.language}`]]);
+      await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2027-01-01'));
+      const shown = await readCalendar(page);
+      assert.deepEqual([shown.title, shown.heading, await page.getAttribute('#KaloCalendar1', 'dir')],
+        [c.title, c.heading, c.dir]);
+      assert.deepEqual(page.errors, []);
+    });
+  }
+
+  test('a right-to-left language mirrors the side bar, the grid and the list, and the arrow keys', async () => {
+    const page = await openPublished([['m_strLanguage=he']]);
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2027-01-13'));
+    const places = await page.evaluate(() => {
+      const left = (selector) => document.querySelector('#KaloCalendar1 ' + selector).getBoundingClientRect().left;
+      const headers = Array.from(document.querySelectorAll('#KaloCalendar1 .calendar-header-day'),
+        (cell) => cell.getBoundingClientRect().left);
+      return {
+        sidebarRightOfGrid: left('.calendar-sidebar') > left('.calendar-inner'),
+        listLeftOfGrid: left('.calendar-events') < left('.calendar-inner'),
+        firstWeekdayRightmost: headers[0] === Math.max(...headers)
+      };
+    });
+    assert.deepEqual(places, { sidebarRightOfGrid: true, listLeftOfGrid: true, firstWeekdayRightmost: true });
+    await day(page, 13).focus();
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')).then((l) => /14/.test(l)), true,
+      'the left arrow goes on to the next day');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('phones and side columns', () => {
+  const openPhone = (settings, width, height = 700) => openPage(browser, server.add(publish([settings])),
+    { width, height, touch: true });
+  const listInView = (page) => page.$eval('#KaloCalendar1 .calendar-events', (list) => {
+    const box = list.getBoundingClientRect();
+    return list.checkVisibility() && box.height > 0 && box.top < innerHeight && box.bottom > 0;
+  });
+
+  test('tapping a day with events on a phone opens its list and brings it into view; an empty day does not', async () => {
+    const page = await openPhone([], 320, 480);
+    const { month } = await pageToday(page);
+    assert.equal(await listInView(page), false);
+    await day(page, 2).tap();
+    assert.equal((await panels(page)).events, false, 'an empty day leaves the list folded');
+    await day(page, 12).tap();
+    assert.deepEqual([(await panels(page)).events, await listInView(page)], [true, true]);
+    assert.equal((await readCalendar(page)).heading, `${monthNames[month]} 12`);
+  });
+
+  test('the open month drawer keeps the focus, and Escape gives it back to its toggle', async () => {
+    const page = await openPhone([], 375);
+    await page.click('#sidebarToggler > button');
+    const inDrawer = () => page.evaluate(() => Boolean(document.activeElement.closest('#KaloCalendar1 .calendar-sidebar')));
+    const seen = [];
+    for (let i = 0; i < 20; i++) {
+      await page.keyboard.press('Tab');
+      seen.push(await inDrawer());
+    }
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.press('Shift+Tab');
+      seen.push(await inDrawer());
+    }
+    assert.deepEqual(seen, Array(23).fill(true));
+    await page.keyboard.press('Escape');
+    assert.equal((await panels(page)).sidebar, false);
+    assert.equal(await page.evaluate(() => document.activeElement === document.querySelector('#sidebarToggler > button')), true);
+  });
+
+  test('the open drawer is as tall as its months and leaves the title readable', async () => {
+    const page = await openPhone([], 375);
+    await page.click('#sidebarToggler > button');
+    const layout = await page.evaluate(() => {
+      const box = (selector) => document.querySelector('#KaloCalendar1 ' + selector).getBoundingClientRect();
+      const drawer = box('.calendar-sidebar');
+      const title = box('.calendar-title-text');
+      const toggle = box('#sidebarToggler');
+      return {
+        drawerShare: drawer.height / box('.calendar-inner').height,
+        drawerBelowTitle: drawer.top >= title.bottom - 0.5,
+        toggleClearOfTitle: toggle.right <= title.left || toggle.bottom <= title.top
+      };
+    });
+    assert.ok(layout.drawerShare < 0.8, `the drawer is ${layout.drawerShare} of the month's height`);
+    assert.deepEqual([layout.drawerBelowTitle, layout.toggleClearOfTitle], [true, true]);
+  });
+
+  // Weekday names that fit, one line of title clear of the toggles, and nothing overlapping.
+  const sideColumn = (page) => page.evaluate(() => {
+    const root = document.getElementById('KaloCalendar1');
+    const box = (node) => node.getBoundingClientRect();
+    const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+    const title = root.querySelector('.calendar-title-text');
+    const titleBox = box(title);
+    const numbers = Array.from(root.querySelectorAll('.day-number'), box);
+    const headers = Array.from(root.querySelectorAll('.calendar-header-day'));
+    return {
+      weekdays: headers.map((cell) => cell.textContent),
+      weekdaysFit: headers.every((cell) => cell.scrollWidth <= cell.clientWidth),
+      titleOneLine: title.getClientRects().length === 1 && titleBox.height < 2 * parseFloat(getComputedStyle(title).fontSize),
+      titleClear: Array.from(root.querySelectorAll('#sidebarToggler, #eventListToggler, .month-step'), box)
+        .every((b) => !overlap(b, titleBox)),
+      numbersApart: numbers.every((a, i) => numbers.every((b, j) => i === j || !overlap(a, b))),
+      inside: Array.from(root.querySelectorAll('.day-number, .calendar-header-day, .month-step'), box)
+        .every((b) => b.left >= box(root).left - 0.5 && b.right <= box(root).right + 0.5)
+    };
+  });
+
+  for (const width of [200, 160]) {
+    test(`a calendar ${width} pixels wide stays tidy, with short weekday names`, async () => {
+      const page = await openPhone([], 600);
+      await page.evaluate((w) => { document.getElementById('KaloCalendar1_container').style.width = w + 'px'; }, width);
+      await page.waitForFunction(() => document.getElementById('KaloCalendar1').classList.contains('calendar-tiny'));
+      const shown = await sideColumn(page);
+      assert.ok(shown.weekdays.every((name) => name.length <= 2), shown.weekdays.join(' '));
+      assert.deepEqual(shown, { ...shown, weekdaysFit: true, titleOneLine: true, titleClear: true, numbersApart: true, inside: true });
+    });
+  }
+
+  test('at 100 pixels nothing overlaps', async () => {
+    const page = await openPhone([], 600);
+    await page.evaluate(() => { document.getElementById('KaloCalendar1_container').style.width = '100px'; });
+    await page.waitForFunction(() => document.getElementById('KaloCalendar1').classList.contains('calendar-tiny'));
+    const shown = await sideColumn(page);
+    assert.deepEqual([shown.titleClear, shown.numbersApart, shown.inside], [true, true, true]);
+  });
+
+  test('touch targets at 320 pixels are at least 44 pixels, and nothing moves on load', async () => {
+    const page = await openPage(browser, server.add(publish([[]])), {
+      width: 320, height: 700, touch: true,
+      init: () => {
+        window.transitions = [];
+        document.addEventListener('transitionrun', (e) => window.transitions.push(e.target.className), true);
+      }
+    });
+    const targets = (scope) => page.evaluate((selector) => Array.from(document.querySelectorAll(selector))
+      .filter((node) => node.checkVisibility({ visibilityProperty: true }))
+      .map((node) => {
+        const box = node.getBoundingClientRect();
+        return { name: node.getAttribute('aria-label') || node.textContent, width: box.width, height: box.height };
+      }), scope);
+    await page.waitForTimeout(400);
+    assert.deepEqual(await page.evaluate(() => window.transitions), [], 'no transition runs on load');
+    await day(page, 12).tap();
+    await page.click('#sidebarToggler > button');
+    const buttons = await targets('#KaloCalendar1 button, #KaloCalendar1 .event-container');
+    const small = buttons.filter((b) => b.width < 44 || b.height < 44);
+    assert.deepEqual(small, []);
+    await page.click('#sidebarToggler > button');
+    // Day cells are as wide as their column allows, and 44 pixels tall.
+    const cells = await targets('#KaloCalendar1 td[data-day]');
+    assert.deepEqual(cells.filter((c) => c.height < 44), []);
+  });
+});
+
+describe('the grid\'s size', () => {
+  test('every month has six rows of one height, so switching months does not move the page', async () => {
+    const page = await openPublished([[]]);
+    const heights = [];
+    // February 2026 spans four weeks, December 2026 five and August 2026 six.
+    for (const date of ['2026-02-10', '2026-12-10', '2026-08-10']) {
+      await page.evaluate((d) => $('#KaloCalendar1').kaloCalendar('selectDate', d), date);
+      heights.push(await page.$eval('#KaloCalendar1', (root) => [root.querySelectorAll('tbody tr').length,
+        root.querySelector('.calendar-table').getBoundingClientRect().height, root.getBoundingClientRect().height]));
+    }
+    assert.deepEqual(heights.map((h) => h[0]), [6, 6, 6]);
+    assert.deepEqual(heights.map((h) => h[1]), Array(3).fill(heights[0][1]));
+    assert.deepEqual(heights.map((h) => h[2]), Array(3).fill(heights[0][2]));
+  });
+
+  test('on a wide screen day cells and markers grow with the room, and the list takes the grid\'s height', async () => {
+    const sizes = {};
+    for (const width of [1200, 1920]) {
+      const page = await openPublished([[]], { width, height: 1100 });
+      await day(page, 12).click();
+      sizes[width] = await page.$eval('#KaloCalendar1', (root) => ({
+        cell: root.querySelector('td[data-day] .day').getBoundingClientRect().width,
+        marker: root.querySelector('.day-marker').getBoundingClientRect().width,
+        list: root.querySelector('.event-list').getBoundingClientRect().height,
+        grid: root.querySelector('.calendar-table').getBoundingClientRect().height
+      }));
+    }
+    assert.ok(sizes[1920].cell > 1.3 * sizes[1200].cell, JSON.stringify(sizes));
+    assert.ok(sizes[1920].marker > sizes[1200].marker, JSON.stringify(sizes));
+    assert.ok(sizes[1920].cell < 200, 'to a sensible maximum');
+    assert.ok(sizes[1920].list >= 0.8 * sizes[1920].grid, JSON.stringify(sizes));
   });
 });

@@ -1,8 +1,11 @@
 // The default calendar of a new project, published by kalo-host: what it shows and how a visitor
-// moves through it with the pointer and the keyboard, and the plug-in's method API.
+// moves through it with the pointer and the keyboard, and the plug-in's method API; event links,
+// days of many events and the iCalendar download.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { describe, test } from 'node:test';
-import { browser, day, monthNames, openPage, pageToday, publish, readCalendar, server, setUp } from './helper.mjs';
+import { browser, day, monthNames, openPage, pageToday, publish, readCalendar, scratchFile, server, setUp }
+  from './helper.mjs';
 
 let url;
 
@@ -122,12 +125,13 @@ describe('the keyboard', () => {
     });
     const listedToday = (await readCalendar(page)).events;
     const order = [];
-    for (let i = 0; i < 17 + listedToday.length; i++) {
+    for (let i = 0; i < 19 + 2 * listedToday.length; i++) {
       await page.keyboard.press('Tab');
       order.push(await focused());
     }
-    assert.deepEqual(order, ['Previous year', 'Next year', ...monthNames, 'Months',
-      'day ' + today.day, ...listedToday.map((name) => 'event ' + name), 'Events'],
+    assert.deepEqual(order, ['Previous year', 'Next year', ...monthNames, 'Months', 'Previous month',
+      'Next month', 'day ' + today.day, ...listedToday.flatMap((name) => ['event ' + name, 'Add to calendar: ' + name]),
+      'Events'],
     'the grid is one stop, on the chosen day, followed by the chosen day\'s events');
 
     // Home and End go to the ends of the week.
@@ -226,6 +230,245 @@ describe('the method API', () => {
     assert.deepEqual(result.after, { events: ['selectEvent'], children: 0, classes: '', data: true });
     assert.equal(result.rebuilt, 'So');
     assert.equal(result.unknown, "kaloCalendar: no method 'noSuchMethod'");
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('event links', () => {
+  // Each link as stored, and what the page's handler is given for it: schemes other than http,
+  // https, mailto and tel could run script (also in another case, after blanks or with a tab
+  // inside the word, which the browser ignores), so they are emptied.
+  const links = [
+    ['javascript:alert(3)', ''],
+    ['JaVaScRiPt:alert(3)', ''],
+    ['   javascript:alert(3)', ''],
+    ['java\tscript:alert(3)', ''],
+    ['vbscript:msgbox(3)', ''],
+    ['data:text/html,hello', ''],
+    ['https://example.com/a?b=1', 'https://example.com/a?b=1'],
+    ['HTTP://example.com/b', 'HTTP://example.com/b'],
+    ['mailto:someone@example.com', 'mailto:someone@example.com'],
+    ['tel:+15551234', 'tel:+15551234'],
+    ['other.html', 'other.html'],
+    ['/folder/page.html#part', '/folder/page.html#part'],
+    ['', '']
+  ];
+  const lines = links.map(([link], i) => `Link ${i}|2030-01-05|${String(10 + i).padStart(2, '0')}:00|||#3788d8|${link}`);
+
+  async function openLinks() {
+    const events = scratchFile('links.txt', lines.join('\n') + '\n');
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
+    page.dialogs = 0;
+    page.on('dialog', (dialog) => {
+      page.dialogs++;
+      dialog.dismiss();
+    });
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-05'));
+    return page;
+  }
+
+  test('the page\'s handler is never given a link that could run script', async () => {
+    const page = await openLinks();
+    // The published handler set aside, the objects handed out are collected.
+    const handed = await page.evaluate(() => {
+      const $cal = $('#KaloCalendar1').off('selectEvent');
+      const urls = [];
+      $cal.on('selectEvent', (event, chosen) => urls.push(chosen.url));
+      $cal.find('.event-container').each((i, entry) => entry.click());
+      return urls;
+    });
+    assert.deepEqual(handed, links.map(([, expected]) => expected));
+  });
+
+  test('choosing an event with a script link, by pointer or Enter, runs nothing and stays', async () => {
+    const page = await openLinks();
+    const start = page.url();
+    await page.locator('.event-container', { hasText: 'Link 0' }).click();
+    await page.locator('.event-container', { hasText: 'Link 3' }).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(200);
+    assert.equal(page.dialogs, 0);
+    assert.equal(page.url(), start);
+    await Promise.all([page.waitForURL('https://example.com/a?b=1'),
+      page.locator('.event-container', { hasText: 'Link 6' }).click()]);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('moving by month and year', () => {
+  const dayOf = (text) => Date.UTC(...text.split('-').map((n, i) => Number(n) - (i === 1 ? 1 : 0))) / 864e5;
+  // From a day, a key, to the day it focuses: the same day of the month or year, else its last.
+  const cases = [
+    ['2027-01-31', 'PageDown', '2027-02-28'],
+    ['2027-03-31', 'PageUp', '2027-02-28'],
+    ['2028-01-31', 'PageDown', '2028-02-29'],
+    ['2027-05-31', 'PageDown', '2027-06-30'],
+    ['2027-12-15', 'PageDown', '2028-01-15'],
+    ['2027-01-15', 'PageUp', '2026-12-15'],
+    ['2028-02-29', 'Shift+PageDown', '2029-02-28'],
+    ['2028-02-29', 'Shift+PageUp', '2027-02-28'],
+    ['2027-06-10', 'Shift+PageUp', '2026-06-10'],
+    ['2027-06-10', 'Shift+PageDown', '2028-06-10']
+  ];
+
+  test('Page Up and Page Down keep the day of the month, clamped to the month\'s last; with Shift by year', async () => {
+    const page = await openPage(browser, url);
+    const landed = [];
+    for (const [from, key] of cases) {
+      await page.evaluate((d) => $('#KaloCalendar1').kaloCalendar('selectDate', d), from);
+      await page.locator(`td[data-day="${dayOf(from)}"]`).focus();
+      await page.keyboard.press(key);
+      landed.push(await page.evaluate(() => Number(document.activeElement.dataset.day)));
+    }
+    assert.deepEqual(landed, cases.map(([, , to]) => dayOf(to)));
+  });
+
+  test('the previous and next month buttons beside the title step one month, by pointer or keyboard', async () => {
+    const page = await openPage(browser, url);
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2026-12-31'));
+    const next = page.getByRole('button', { name: 'Next month' });
+    const previous = page.getByRole('button', { name: 'Previous month' });
+    await next.click();
+    let shown = await readCalendar(page);
+    assert.deepEqual([shown.title, shown.year, shown.active], ['January 2027', '2027', ['31']]);
+    await next.click();
+    shown = await readCalendar(page);
+    assert.deepEqual([shown.title, shown.active], ['February 2027', ['28']]);
+    await previous.focus();
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Space');
+    shown = await readCalendar(page);
+    assert.deepEqual([shown.title, shown.year, shown.active], ['December 2026', '2026', ['28']]);
+    assert.equal(await next.evaluate((button) => button.tagName + button.type), 'BUTTONbutton');
+  });
+});
+
+describe('many events', () => {
+  // Events on 2030-01-05, named in their list order.
+  function eventsOnOneDay(count) {
+    const lines = Array.from({ length: count }, (_, i) => {
+      const minutes = i % 1440;
+      return `Event ${i + 1}|2030-01-05|${String(Math.floor(minutes / 60)).padStart(2, '0')}:${String(minutes % 60).padStart(2, '0')}:${String(Math.floor(i / 1440)).padStart(2, '0')}|||#3788d8`;
+    });
+    return scratchFile(`one-day-${count}.txt`, lines.join('\n') + '\n');
+  }
+
+  const listed = (page) => page.locator('.event-list .event-container').count();
+
+  test('a day of 10,000 events lists them in pieces and says how many it holds', async () => {
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${eventsOnOneDay(10000)}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-04'));
+    await day(page, 5).click();
+    assert.equal(await page.textContent('.event-header .event-count'), '10,000 events');
+    const first = await listed(page);
+    assert.ok(first >= 10 && first <= 100, `${first} entries drawn at first`);
+    await page.$eval('.event-list', (list) => { list.scrollTop = list.scrollHeight; });
+    await page.waitForFunction((n) => document.querySelectorAll('.event-list .event-container').length > n, first);
+    assert.ok(await listed(page) <= 3 * first);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('scrolling and tabbing through a long list reach its last entry', async () => {
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${eventsOnOneDay(130)}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-05'));
+    assert.equal(await page.textContent('.event-header .event-count'), '130 events');
+    // Tab from the last drawn entry: the list scrolls to it and draws the next ones.
+    const before = await listed(page);
+    await page.locator('.event-list .event-add').last().focus();
+    await page.keyboard.press('Tab');
+    await page.waitForFunction((n) => document.querySelectorAll('.event-list .event-container').length > n, before);
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), `Event ${before + 1}00:${String(before).padStart(2, '0')}`);
+    for (let i = 0; i < 10 && await listed(page) < 130; i++) {
+      await page.$eval('.event-list', (list) => { list.scrollTop = list.scrollHeight; });
+      await page.waitForTimeout(50);
+    }
+    const titles = await page.$$eval('.event-list .event-title', (nodes) => nodes.map((n) => n.textContent));
+    assert.deepEqual(titles, Array.from({ length: 130 }, (_, i) => `Event ${i + 1}`));
+  });
+
+  test('a day cell shows three markers and the count of the others', async () => {
+    // Days 1 to 4 of January 2030 with 1, 3, 4 and 11 events.
+    const counts = { 1: 1, 2: 3, 3: 4, 4: 11 };
+    const lines = Object.entries(counts).flatMap(([d, n]) =>
+      Array.from({ length: n }, (_, i) => `E${d}.${i}|2030-01-0${d}||||#3788d8`));
+    const events = scratchFile('markers.txt', lines.join('\n') + '\n');
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-10'));
+    const shown = [];
+    for (const d of Object.keys(counts)) {
+      shown.push(await day(page, d).evaluate((cell) => {
+        const more = cell.querySelector('.day-more');
+        const style = more && getComputedStyle(more, '::after');
+        return [cell.querySelectorAll('.day-marker').length, more ? style.content : null,
+          more ? style.color === getComputedStyle(cell.querySelector('.day')).color : null,
+          more ? parseFloat(style.fontSize) >= 9 : null];
+      }));
+    }
+    assert.deepEqual(shown, [[1, null, null, null], [3, null, null, null], [3, '"+1"', true, true], [3, '"+8"', true, true]]);
+    assert.match(await day(page, 4).getAttribute('aria-label'), /, 11 events$/);
+  });
+});
+
+describe('add to calendar', () => {
+  const lines = [
+    'Meeting; Room 1, "North"|2030-05-12|10:30|2030-05-12|12:00|#ff0000|https://example.com/meeting',
+    'Holiday|2030-05-12||2030-05-14||#00aa00|holiday.html',
+    'Lunch|2030-05-12|12:15|||#0000ff|javascript:alert(1)',
+    'Fair|2030-05-12|09:00|2030-05-13||#0000ff',
+    'Ünïcödé Schönheitssalon-Eröffnung mit Überraschungsgästen und Gewinnspiel im Frühjahr/Sommer|2030-05-12||||'
+  ];
+
+  test('each entry downloads an iCalendar file that a calendar library reads back', async () => {
+    const { default: ICAL } = await import('ical.js');
+    const events = scratchFile('ics.txt', lines.join('\n') + '\n');
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-05-12'));
+    const base = new URL(page.url());
+    const files = {};
+    for (const name of ['Meeting', 'Holiday', 'Lunch', 'Fair', 'Ünïcödé']) {
+      const entry = page.locator('.event-item', { hasText: name });
+      const [download] = await Promise.all([page.waitForEvent('download'),
+        entry.getByRole('button', { name: /^Add to calendar: / }).click()]);
+      files[name] = { file: download.suggestedFilename(), text: fs.readFileSync(await download.path(), 'utf8') };
+    }
+    const read = (text) => {
+      const calendar = new ICAL.Component(ICAL.parse(text));
+      const event = calendar.getFirstSubcomponent('vevent');
+      const value = (name) => {
+        const property = event.getFirstProperty(name);
+        return property ? property.getFirstValue().toString() : null;
+      };
+      return {
+        events: calendar.getAllSubcomponents('vevent').length,
+        version: calendar.getFirstPropertyValue('version'),
+        uid: Boolean(value('uid')),
+        stamp: /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/.test(value('dtstamp')),
+        start: value('dtstart'),
+        end: value('dtend'),
+        summary: value('summary'),
+        url: value('url')
+      };
+    };
+    const common = { events: 1, version: '2.0', uid: true, stamp: true };
+    assert.deepEqual(read(files.Meeting.text), { ...common, start: '2030-05-12T10:30:00', end: '2030-05-12T12:00:00',
+      summary: 'Meeting; Room 1, "North"', url: 'https://example.com/meeting' });
+    assert.deepEqual(read(files.Holiday.text), { ...common, start: '2030-05-12', end: '2030-05-15',
+      summary: 'Holiday', url: new URL('holiday.html', base).href });
+    assert.deepEqual(read(files.Lunch.text), { ...common, start: '2030-05-12T12:15:00', end: null,
+      summary: 'Lunch', url: null });
+    assert.deepEqual(read(files.Fair.text), { ...common, start: '2030-05-12T09:00:00', end: '2030-05-14T00:00:00',
+      summary: 'Fair', url: null });
+    const long = files['Ünïcödé'];
+    assert.equal(read(long.text).summary, lines[4].split('|')[0]);
+    assert.deepEqual(Object.values(files).map((f) => f.file),
+      ['Meeting; Room 1, North.ics', 'Holiday.ics', 'Lunch.ics', 'Fair.ics', lines[4].split('|')[0].replace('/', ' ').slice(0, 80) + '.ics']);
+    // Lines end with CR LF and are folded to at most 75 octets.
+    for (const { text } of Object.values(files)) {
+      assert.ok(text.endsWith('\r\n') && !/[^\r]\n/.test(text));
+      assert.ok(text.split('\r\n').every((line) => Buffer.byteLength(line) <= 75));
+    }
+    assert.ok(long.text.includes('\r\n '), 'the long summary is folded');
+    assert.equal(await page.evaluate(() => window.location.href), base.href, 'downloading chose no event');
     assert.deepEqual(page.errors, []);
   });
 });

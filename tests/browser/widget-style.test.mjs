@@ -1,10 +1,12 @@
 // The published page beyond the widget's own behaviour: the generated stylesheet restyles the
-// calendar, malformed events leave the page working, both jQuery lines run it, and the default
-// page passes an accessibility check.
+// calendar, malformed events leave the page working, both jQuery lines run it, the default page
+// passes an accessibility check, markers stay visible, the page prints, and text reads on any fill.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
+import zlib from 'node:zlib';
 import { axeFile, browser, day, jquery3File, openPage, publish, readCalendar, scratchFile, server, setUp } from './helper.mjs';
 
 setUp();
@@ -210,6 +212,13 @@ describe('the published widget files', () => {
       assert.doesNotThrow(() => new TextDecoder('utf-8', { fatal: true }).decode(bytes), name);
     }
   });
+
+  test('are together at most 10,240 bytes gzip-compressed', () => {
+    const site = publish();
+    const size = ['kalo-calendar.min.js', 'kalo-calendar.min.css']
+      .reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length, 0);
+    assert.ok(size <= 10240, `${size} bytes`);
+  });
 });
 
 describe('jQuery', () => {
@@ -268,4 +277,98 @@ describe('accessibility', () => {
       assert.deepEqual(states, states.map(([state]) => [state, []]));
     });
   }
+});
+
+describe('markers', () => {
+  test('events without a colour take the accent, and a pale marker keeps a visible ring', async () => {
+    const events = scratchFile('accent.txt', ['Plain|2030-01-05||||', 'Pale|2030-01-06||||#FFEB3B',
+      'Not a colour|2030-01-07||||nonsense'].join('\n') + '\n');
+    const page = await openPage(browser, server.add(publish([['m_clrAccent=#2E7D32', `m_arrEvents=@${events}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-05'));
+    const look = (number) => day(page, number).locator('.day-marker').evaluate((marker) => {
+      const style = getComputedStyle(marker);
+      return [style.backgroundColor, style.boxShadow !== 'none' && /1px/.test(style.boxShadow)];
+    });
+    assert.deepEqual(await look(5), ['rgb(46, 125, 50)', true]);
+    assert.deepEqual(await look(6), ['rgb(255, 235, 59)', true]);
+    assert.deepEqual(await look(7), ['rgb(46, 125, 50)', true]);
+    assert.equal(await page.$eval('.event-bullet', (bullet) => getComputedStyle(bullet).backgroundColor), 'rgb(46, 125, 50)');
+  });
+});
+
+describe('printing', () => {
+  test('prints the month with each day\'s events and the chosen day\'s list, black on white, without controls', async () => {
+    const events = scratchFile('print.txt', ['Conference|2030-01-07||2030-01-08||#3788d8', 'Lunch|2030-01-08|12:00|||#ff0000',
+      'Dinner|2030-01-08|19:00|||#00aa00', 'Concert|2030-01-20|20:00|||#aa00aa'].join('\n') + '\n');
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-08'));
+    const pdf = path.join(path.dirname(events), 'calendar.pdf');
+    await page.pdf({ path: pdf, format: 'A4', printBackground: true });
+    const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const at = (word) => text.indexOf(word);
+    assert.ok(at('January 2030') >= 0, text);
+    for (const name of ['Conference', 'Lunch', 'Dinner', 'Concert']) {
+      assert.ok(at(name) >= 0, `${name} is printed`);
+    }
+    // The grid first, then the chosen day's list with its times.
+    assert.ok(at('Concert') < at('January 8') && at('January 8') < at('12:00'), text);
+    assert.match(text, /3 events/i);
+    // No side bar of months or years.
+    for (const hidden of ['February', 'March', 'December', '2029', '2031']) {
+      assert.equal(at(hidden), -1, `${hidden} is not printed`);
+    }
+    await page.emulateMedia({ media: 'print' });
+    assert.deepEqual(await page.$eval('#KaloCalendar1', (root) => {
+      const style = (selector, name) => getComputedStyle(root.querySelector(selector))[name];
+      return [style('th[colspan="7"]', 'color'), style('.event-title', 'color'), style('.calendar-inner', 'backgroundColor'),
+        style('.calendar-inner', 'boxShadow'), style('.calendar-sidebar', 'display'), style('#eventListToggler', 'display'),
+        style('.event-add', 'display')];
+    }), ['rgb(0, 0, 0)', 'rgb(0, 0, 0)', 'rgba(0, 0, 0, 0)', 'none', 'none', 'none', 'none']);
+  });
+});
+
+describe('contrast', () => {
+  const restyles = {
+    default: [],
+    dark: ['m_clrAccent=#1A1A2E', 'm_clrAccentHover=#2E2E4A', 'm_clrAccentText=#262640', 'm_clrBackground=#121212',
+      'm_clrEvents=#1E1E1E', 'm_clrText=#3A3A3A', 'm_clrDayHover=#333333'],
+    light: ['m_clrAccent=#FFE082', 'm_clrAccentHover=#FFF3C4', 'm_clrAccentText=#FFFFFF', 'm_clrBackground=#FFFFFF',
+      'm_clrEvents=#FFFDF5', 'm_clrText=#BDBDBD', 'm_nFontSize=10']
+  };
+  const cases = [...Object.entries(restyles).map(([name, settings]) => [name, settings, 1200]),
+    ['default', restyles.default, 320]];
+  for (const [name, settings, width] of cases) {
+    test(`axe-core finds no contrast violation, ${name} colours, ${width} pixels`, async () => {
+      const page = await openPage(browser, server.add(publish([[...settings, 'm_bTodayHighlight=1']])), { width });
+      if (width < 400) {
+        await page.click('#eventListToggler > button');
+      }
+      await page.addScriptTag({ path: axeFile });
+      await day(page, 12).click();
+      const violations = await page.evaluate(async () => (await axe.run('#KaloCalendar1', {
+        runOnly: { type: 'rule', values: ['color-contrast'] }
+      })).violations.flatMap((v) => v.nodes.map((n) => n.target.join(' '))));
+      assert.deepEqual(violations, []);
+      // The months under the pointer share the shown month's fill, which axe does not hover.
+      const month = await page.$eval('.calendar-months > li.active-month > .month-button', (button) => {
+        const rgb = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number);
+        const lum = (c) => c.map((v) => (v /= 255) <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4)
+          .reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+        const [a, b] = [lum(rgb(getComputedStyle(button).color)),
+          lum(rgb(getComputedStyle(button.parentNode).backgroundColor))].sort((x, y) => y - x);
+        return (a + 0.05) / (b + 0.05);
+      });
+      assert.ok(month >= 3, `month name on its fill: ${month.toFixed(2)}:1`);
+    });
+  }
+
+  test('colours that read well are kept as the designer chose them', async () => {
+    const page = await openPage(browser, server.add(publish([[]])));
+    // Of the defaults only white month names on the lighter hover colour (2.6:1) change.
+    assert.deepEqual(await page.$eval('#KaloCalendar1', (root) => [root.className.match(/contrast-\w+/g),
+      getComputedStyle(root.querySelector('.calendar-year > p')).color,
+      getComputedStyle(root.querySelector('.calendar-months > li:not(.active-month) > .month-button')).color,
+      getComputedStyle(root.querySelector('th[colspan="7"]')).color]),
+    [['contrast-hover'], 'rgb(255, 255, 255)', 'rgb(255, 255, 255)', 'rgb(135, 115, 193)']);
+  });
 });

@@ -155,6 +155,21 @@ TEST_F(EventDialog, TheStoredAddressDecidesTheLinkRow)
     }
 }
 
+TEST_F(EventDialog, ALinkTypeOutsideTheListSelectsNothingAndShowsTheAddressBox)
+{
+    CEventDialog dialog;
+    dialog.m_nLinkType = 7;
+    m_services.OnModal(
+        [&](QDialog&)
+        {
+            EXPECT_EQ(LinkRow(dialog), (CLinkRow{-1, u"URL:", true, u"", false, u""}));
+            Click(Control<QPushButton>(&dialog, IDOK));
+        });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nLinkType, -1);
+    EXPECT_TRUE(dialog.m_strLinkURL.IsEmpty());
+}
+
 TEST_F(EventDialog, WithoutASiteStructureAPageAddressIsAPlainAddress)
 {
     CEventDialog dialog;

@@ -306,6 +306,24 @@ TEST_F(EventDialog, OkAddsTheAddressToTheHistoryAndCancelDoesNot)
     }
 }
 
+TEST_F(EventDialog, EnterInTheAddressBoxIsOk)
+{
+    CEventDialog dialog;
+    const int result = Run(dialog, u"https://example.org/",
+                           [](CEventDialog& d)
+                           {
+                               QLineEdit* edit = d.m_comboURL.lineEdit();
+                               TypeText(edit, QStringLiteral("https://example.org/enter"));
+                               QTest::keyClick(edit, Qt::Key_Return);
+                               EXPECT_FALSE(d.isVisible());
+                           });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_strLinkURL, u"https://example.org/enter");
+    CHistoryComboBox history;
+    history.LoadHistory(u"URL_History");
+    EXPECT_EQ(HistoryEntries(history), QStringList{QStringLiteral("https://example.org/enter")});
+}
+
 TEST_F(EventDialog, ABarInAnyFieldIsRefusedByNameAndTheFieldFocused)
 {
     const struct

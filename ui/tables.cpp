@@ -13,22 +13,11 @@ CTables::CTables(CDatabase* database) : CRecordset(database) {}
 
 BOOL CTables::Open(UINT openType, const char16_t*, DWORD options)
 {
-    if (!AllocateStatement(openType, options))
-        return FALSE;
-    try
-    {
-        const RETCODE rc =
-            ExecuteCatalogTables(m_strQualifierParam, m_strOwnerParam, m_strNameParam, m_strTypeParam);
-        if (!OdbcSucceeded(rc))
-            ThrowDBException(rc);
-        FetchFirstRow();
-    }
-    catch (...)
-    {
-        Close();
-        throw;
-    }
-    return TRUE;
+    return OpenStatement(openType, options,
+                         [this] {
+                             return ExecuteCatalogTables(m_strQualifierParam, m_strOwnerParam, m_strNameParam,
+                                                         m_strTypeParam);
+                         });
 }
 
 void CTables::DoFieldExchange(CFieldExchange* fx)

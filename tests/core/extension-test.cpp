@@ -1,11 +1,14 @@
 #include "core/extension.h"
 #include "core/fields.h"
+#include "tests/support/host-test-support.h"
 #include "tests/support/map-entries.h"
+#include "tests/support/string-arrays.h"
 #include "tests/support/today.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <vector>
 
 TEST(ExtensionDefaults, EveryMemberOfANewObject)
@@ -316,4 +319,50 @@ TEST(Breakpoints, StoredValuesReadAsTheCLibraryReadsNumbers)
     e.m_mapBreakpoints.SetAt(u"0768", u"30");
     e.LoadBreakpointData(768, 0);
     EXPECT_EQ(e.m_nFontSize, 14);
+}
+
+TEST(PublishSubFolder, ExtensionOfTheFinalComponentSelectsTheFolder)
+{
+    const struct
+    {
+        const char16_t* fileName;
+        const char16_t* folder;
+    } cases[] = {
+        {u"x.js", u"scripts"},     {u"x.JS", u"scripts"},
+        {u"X.Css", u"styles"},     {u"kalo-calendar.min.js", u"scripts"},
+        {u"a/b/c.css", u"styles"}, {u"dir.js/file", u""},
+        {u"noextension", u""},     {u"", u""},
+        {u"x.png", u""},           {u"x.j", u""},
+        {u"x.jsx", u""},           {u"archive.tar.JS", u"scripts"},
+    };
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        HandOver(e, {u"JS|Scripts", u"css|STYLES|x", u"txt|texts"});
+        EXPECT_EQ(e.GetPublishSubFolder(c.fileName), c.folder) << CString(c.fileName).ToUtf8();
+    }
+}
+
+TEST(PublishSubFolder, EntriesAreStoredBackInLowerCase)
+{
+    CMarvaneExtension e;
+    HandOver(e, {u"JS|Scripts", u"CSS|Styles|Extra", u"PNG|Ümages"});
+    EXPECT_EQ(e.GetPublishSubFolder(u"x.css"), u"styles");
+    EXPECT_EQ(e.m_arrPublishFolders, Array({u"js|scripts", u"css|styles|extra", u"png|ümages"}));
+
+    // A name without an extension looks at no entry.
+    HandOver(e, {u"JS|Scripts"});
+    EXPECT_EQ(e.GetPublishSubFolder(u"README"), u"");
+    EXPECT_EQ(e.m_arrPublishFolders, Array({u"JS|Scripts"}));
+}
+
+TEST(PrepareImagesFolder, CreatesTheFolderAndReturnsTheSubFolder)
+{
+    const ScratchFolder dir;
+    CMarvaneExtension e;
+    HandOver(e, {u"js|Scripts/Lib"});
+    EXPECT_EQ(e.PrepareImagesFolder(CString::FromUtf8(dir / "site/"), u"x.js"), u"scripts/lib/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "site/scripts/lib"));
+    EXPECT_EQ(e.PrepareImagesFolder(CString::FromUtf8(dir / "other/"), u"x.css"), u"");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "other"));
 }

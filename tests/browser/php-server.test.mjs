@@ -6,24 +6,30 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { groupAlive, scratchFile, startPhpServer } from './helper.mjs';
 
-// Whether a process runs (a zombie has ended; it only waits to be reaped).
-function running(pid) {
-  try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3) !== 'Z';
-  } catch {
-    return false;
-  }
+// [pid, parent pid, state] of every process, from /proc.
+function processes() {
+  return fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).flatMap((pid) => {
+    try {
+      // pid (comm) state ppid ...; comm may hold spaces and parentheses.
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return [[Number(pid), Number(ppid), state]];
+    } catch {
+      return []; // ended while being read
+    }
+  });
 }
 
-test('close() ends the server and all its workers', async () => {
-  const root = path.dirname(scratchFile('php-server/index.php', '<?php echo getmypid();'));
+const running = (pid) => processes().some(([p, , state]) => p === pid && state !== 'Z');
+
+// The time limit only keeps a hung server from holding the test run.
+test('close() ends the server and all its workers', { timeout: 60000 }, async () => {
+  const root = path.dirname(scratchFile('php-server/index.php', '<?php echo "served";'));
   const php = await startPhpServer(root);
-  // Requests at once are spread over the workers; each answers with its process id.
-  const answered = new Set(await Promise.all(Array.from({ length: 16 }, async () =>
-    Number(await (await fetch(php.url)).text()))));
-  const workers = [...answered].filter((pid) => pid !== php.pid);
-  assert.ok(workers.length >= 1, `the requests were answered by workers, not by the server (${[...answered]})`);
+  const answer = await fetch(php.url, { signal: AbortSignal.timeout(30000) });
+  assert.equal(await answer.text(), 'served');
+  const workers = processes().filter(([, ppid]) => ppid === php.pid).map(([pid]) => pid);
+  assert.ok(workers.length >= 1, 'the server forked its workers');
   assert.ok(workers.every(running));
 
   await php.close();

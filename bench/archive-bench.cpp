@@ -5,6 +5,7 @@
 #include "core/extension.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "tests/support/record.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +28,6 @@ void FillEvents(CMarvaneExtension& e, int count)
         e.m_arrEvents.Add(u"Event " + n +
                           u"|2025-03-12|10:30:00|2025-03-13|12:30:00|#3788d8|https://example.org/e/" + n);
     }
-}
-
-std::vector<unsigned char> Record(CMarvaneExtension& e)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    e.Serialize(ar);
-    ar.Close();
-    return file.Bytes();
 }
 
 // Into a buffer kept from one iteration to the next, as the copy below writes into one: the

@@ -1,9 +1,8 @@
 #include "core/extension.h"
 
 #include "core/fields.h"
+#include "core/today.h"
 #include "platform/file.h"
-
-#include <ctime>
 
 namespace
 {
@@ -33,10 +32,8 @@ std::u16string_view PathExtension(std::u16string_view fileName)
 
 CString CurrentYearMonth()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return YearMonthText(local.tm_year + 1900, local.tm_mon + 1);
+    const CDay today = Today();
+    return YearMonthText(today.year, today.month);
 }
 } // namespace
 

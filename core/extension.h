@@ -15,7 +15,9 @@ class KALO_EXPORT CMarvaneExtension
 public:
     CMarvaneExtension();
 
-    // The host calls these by slot: their order is part of the interface.
+    // The host calls these by slot: their order is part of the interface. The page texts,
+    // CopyFiles and Properties belong to the layers above core; the module's object
+    // (module/calendar.h) gives them, a bare object has none.
     virtual ~CMarvaneExtension();                                                 // 0
     virtual int GetVersion();                                                     // 1
     virtual void Draw(HDC dc, const RECT* rect);                                  // 2

@@ -5,6 +5,7 @@
 #include "core/extension.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "tests/support/record.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,15 +15,6 @@
 
 namespace
 {
-std::vector<unsigned char> Store(CMarvaneExtension& e)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    e.Serialize(ar);
-    ar.Close();
-    return file.Bytes();
-}
-
 // Re-inserts the map's entries in sorted order, so equal maps give equal bytes.
 void SortMap(CMarvaneExtension& e)
 {
@@ -62,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Load(object, std::vector<unsigned char>(data, data + size)))
         return 0;
     CMarvaneExtension again;
-    if (!Load(again, Store(object)))
+    if (!Load(again, Record(object)))
         std::abort();
     SortMap(object);
     SortMap(again);
-    if (Store(again) != Store(object))
+    if (Record(again) != Record(object))
         std::abort();
     return 0;
 }

@@ -145,12 +145,19 @@ BOOL CRecordset::AllocateStatement(UINT openType, DWORD options)
 
 BOOL CRecordset::Open(UINT openType, const char16_t* sql, DWORD options)
 {
+    std::string text = (sql && *sql ? CString(sql) : GetDefaultSQL()).ToUtf8();
+    return OpenStatement(
+        openType, options,
+        [&] { return SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS); });
+}
+
+BOOL CRecordset::OpenStatement(UINT openType, DWORD options, const std::function<RETCODE()>& execute)
+{
     if (!AllocateStatement(openType, options))
         return FALSE;
-    std::string text = (sql && *sql ? CString(sql) : GetDefaultSQL()).ToUtf8();
-    const SQLRETURN rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     try
     {
+        const RETCODE rc = execute();
         if (!SQL_SUCCEEDED(rc))
             ThrowDBException(rc);
         FetchFirstRow();
@@ -279,11 +286,6 @@ void CRecordset::Close()
 CString CFieldExchange::TakeNext()
 {
     return m_nField < m_row.size() ? m_row[m_nField++] : CString();
-}
-
-bool OdbcSucceeded(RETCODE retCode)
-{
-    return SQL_SUCCEEDED(retCode);
 }
 
 void RFX_Text(CFieldExchange* fx, const char16_t*, CString& value)

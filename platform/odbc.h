@@ -5,6 +5,7 @@
 #include "platform/cstring.h"
 #include "platform/wintypes.h"
 
+#include <functional>
 #include <vector>
 
 using HENV = void*;
@@ -95,15 +96,16 @@ public:
     [[noreturn]] virtual void ThrowDBException(RETCODE retCode, HSTMT hstmt = nullptr);
 
 protected:
-    /// Records the open type and options and allocates the statement; FALSE without a connection.
-    BOOL AllocateStatement(UINT openType, DWORD options);
+    /// Records the open type and options, allocates the statement and runs `execute` on it,
+    /// then learns the columns and fetches the first row (BOF = EOF). FALSE without a
+    /// connection; a failure of `execute` or the fetch closes the recordset and throws
+    /// CDBException.
+    BOOL OpenStatement(UINT openType, DWORD options, const std::function<RETCODE()>& execute);
     /// Runs the catalogue function SQLTables (narrow form) on the statement with the four
     /// filters, an empty one as none, and repeats it while the driver is still executing.
     /// The driver takes the filters' text in UTF-8, as every text of this layer.
     [[nodiscard]] RETCODE ExecuteCatalogTables(const CString& qualifier, const CString& owner,
                                                const CString& name, const CString& type);
-    /// After the statement has run: learns the columns, fetches the first row, BOF = EOF.
-    void FetchFirstRow();
 
     CDatabase* m_pDatabase;
     HSTMT m_hstmt = nullptr;
@@ -113,6 +115,8 @@ protected:
     BOOL m_bEOF = TRUE;
 
 private:
+    BOOL AllocateStatement(UINT openType, DWORD options);
+    void FetchFirstRow();
     void FetchRow();
 
     std::vector<CString> m_row;
@@ -130,9 +134,6 @@ private:
     const std::vector<CString>& m_row;
     size_t m_nField = 0;
 };
-
-/// Whether a return code of the driver is a success (with or without information).
-[[nodiscard]] bool OdbcSucceeded(RETCODE retCode);
 
 /// Binds `value` to the next column of the row (the name documents the column).
 void RFX_Text(CFieldExchange* fx, const char16_t* columnName, CString& value);

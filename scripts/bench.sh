@@ -34,8 +34,9 @@ for entry in "${benchmarks[@]}"; do
     status=1
     continue
   fi
-  # Google Benchmark programs end with "ratio LABEL: VALUE" lines; the others print a summary
-  # table of their own ratios, shown whole.
-  grep '^ratio ' "$log" || grep -v '^\s*$' "$log"
+  # Google Benchmark programs end with "ratio LABEL: VALUE" lines (the first after the colour
+  # codes of its table, which are taken out); the others print a summary table of their own
+  # ratios, shown whole.
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep '^ratio ' || grep -v '^\s*$' "$log"
 done
 exit $status

@@ -19,7 +19,7 @@ ALLOWED = {
     "platform": set(),
     "site": {"platform"},
     "core": {"platform", "site"},
-    "output": {"platform", "site", "core"},
+    "output": {"platform", "core"},
     "controls": {"platform"},
     # The event list writes colours as the published page does (output's value formatting).
     "ui": {"platform", "site", "core", "controls", "output"},

@@ -13,22 +13,11 @@ CTables::CTables(CDatabase* database) : CRecordset(database) {}
 
 BOOL CTables::Open(UINT openType, const char16_t*, DWORD options)
 {
-    if (!AllocateStatement(openType, options))
-        return FALSE;
-    try
-    {
-        const RETCODE rc =
-            ExecuteCatalogTables(m_strQualifierParam, m_strOwnerParam, m_strNameParam, m_strTypeParam);
-        if (!OdbcSucceeded(rc))
-            ThrowDBException(rc);
-        FetchFirstRow();
-    }
-    catch (...)
-    {
-        Close();
-        throw;
-    }
-    return TRUE;
+    return OpenStatement(openType, options,
+                         [this] {
+                             return ExecuteCatalogTables(m_strQualifierParam, m_strOwnerParam, m_strNameParam,
+                                                         m_strTypeParam);
+                         });
 }
 
 void CTables::DoFieldExchange(CFieldExchange* fx)
@@ -44,6 +33,13 @@ BOOL ListAccessTables(const CString& fileName, CStringArray& names)
 {
     if (fileName.IsEmpty() || !PathExists(fileName, false))
         return FALSE;
+    // The connection string ends the name at a ";", and the driver here takes no braces around
+    // it: it would open, or name in its message, another path.
+    if (fileName.Find(u';') >= 0)
+        throw CDBException(-1,
+                           u"\"" + fileName +
+                               u"\" could not be opened as an Access database: the ODBC driver cannot take a "
+                               u"file name with \";\" in it.");
     CDatabase database;
     if (!database.OpenEx(CString(u"DRIVER={Microsoft Access Driver (*.mdb)};DBQ=") + fileName, 0))
         return TRUE;

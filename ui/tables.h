@@ -33,7 +33,8 @@ public:
 
 /// Appends the names of the plain tables of the database `fileName`, in the driver's order.
 /// Nothing for an empty name or one that is not an existing file (FALSE). Throws CDBException
-/// when the driver cannot open or read the database; the names found until then stay added.
+/// when the driver cannot open or read the database, or cannot be given the name (a ";" in
+/// it); the names found until then stay added.
 BOOL ListAccessTables(const CString& fileName, CStringArray& names);
 
 /// The entry the "Table:" list selects for a stored table name: the one that equals it

@@ -197,7 +197,8 @@ describe('layout', () => {
 });
 
 describe('languages without a table', () => {
-  // Dates of the browser in each language's own forms and order, on the Gregorian calendar.
+  // Dates of the browser in each language's own forms and order, on the Gregorian calendar and in
+  // the grid's digits.
   const cases = [
     { language: 'ja', title: '2027年1月', heading: '1月1日', dir: null },
     { language: 'zh', title: '2027年1月', heading: '1月1日', dir: null },
@@ -205,7 +206,7 @@ describe('languages without a table', () => {
     { language: 'pl', title: 'Styczeń 2027', heading: '1 stycznia', dir: null },
     { language: 'ar', title: 'يناير 2027', heading: '1 يناير', dir: 'rtl' },
     { language: 'he', title: 'ינואר 2027', heading: '1 בינואר', dir: 'rtl' },
-    { language: 'fa', title: 'ژانویهٔ ۲۰۲۷', heading: '۱ ژانویه', dir: 'rtl' }
+    { language: 'fa', title: 'ژانویهٔ 2027', heading: '1 ژانویه', dir: 'rtl' }
   ];
   for (const c of cases) {
     test(`language ${c.language}`, async () => {

@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
+import zlib from 'node:zlib';
 import { axeFile, browser, day, jquery3File, openPage, publish, readCalendar, scratchFile, server, setUp } from './helper.mjs';
 
 setUp();
@@ -210,6 +211,13 @@ describe('the published widget files', () => {
       assert.equal(bytes.at(-1), 0x0A, name);
       assert.doesNotThrow(() => new TextDecoder('utf-8', { fatal: true }).decode(bytes), name);
     }
+  });
+
+  test('are together at most 10,240 bytes gzip-compressed', () => {
+    const site = publish();
+    const size = ['kalo-calendar.min.js', 'kalo-calendar.min.css']
+      .reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length, 0);
+    assert.ok(size <= 10240, `${size} bytes`);
   });
 });
 

@@ -3,7 +3,7 @@
 #include "platform/system-colors.h"
 #include "platform/system-metrics.h"
 #include "platform/window.h"
-#include "tests/support/color-dialog-answers.h"
+#include "tests/support/color-notes.h"
 
 #include <gtest/gtest.h>
 

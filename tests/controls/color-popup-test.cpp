@@ -3,7 +3,8 @@
 #include "platform/system-colors.h"
 #include "platform/system-metrics.h"
 #include "platform/window.h"
-#include "tests/support/color-dialog-answers.h"
+#include "tests/support/color-notes.h"
+#include "tests/support/scripted-services.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ protected:
 
     void TearDown() override
     {
+        EXPECT_TRUE(services.messages.empty()) << "a message box the popup does not show";
         if (CColorPopup* popup = Popup())
             delete popup;
     }
@@ -108,7 +110,7 @@ protected:
     /// Lets the popup's deferred deletion run.
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    ColorDialogAnswers services;
+    CScriptedServices services;
     NoteRecorder dialog;
     CColorPicker* picker = nullptr;
 };
@@ -333,16 +335,17 @@ TEST_F(PopupTest, MarginAboveAndLeftOfTheGridCountsAsTheFirstRowAndColumn)
 TEST_F(PopupTest, MoreColorsRunsTheColourDialogAndReportsItsAnswer)
 {
     const COLORREF custom = RGB(0x12, 0x34, 0x56);
-    services.answers = {custom, std::nullopt};
+    services.AnswerColor(custom);
+    services.AnswerColor(std::nullopt);
     const COLORREF opening = g_namedColors[10].value;
     QPointer<CColorPopup> popup = Open(opening);
     Key(popup, Qt::Key_Down); // the more entry
     dialog.notes.clear();
     Key(popup, Qt::Key_Return);
-    ASSERT_EQ(services.requests.size(), 1u);
-    EXPECT_EQ(services.requests[0].owner, popup.data());
-    EXPECT_EQ(services.requests[0].initial, opening);
-    EXPECT_EQ(services.requests[0].flags, CC_FULLOPEN | CC_ANYCOLOR);
+    ASSERT_EQ(services.colorRequests.size(), 1u);
+    EXPECT_EQ(services.colorRequests[0].owner, popup.data());
+    EXPECT_EQ(services.colorRequests[0].initial, opening);
+    EXPECT_EQ(services.colorRequests[0].flags, CC_FULLOPEN | CC_ANYCOLOR);
     EXPECT_EQ(dialog.notes, (std::vector<ColorNote>{{WM_COLOR_CLOSEUP, custom, 1234},
                                                     {WM_COLOR_SELENDOK, custom, 1234},
                                                     {WM_COLOR_SELCHANGE, custom, 1234}}));
@@ -358,7 +361,7 @@ TEST_F(PopupTest, MoreColorsRunsTheColourDialogAndReportsItsAnswer)
     Move(popup, Centre(more));
     dialog.notes.clear();
     Release(popup, Centre(more));
-    EXPECT_EQ(services.requests.size(), 2u);
+    EXPECT_EQ(services.colorRequests.size(), 2u);
     EXPECT_EQ(dialog.notes, (std::vector<ColorNote>{{WM_COLOR_CLOSEUP, custom, 1234},
                                                     {WM_COLOR_SELENDCANCEL, custom, 1234}}));
     EXPECT_EQ(picker->GetColor(), custom);

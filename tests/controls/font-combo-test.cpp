@@ -1,6 +1,6 @@
 #include "controls/font-combo.h"
 #include "platform/cstring.h"
-#include "tests/support/color-dialog-answers.h"
+#include "tests/support/color-notes.h"
 
 #include <gtest/gtest.h>
 

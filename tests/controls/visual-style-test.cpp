@@ -2,7 +2,7 @@
 #include "controls/visual-style.h"
 #include "platform/drawing-surface.h"
 #include "platform/system-colors.h"
-#include "tests/support/color-dialog-answers.h"
+#include "tests/support/color-notes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,17 @@
 #include "core/extension.h"
+#include "core/fields.h"
 #include "tests/support/archive-bytes.h"
 #include "tests/support/map-entries.h"
+#include "tests/support/record.h"
+#include "tests/support/today.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <utility>
 
 // Expected records are built here field by field from the record's table, with encoders of
@@ -32,11 +40,6 @@ Bytes Str(const CString& s)
 Bytes Count(unsigned n)
 {
     return {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8)};
-}
-
-Bytes Record(CMarvaneExtension& e)
-{
-    return Stored([&](CArchive& ar) { e.Serialize(ar); });
 }
 
 void Load(CMarvaneExtension& e, const Bytes& bytes)
@@ -175,6 +178,73 @@ void ExpectSameStoredMembers(const CMarvaneExtension& a, const CMarvaneExtension
     EXPECT_EQ(a.m_clrText, b.m_clrText);
     EXPECT_EQ(a.m_arrEvents, b.m_arrEvents);
     EXPECT_EQ(Entries(a.m_mapBreakpoints), Entries(b.m_mapBreakpoints));
+}
+
+// The members `every-field.bin` was made with (tests/data/records/README.md).
+void EveryFieldChanged(CMarvaneExtension& e)
+{
+    e.m_nID = 9;
+    e.m_nDataSource = 2;
+    e.m_strFileName = u"/srv/calendars/\u00E9v\u00E8nements.csv";
+    e.m_strSeparator = u"|";
+    e.m_strMySQLDatabase = u"agenda";
+    e.m_strMySQLPassword = u"s3cr\u20ACt";
+    e.m_strMySQLServer = u"db.example.org";
+    e.m_strMySQLTable = u"events";
+    e.m_strMySQLUsername = u"calendar";
+    e.m_strURL = u"https://example.org/events.json";
+    e.m_nFontSize = 17;
+    e.m_strFontFamily = u"Noto Sans";
+    e.m_strLanguage = u"fr";
+    e.m_clrBorder = RGB(0x10, 0x20, 0x30);
+    e.m_nHeaderFontStyle = 3;
+    e.m_nHeaderFontSize = 31;
+    e.m_nReserved = 5;
+    e.m_nBorderWidth = 4;
+    e.m_nBorderRadius = 6;
+    e.m_bShadows = 0;
+    e.m_strTable = u"Agenda";
+    e.m_strReserved = u"kept";
+    e.m_strMySQLFilter = u"WHERE year > 2000";
+    e.m_nDisplayMode = 0;
+    e.m_bEventListToggler = 0;
+    e.m_bSidebarToggler = 0;
+    e.m_bEventDisplayDefault = 0;
+    e.m_bSidebarDisplayDefault = 0;
+    e.m_bTodayHighlight = 1;
+    e.m_nWeekStart = 1;
+    e.m_clrBackground = 0x111111;
+    e.m_clrAccent = 0x222222;
+    e.m_clrAccentText = 0x333333;
+    e.m_clrAccentHover = 0x444444;
+    e.m_clrEvents = 0x555555;
+    e.m_clrDayHover = 0x666666;
+    e.m_clrDayBorder = 0x777777;
+    e.m_clrDayEventText = 0x888888;
+    e.m_clrTodayText = 0x999999;
+    e.m_clrTodayBackground = 0xAAAAAA;
+    e.m_clrText = 0xBBBBBB;
+    e.m_arrEvents.RemoveAll();
+    e.m_arrEvents.Add(
+        u"F\u00EAte d'\u00E9t\u00E9|2025-07-14|21:00|2025-07-15|01:30|#1E90FF|https://example.org/f\u00EAte");
+    e.m_arrEvents.Add(u"\u4F1A\u8B70|2025-07-16||||#228B22|");
+    e.m_arrEvents.Add(u"Long Weekend|2025-07-18||2025-07-21||#8B0000|./weekend.html");
+    e.m_mapBreakpoints.SetAt(u"768", u"15");
+    e.m_mapBreakpoints.SetAt(u"480", u"12");
+}
+
+// The 40 breakpoints `grown-breakpoints.bin` was made with, set at once as kalo-host set does.
+void FortyBreakpoints(CMarvaneExtension& e)
+{
+    for (int breakpoint = 320; breakpoint <= 1880; breakpoint += 40)
+        e.m_mapBreakpoints.SetAt(IntToString(breakpoint), IntToString(breakpoint / 40 % 20 + 9));
+}
+
+Bytes RecordFile(const char* name)
+{
+    std::ifstream in(std::string(KALO_SOURCE_DIR) + "/tests/data/records/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 } // namespace
 
@@ -336,5 +406,39 @@ TEST(ArchiveRecord, TruncatedRecordThrowsAndKeepsWhatWasRead)
         CMarvaneExtension target;
         LoadingArchive part(Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
         EXPECT_THROW(target.Serialize(part.ar()), CArchiveException) << n;
+    }
+}
+
+TEST(ArchiveRecord, RecordsWrittenBeforeReadTheSame)
+{
+    // The day new-object.bin was made, for the months of the sample events.
+    const CTodayIs today({2026, 12, 22});
+    setlocale(LC_ALL, "C"); // 8-bit strings read as UTF-8
+    const struct
+    {
+        const char* file;
+        std::function<void(CMarvaneExtension&)> make; // on a new object with id 1
+        // The record the loaded object writes (writers use the Unicode form); none for the grown
+        // map, whose order follows the order its entries came in, as the class library's does.
+        const char* storedAs;
+    } cases[] = {
+        {"new-object.bin", [](CMarvaneExtension&) {}, "new-object.bin"},
+        {"every-field.bin", EveryFieldChanged, "every-field.bin"},
+        {"ansi-strings.bin", EveryFieldChanged, "every-field.bin"},
+        {"version-99.bin", EveryFieldChanged, "every-field.bin"},
+        {"grown-breakpoints.bin", FortyBreakpoints, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        CMarvaneExtension expected;
+        expected.SetID(1);
+        c.make(expected);
+        CMarvaneExtension loaded;
+        Load(loaded, RecordFile(c.file));
+        ExpectSameStoredMembers(loaded, expected);
+        EXPECT_EQ(Record(loaded), Record(expected));
+        if (c.storedAs)
+            EXPECT_EQ(Record(loaded), RecordFile(c.storedAs));
     }
 }

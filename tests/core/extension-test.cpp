@@ -1,25 +1,15 @@
 #include "core/extension.h"
 #include "core/fields.h"
+#include "tests/support/host-test-support.h"
 #include "tests/support/map-entries.h"
+#include "tests/support/string-arrays.h"
+#include "tests/support/today.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ctime>
+#include <filesystem>
 #include <vector>
-
-namespace
-{
-CString ThisMonth()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char ym[32];
-    std::snprintf(ym, sizeof ym, "%d-%02d", local.tm_year + 1900, local.tm_mon + 1);
-    return CString::FromUtf8(ym);
-}
-} // namespace
 
 TEST(ExtensionDefaults, EveryMemberOfANewObject)
 {
@@ -67,27 +57,38 @@ TEST(ExtensionDefaults, EveryMemberOfANewObject)
 
 TEST(ExtensionDefaults, SampleEventsMoveToTheCurrentMonth)
 {
-    CMarvaneExtension e;
-    const CString ym = ThisMonth();
-    const CString expected[] = {
-        u"All Day Event|" + ym + u"-01||||#3788d8",
-        u"Long Event|" + ym + u"-07||" + ym + u"-10||#3788d8",
-        u"Conference|" + ym + u"-11||" + ym + u"-13||#3788d8",
-        u"Meeting|" + ym + u"-12|10:30:00|" + ym + u"-12|12:30:00|#3788d8",
-        u"Lunch|" + ym + u"-12|12:00:00|||#3788d8",
-        u"Meeting|" + ym + u"-12|14:30:00|||#3788d8",
-        u"Happy Hour|" + ym + u"-12|17:30:00|||#3788d8",
-        u"Dinner|" + ym + u"-12|20:00:00|||#3788d8",
-        u"Birthday Party|" + ym + u"-13|07:00:00|||#3788d8",
-    };
-    ASSERT_EQ(e.m_arrEvents.GetSize(), 10);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(e.m_arrEvents[i], expected[i]) << i;
-    const CString prefix = u"Click for Google|" + ym + u"-28||||#3788d8|";
-    EXPECT_EQ(e.m_arrEvents[9].Left(prefix.GetLength()), prefix);
-    EXPECT_EQ(ExtractField(e.m_arrEvents[9], 6, u'|').Left(8), u"https://");
-    for (const CString& line : e.m_arrEvents)
-        EXPECT_EQ(line.Find(u"2023-08"), -1) << line.ToUtf8();
+    // The last day of a month, a leap day, the first of a year: the month is today's, whatever
+    // the day.
+    const struct
+    {
+        CDay today;
+        const char16_t* ym;
+    } days[] = {{{2026, 12, 31}, u"2026-12"}, {{2024, 2, 29}, u"2024-02"}, {{2031, 1, 1}, u"2031-01"}};
+    for (const auto& day : days)
+    {
+        const CTodayIs today(day.today);
+        CMarvaneExtension e;
+        const CString ym = day.ym;
+        const CString expected[] = {
+            u"All Day Event|" + ym + u"-01||||#3788d8",
+            u"Long Event|" + ym + u"-07||" + ym + u"-10||#3788d8",
+            u"Conference|" + ym + u"-11||" + ym + u"-13||#3788d8",
+            u"Meeting|" + ym + u"-12|10:30:00|" + ym + u"-12|12:30:00|#3788d8",
+            u"Lunch|" + ym + u"-12|12:00:00|||#3788d8",
+            u"Meeting|" + ym + u"-12|14:30:00|||#3788d8",
+            u"Happy Hour|" + ym + u"-12|17:30:00|||#3788d8",
+            u"Dinner|" + ym + u"-12|20:00:00|||#3788d8",
+            u"Birthday Party|" + ym + u"-13|07:00:00|||#3788d8",
+        };
+        ASSERT_EQ(e.m_arrEvents.GetSize(), 10);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(e.m_arrEvents[i], expected[i]) << i;
+        const CString prefix = u"Click for Google|" + ym + u"-28||||#3788d8|";
+        EXPECT_EQ(e.m_arrEvents[9].Left(prefix.GetLength()), prefix);
+        EXPECT_EQ(ExtractField(e.m_arrEvents[9], 6, u'|').Left(8), u"https://");
+        for (const CString& line : e.m_arrEvents)
+            EXPECT_EQ(line.Find(u"2023-08"), -1) << line.ToUtf8();
+    }
 }
 
 TEST(ExtensionDefaults, SetDefaultsAgainAppendsAndKeepsConnectionSettings)
@@ -318,4 +319,50 @@ TEST(Breakpoints, StoredValuesReadAsTheCLibraryReadsNumbers)
     e.m_mapBreakpoints.SetAt(u"0768", u"30");
     e.LoadBreakpointData(768, 0);
     EXPECT_EQ(e.m_nFontSize, 14);
+}
+
+TEST(PublishSubFolder, ExtensionOfTheFinalComponentSelectsTheFolder)
+{
+    const struct
+    {
+        const char16_t* fileName;
+        const char16_t* folder;
+    } cases[] = {
+        {u"x.js", u"scripts"},     {u"x.JS", u"scripts"},
+        {u"X.Css", u"styles"},     {u"kalo-calendar.min.js", u"scripts"},
+        {u"a/b/c.css", u"styles"}, {u"dir.js/file", u""},
+        {u"noextension", u""},     {u"", u""},
+        {u"x.png", u""},           {u"x.j", u""},
+        {u"x.jsx", u""},           {u"archive.tar.JS", u"scripts"},
+    };
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        HandOver(e, {u"JS|Scripts", u"css|STYLES|x", u"txt|texts"});
+        EXPECT_EQ(e.GetPublishSubFolder(c.fileName), c.folder) << CString(c.fileName).ToUtf8();
+    }
+}
+
+TEST(PublishSubFolder, EntriesAreStoredBackInLowerCase)
+{
+    CMarvaneExtension e;
+    HandOver(e, {u"JS|Scripts", u"CSS|Styles|Extra", u"PNG|Ümages"});
+    EXPECT_EQ(e.GetPublishSubFolder(u"x.css"), u"styles");
+    EXPECT_EQ(e.m_arrPublishFolders, Array({u"js|scripts", u"css|styles|extra", u"png|ümages"}));
+
+    // A name without an extension looks at no entry.
+    HandOver(e, {u"JS|Scripts"});
+    EXPECT_EQ(e.GetPublishSubFolder(u"README"), u"");
+    EXPECT_EQ(e.m_arrPublishFolders, Array({u"JS|Scripts"}));
+}
+
+TEST(PrepareImagesFolder, CreatesTheFolderAndReturnsTheSubFolder)
+{
+    const ScratchFolder dir;
+    CMarvaneExtension e;
+    HandOver(e, {u"js|Scripts/Lib"});
+    EXPECT_EQ(e.PrepareImagesFolder(CString::FromUtf8(dir / "site/"), u"x.js"), u"scripts/lib/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "site/scripts/lib"));
+    EXPECT_EQ(e.PrepareImagesFolder(CString::FromUtf8(dir / "other/"), u"x.css"), u"");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "other"));
 }

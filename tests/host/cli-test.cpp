@@ -142,14 +142,18 @@ protected:
 
 TEST_F(HostCliTest, NewProjectShowsEveryDefault)
 {
-    // A month change between making and showing the project would move the sample dates.
+    // The sample events sit in the month the module took as today: the clock's, read before or
+    // after, since the run may cross the end of a month.
     const std::string before = YearMonth();
     MakeProject(dir / "p.kalo");
+    const std::string after = YearMonth();
     const std::string shown = Show(dir / "p.kalo");
-    if (YearMonth() == before)
-    {
-        EXPECT_EQ(shown, DefaultShow(before));
-    }
+    const std::string marker = "m_arrEvents[0] = All Day Event|";
+    const size_t at = shown.find(marker);
+    ASSERT_NE(at, std::string::npos) << shown;
+    const std::string month = shown.substr(at + marker.size(), before.size());
+    EXPECT_TRUE(month == before || month == after) << month;
+    EXPECT_EQ(shown, DefaultShow(month));
 }
 
 TEST_F(HostCliTest, SetChangesMembersAndShowReadsThemBack)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 std::string Fixture(const std::string& name)
@@ -37,6 +39,10 @@ TEST(TablesCommand, ListsThePlainTablesAndTheOneSelectedForTheStoredName)
 
 TEST(TablesCommand, BadInputIsOneLineOnStandardErrorAndStatusTwo)
 {
+    const ScratchFolder folder;
+    std::filesystem::create_directory(folder / "a;b");
+    const std::string semicolon = folder / "a;b/events.mdb";
+    std::filesystem::copy_file(Fixture("events.mdb"), semicolon);
     const struct
     {
         std::vector<std::string> args;
@@ -50,6 +56,11 @@ TEST(TablesCommand, BadInputIsOneLineOnStandardErrorAndStatusTwo)
         {{"tables"}, "kalo-host tables: missing arguments; usage: kalo-host tables FILE [--table NAME]\n"},
         {{"tables", Fixture("events.mdb"), "--table"},
          "kalo-host tables: option --table needs a value (see kalo-host tables --help)\n"},
+        {{"tables", semicolon},
+         "kalo-host tables: \"" + semicolon +
+             "\" could not be opened as an Access database: the ODBC driver cannot take a file name with "
+             "\";\" in "
+             "it.\n"},
         {{"tables", "a.mdb", "b.mdb"},
          "kalo-host tables: too many arguments; usage: kalo-host tables FILE [--table NAME]\n"},
     };

@@ -1,6 +1,5 @@
 #include "core/extension.h"
 #include "output/event-import.h"
-#include "output/events-section.h"
 #include "output/script.h"
 #include "tests/support/servers.h"
 
@@ -12,7 +11,6 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <optional>
 
 namespace
 {
@@ -233,111 +231,6 @@ TEST(CsvRead, FileLockedByAnotherHolderGivesNoLines)
     for (const int fd : {ready[0], ready[1], release[0], release[1]})
         close(fd);
 }
-
-std::u16string Crlf(std::u16string_view text)
-{
-    std::u16string out;
-    for (const char16_t c : text)
-    {
-        if (c == u'\n')
-            out += u'\r';
-        out += c;
-    }
-    return out;
-}
-
-struct SectionCase
-{
-    const char* name;
-    const char16_t* separator;
-    std::optional<std::string> file; // no file at all when empty
-    std::u16string expected;
-};
-
-class CsvEventsSection : public testing::TestWithParam<SectionCase>
-{
-};
-
-TEST_P(CsvEventsSection, IsTheStaticArray)
-{
-    const SectionCase& c = GetParam();
-    const ScratchFolder dir;
-    CMarvaneExtension e;
-    e.m_nDataSource = kSourceCsvLocal;
-    e.m_strSeparator = c.separator;
-    e.m_strFileName = CString::FromUtf8(c.file ? WriteIn(dir, "events.csv", *c.file) : dir / "missing.csv");
-    CString out;
-    AppendImportedEvents(e, out);
-    EXPECT_EQ(out.ToUtf8(), CString(Crlf(c.expected)).ToUtf8());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Csv, CsvEventsSection,
-    testing::Values(
-        SectionCase{
-            "SevenAndTwoFields", u";",
-            "Meeting;2025-03-12;10:30;2025-03-12;12:30;#FF0000;https://example.com/m\r\nParty;2025-03-05\r\n",
-            u"   var events = [\n"
-            u"   {\n"
-            u"      name: 'Meeting',\n"
-            u"      color: '#FF0000',\n"
-            u"      date: ['2025-03-12 10:30', '2025-03-12 12:30'],\n"
-            u"      type: 'event',\n"
-            u"      url: 'https://example.com/m'\n"
-            u"   },\n"
-            u"   {\n"
-            u"      name: 'Party',\n"
-            u"      date: '2025-03-05',\n"
-            u"      type: 'event',\n"
-            u"      url: ''\n"
-            u"   }\n"
-            u"   ];\n"},
-        SectionCase{"EmptySeparatorIsComma", u"", "Party,2025-03-05,,,,#3788d8\n",
-                    u"   var events = [\n   {\n      name: 'Party',\n      color: '#3788d8',\n"
-                    u"      date: '2025-03-05',\n      type: 'event',\n      url: ''\n   }\n   ];\n"},
-        SectionCase{"OnlyTheFirstSeparatorCharacter", u";,", "a,b;2025-03-05\n",
-                    u"   var events = [\n   {\n      name: 'a,b',\n      date: '2025-03-05',\n"
-                    u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
-        SectionCase{"EndTimeWithoutEndDate", u"|", "Lunch|2025-03-12|12:00||13:00\n",
-                    u"   var events = [\n   {\n      name: 'Lunch',\n      date: ['2025-03-12 12:00', "
-                    u"'2025-03-12 13:00'],\n"
-                    u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
-        // Outside text: it stays inside its strings and the script element, and links that
-        // would run script when chosen are dropped.
-        SectionCase{"HostileValues", u";",
-                    "</script><script>alert(1)</script>;2025-03-05;;;;red';javascript:alert(3)\n"
-                    "O'Brien \\;2025-03-06;;;;;  JaVa\tScRiPt:alert(4)\n"
-                    "Data;2025-03-07;;;;;data:text/html,<script>alert(5)</script>\n"
-                    "Page;2025-03-08;;;;;./javascript:notes.html\n",
-                    u"   var events = [\n"
-                    u"   {\n"
-                    u"      name: '\\x3C/script><script>alert(1)\\x3C/script>',\n"
-                    u"      color: 'red\\'',\n"
-                    u"      date: '2025-03-05',\n"
-                    u"      type: 'event',\n"
-                    u"      url: ''\n"
-                    u"   },\n"
-                    u"   {\n"
-                    u"      name: 'O\\'Brien \\\\',\n"
-                    u"      date: '2025-03-06',\n"
-                    u"      type: 'event',\n"
-                    u"      url: ''\n"
-                    u"   },\n"
-                    u"   {\n"
-                    u"      name: 'Data',\n"
-                    u"      date: '2025-03-07',\n"
-                    u"      type: 'event',\n"
-                    u"      url: ''\n"
-                    u"   },\n"
-                    u"   {\n"
-                    u"      name: 'Page',\n"
-                    u"      date: '2025-03-08',\n"
-                    u"      type: 'event',\n"
-                    u"      url: './javascript:notes.html'\n"
-                    u"   }\n"
-                    u"   ];\n"},
-        SectionCase{"MissingFile", u";", std::nullopt, u"   var events = [\n   ];\n"}),
-    [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
 
 TEST(ScriptUrl, RecognisesLinksThatRunScript)
 {

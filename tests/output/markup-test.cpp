@@ -62,41 +62,6 @@ TEST(Markup, HeadIncludesWithoutTableAreTheBareNames)
                              u"<script type=\"text/javascript\" src=\"kalo-calendar.min.js\"></script>\r\n");
 }
 
-TEST(PublishSubFolder, ExtensionOfTheFinalComponentSelectsTheFolder)
-{
-    const struct
-    {
-        const char16_t* fileName;
-        const char16_t* folder;
-    } cases[] = {
-        {u"x.js", u"scripts"},     {u"x.JS", u"scripts"},
-        {u"X.Css", u"styles"},     {u"kalo-calendar.min.js", u"scripts"},
-        {u"a/b/c.css", u"styles"}, {u"dir.js/file", u""},
-        {u"noextension", u""},     {u"", u""},
-        {u"x.png", u""},           {u"x.j", u""},
-        {u"x.jsx", u""},           {u"archive.tar.JS", u"scripts"},
-    };
-    for (const auto& c : cases)
-    {
-        CMarvaneExtension e;
-        HandOver(e, {u"JS|Scripts", u"css|STYLES|x", u"txt|texts"});
-        EXPECT_EQ(e.GetPublishSubFolder(c.fileName), c.folder) << CString(c.fileName).ToUtf8();
-    }
-}
-
-TEST(PublishSubFolder, EntriesAreStoredBackInLowerCase)
-{
-    CMarvaneExtension e;
-    HandOver(e, {u"JS|Scripts", u"CSS|Styles|Extra", u"PNG|Ümages"});
-    EXPECT_EQ(e.GetPublishSubFolder(u"x.css"), u"styles");
-    EXPECT_EQ(e.m_arrPublishFolders, Array({u"js|scripts", u"css|styles|extra", u"png|ümages"}));
-
-    // A name without an extension looks at no entry.
-    HandOver(e, {u"JS|Scripts"});
-    EXPECT_EQ(e.GetPublishSubFolder(u"README"), u"");
-    EXPECT_EQ(e.m_arrPublishFolders, Array({u"JS|Scripts"}));
-}
-
 TEST(IncludeResource, AddsJQueryOnceAtTheEnd)
 {
     CMarvaneExtension e;

@@ -1,6 +1,5 @@
 #include "core/extension.h"
 #include "output/publish.h"
-#include "platform/file.h"
 #include "resources/resource-table.h"
 
 #include "tests/support/string-arrays.h"
@@ -213,45 +212,4 @@ TEST_F(Publish, CopyFilesFillsTheSubFoldersOfTheirTypes)
         fs::remove_all(m_root / c.publish);
         fs::remove_all(m_root / "new");
     }
-}
-
-TEST_F(Publish, PrepareImagesFolderCreatesTheFolderAndReturnsTheSubFolder)
-{
-    CMarvaneExtension e;
-    HandOver(e, {u"js|Scripts/Lib"});
-    EXPECT_EQ(e.PrepareImagesFolder(Folder("site"), u"x.js"), u"scripts/lib/");
-    EXPECT_TRUE(fs::is_directory(m_root / "site/scripts/lib"));
-    EXPECT_EQ(e.PrepareImagesFolder(Folder("other"), u"x.css"), u"");
-    EXPECT_TRUE(fs::is_directory(m_root / "other"));
-}
-
-TEST_F(Publish, CreateFolderPathCreatesEveryLevel)
-{
-    const CString path = CString::FromUtf8((m_root / "a/b/c").string());
-    EXPECT_TRUE(CreateFolderPath(path));
-    EXPECT_TRUE(fs::is_directory(m_root / "a/b/c"));
-    EXPECT_FALSE(CreateFolderPath(path)) << "the last level exists already";
-
-    // A trailing separator ends in a second attempt at the last level, which fails.
-    EXPECT_FALSE(CreateFolderPath(Folder("d/e")));
-    EXPECT_TRUE(fs::is_directory(m_root / "d/e"));
-}
-
-TEST_F(Publish, PathExistsTellsFoldersFromFiles)
-{
-    fs::create_directory(m_root / "folder");
-    WriteText(m_root / "file.mdb", "x");
-    const struct
-    {
-        const char* path;
-        bool folder;
-        bool exists;
-    } cases[] = {
-        {"folder", true, true},           {"folder", false, false},  {"file.mdb", false, true},
-        {"file.mdb", true, false},        {"missing", false, false}, {"missing", true, false},
-        {"file.mdb/below", false, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PathExists(CString::FromUtf8((m_root / c.path).string()), c.folder), c.exists)
-            << c.path << " as " << (c.folder ? "folder" : "file");
 }

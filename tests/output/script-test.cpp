@@ -1,16 +1,15 @@
 #include "core/extension.h"
 #include "core/fields.h"
-#include "output/script.h"
-
 #include "output/events-section.h"
+#include "output/script.h"
 #include "output/server-feed.h"
 #include "tests/support/run-node.h"
+#include "tests/support/today.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -133,14 +132,6 @@ CString WithCrLf(std::string_view text)
     return CString::FromUtf8(out);
 }
 
-CString YearMonth()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return YearMonthText(local.tm_year + 1900, local.tm_mon + 1);
-}
-
 CString Script(std::function<void(CMarvaneExtension&)> change)
 {
     CMarvaneExtension e;
@@ -158,20 +149,13 @@ void SetEvents(CMarvaneExtension& e, std::initializer_list<const char16_t*> line
 
 TEST(Script, NewObjectListsTheSampleEventsOfTheCurrentMonth)
 {
-    // The object and the expected text must see the same month, also at a month's last midnight.
-    CString month;
-    CString script;
-    CString url;
-    do
-    {
-        month = YearMonth();
-        CMarvaneExtension e;
-        script = DocumentReadyScript(e);
-        url = ExtractField(e.m_arrEvents[9], 6, u'|');
-    } while (month != YearMonth());
+    const CTodayIs today({2030, 11, 30});
+    CMarvaneExtension e;
+    const CString script = DocumentReadyScript(e);
+    const CString url = ExtractField(e.m_arrEvents[9], 6, u'|');
 
     CString expected = WithCrLf(kNewObjectScript) + WithCrLf(kDefaultOptions);
-    expected.Replace(u"2023-08", month.view());
+    expected.Replace(u"2023-08", u"2030-11");
     expected.Replace(u"URL10", url.view());
     EXPECT_FALSE(url.IsEmpty());
     EXPECT_EQ(script.ToUtf8(), expected.ToUtf8());

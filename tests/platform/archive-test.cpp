@@ -76,6 +76,13 @@ CString ReadString(const Bytes& bytes, std::uint64_t* left = nullptr)
 }
 
 // Runs `read` over `bytes` and returns the archive exception's cause, or -1 when none was thrown.
+// Reads one value of type T, for the cases that read past the end.
+template <class T> void ReadOne(CArchive& ar)
+{
+    T value{};
+    ar >> value;
+}
+
 int CauseOf(const Bytes& bytes, const std::function<void(CArchive&)>& read)
 {
     LoadingArchive in(bytes);
@@ -271,61 +278,29 @@ TEST(ArchiveCounts, CountFormAtEveryBoundary)
 
 TEST(ArchiveEnd, ReadPastTheEndThrowsEndOfFile)
 {
-    const int endOfFile = CArchiveException::endOfFile;
-    EXPECT_EQ(CauseOf(Hex(""),
-                      [](CArchive& ar)
-                      {
-                          BYTE b;
-                          ar >> b;
-                      }),
-              endOfFile);
-    EXPECT_EQ(CauseOf(Hex("01"),
-                      [](CArchive& ar)
-                      {
-                          WORD w;
-                          ar >> w;
-                      }),
-              endOfFile);
-    EXPECT_EQ(CauseOf(Hex("010203"),
-                      [](CArchive& ar)
-                      {
-                          int i;
-                          ar >> i;
-                      }),
-              endOfFile);
-    EXPECT_EQ(CauseOf(Hex("010203"),
-                      [](CArchive& ar)
-                      {
-                          DWORD d;
-                          ar >> d;
-                      }),
-              endOfFile);
-    EXPECT_EQ(CauseOf(Hex("01020304050607"),
-                      [](CArchive& ar)
-                      {
-                          std::uint64_t q;
-                          ar >> q;
-                      }),
-              endOfFile);
-    EXPECT_EQ(CauseOf(Hex("FF"), [](CArchive& ar) { (void)ar.ReadCount(); }), endOfFile);
-    const char* shortStrings[] = {
-        "",                      // nothing at all
-        "FF FE",                 // inside the marker
-        "FF FE FF",              // no length
-        "FF FE FF FF 05",        // inside the WORD length
-        "FF FE FF 03 6100 6200", // text shorter than its length
-        "FF FE FF 02 6100 62",   // half a unit
-        "03 6162",               // 8-bit text shorter than its length
+    const struct
+    {
+        const char* bytes;
+        const char* what;
+        void (*read)(CArchive&);
+    } cases[] = {
+        {"", "a BYTE", ReadOne<BYTE>},
+        {"01", "a WORD", ReadOne<WORD>},
+        {"010203", "an int", ReadOne<int>},
+        {"010203", "a DWORD", ReadOne<DWORD>},
+        {"01020304050607", "a QWORD", ReadOne<std::uint64_t>},
+        {"FF", "a count", [](CArchive& ar) { (void)ar.ReadCount(); }},
+        {"", "a string: nothing at all", ReadOne<CString>},
+        {"FF FE", "a string: inside the marker", ReadOne<CString>},
+        {"FF FE FF", "a string: no length", ReadOne<CString>},
+        {"FF FE FF FF 05", "a string: inside the WORD length", ReadOne<CString>},
+        {"FF FE FF 03 6100 6200", "a string: text shorter than its length", ReadOne<CString>},
+        {"FF FE FF 02 6100 62", "a string: half a unit", ReadOne<CString>},
+        {"03 6162", "a string: 8-bit text shorter than its length", ReadOne<CString>},
     };
-    for (const char* s : shortStrings)
-        EXPECT_EQ(CauseOf(Hex(s),
-                          [](CArchive& ar)
-                          {
-                              CString v;
-                              ar >> v;
-                          }),
-                  endOfFile)
-            << s;
+    for (const auto& c : cases)
+        EXPECT_EQ(CauseOf(Hex(c.bytes), c.read), CArchiveException::endOfFile)
+            << c.what << " from " << c.bytes;
 
     // Read on its own reports what it got instead of throwing.
     LoadingArchive in(Hex("0102"));

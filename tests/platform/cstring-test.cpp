@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -125,4 +127,99 @@ TEST(CStringEdit, TrimFindReplace)
     EXPECT_EQ(CString(u"abc").Mid(1, 99), u"bc");
     EXPECT_EQ(CString(u"abc").Left(-1), u"");
     EXPECT_EQ(CString(u"abc").Right(2), u"bc");
+}
+
+namespace
+{
+// One call on a text: what the text becomes, and the index or length the call returns (none
+// for the calls that give a text).
+struct EditCase
+{
+    const char16_t* text;
+    const char* call;
+    std::function<std::optional<int>(CString&)> edit;
+    const char16_t* expected;
+    std::optional<int> returned;
+};
+
+// A call that gives a text (Mid, Left, the Trim and Make calls): the text becomes what it gives.
+std::function<std::optional<int>(CString&)> Giving(std::function<CString(const CString&)> call)
+{
+    return [call](CString& s) -> std::optional<int>
+    {
+        s = call(s);
+        return std::nullopt;
+    };
+}
+} // namespace
+
+TEST(CStringEdit, TableOfTheCallsEveryLayerUses)
+{
+    const EditCase cases[] = {
+        {u"abcdef", "Mid(2)", Giving([](const CString& s) { return s.Mid(2); }), u"cdef", std::nullopt},
+        {u"abcdef", "Mid(2, 3)", Giving([](const CString& s) { return s.Mid(2, 3); }), u"cde", std::nullopt},
+        {u"abcdef", "Mid(4, 99)", Giving([](const CString& s) { return s.Mid(4, 99); }), u"ef", std::nullopt},
+        // Out-of-range starts and counts are clamped, never read past the text.
+        {u"abcdef", "Mid(-3, 2)", Giving([](const CString& s) { return s.Mid(-3, 2); }), u"ab", std::nullopt},
+        {u"abcdef", "Mid(6)", Giving([](const CString& s) { return s.Mid(6); }), u"", std::nullopt},
+        {u"abcdef", "Mid(10)", Giving([](const CString& s) { return s.Mid(10); }), u"", std::nullopt},
+        {u"abcdef", "Mid(1, -1)", Giving([](const CString& s) { return s.Mid(1, -1); }), u"", std::nullopt},
+        {u"abcdef", "Left(3)", Giving([](const CString& s) { return s.Left(3); }), u"abc", std::nullopt},
+        {u"abcdef", "Left(0)", Giving([](const CString& s) { return s.Left(0); }), u"", std::nullopt},
+        {u"abcdef", "Left(99)", Giving([](const CString& s) { return s.Left(99); }), u"abcdef", std::nullopt},
+        {u"abcdef", "Left(-1)", Giving([](const CString& s) { return s.Left(-1); }), u"", std::nullopt},
+        {u"abcdef", "Right(2)", Giving([](const CString& s) { return s.Right(2); }), u"ef", std::nullopt},
+        {u"abcdef", "Right(99)", Giving([](const CString& s) { return s.Right(99); }), u"abcdef",
+         std::nullopt},
+        {u"a.b.c", "Find('.')", [](CString& s) { return s.Find(u'.'); }, u"a.b.c", 1},
+        {u"a.b.c", "Find('.', 2)", [](CString& s) { return s.Find(u'.', 2); }, u"a.b.c", 3},
+        {u"a.b.c", "Find('.', 4)", [](CString& s) { return s.Find(u'.', 4); }, u"a.b.c", -1},
+        {u"a.b.c", "Find('.', -1)", [](CString& s) { return s.Find(u'.', -1); }, u"a.b.c", -1},
+        {u"a.b.c", "Find(\"b.c\")", [](CString& s) { return s.Find(u"b.c"); }, u"a.b.c", 2},
+        {u"a.b.c", "Find(\"c\", 99)", [](CString& s) { return s.Find(u"c", 99); }, u"a.b.c", -1},
+        {u"a.b.c", "Find(\"\", 5)", [](CString& s) { return s.Find(u"", 5); }, u"a.b.c", 5},
+        {u"a/b/c", "ReverseFind('/')", [](CString& s) { return s.ReverseFind(u'/'); }, u"a/b/c", 3},
+        {u"a/b/c", "ReverseFind('x')", [](CString& s) { return s.ReverseFind(u'x'); }, u"a/b/c", -1},
+        {u"", "ReverseFind('/')", [](CString& s) { return s.ReverseFind(u'/'); }, u"", -1},
+        {u"abc", "Insert(1, \"XY\")", [](CString& s) { return s.Insert(1, u"XY"); }, u"aXYbc", 5},
+        {u"abc", "Insert(-2, \"X\")", [](CString& s) { return s.Insert(-2, u"X"); }, u"Xabc", 4},
+        {u"abc", "Insert(99, \"X\")", [](CString& s) { return s.Insert(99, u"X"); }, u"abcX", 4},
+        {u"abc", "Insert(1, \"\")", [](CString& s) { return s.Insert(1, u""); }, u"abc", 3},
+        {u"abcdef", "Delete(1)", [](CString& s) { return s.Delete(1); }, u"acdef", 5},
+        {u"abcdef", "Delete(1, 3)", [](CString& s) { return s.Delete(1, 3); }, u"aef", 3},
+        {u"abcdef", "Delete(4, 99)", [](CString& s) { return s.Delete(4, 99); }, u"abcd", 4},
+        {u"abcdef", "Delete(-1, 2)", [](CString& s) { return s.Delete(-1, 2); }, u"abcdef", 6},
+        {u"abcdef", "Delete(6)", [](CString& s) { return s.Delete(6); }, u"abcdef", 6},
+        {u"abcdef", "Delete(2, 0)", [](CString& s) { return s.Delete(2, 0); }, u"abcdef", 6},
+        {u" \t a b \r\n", "Trim()", Giving([](CString s) { return s.Trim(); }), u"a b", std::nullopt},
+        {u" \t a b \r\n", "TrimLeft()", Giving([](CString s) { return s.TrimLeft(); }), u"a b \r\n",
+         std::nullopt},
+        {u" \t a b \r\n", "TrimRight()", Giving([](CString s) { return s.TrimRight(); }), u" \t a b",
+         std::nullopt},
+        {u" \v\f ", "Trim()", Giving([](CString s) { return s.Trim(); }), u"", std::nullopt},
+        {u"", "Trim()", Giving([](CString s) { return s.Trim(); }), u"", std::nullopt},
+        // No-break space is not the C library's white space.
+        {u"\u00A0a ", "Trim()", Giving([](CString s) { return s.Trim(); }), u"\u00A0a", std::nullopt},
+        {u"xyaxbyyx", "Trim(\"xy\")", Giving([](CString s) { return s.Trim(u"xy"); }), u"axb", std::nullopt},
+        {u"xxa x", "TrimLeft(\"x\")", Giving([](CString s) { return s.TrimLeft(u"x"); }), u"a x",
+         std::nullopt},
+        {u"a;b;;", "TrimRight(';')", Giving([](CString s) { return s.TrimRight(u';'); }), u"a;b",
+         std::nullopt},
+        {u";;;", "TrimRight(\";\")", Giving([](CString s) { return s.TrimRight(u";"); }), u"", std::nullopt},
+        {u"Abc Déf ΣΑΒ", "MakeUpper()", Giving([](CString s) { return s.MakeUpper(); }), u"ABC DÉF ΣΑΒ",
+         std::nullopt},
+        {u"Abc Déf ΣΑΒ", "MakeLower()", Giving([](CString s) { return s.MakeLower(); }), u"abc déf σαβ",
+         std::nullopt},
+        {u"Ǆ ǅ ǆ", "MakeLower()", Giving([](CString s) { return s.MakeLower(); }), u"ǆ ǆ ǆ", std::nullopt},
+        {u"123 -_/", "MakeUpper()", Giving([](CString s) { return s.MakeUpper(); }), u"123 -_/",
+         std::nullopt},
+        {u"", "MakeLower()", Giving([](CString s) { return s.MakeLower(); }), u"", std::nullopt},
+    };
+    for (const EditCase& c : cases)
+    {
+        CString text(c.text);
+        const std::optional<int> returned = c.edit(text);
+        EXPECT_EQ(text, c.expected) << CString(c.text).ToUtf8() << " ." << c.call;
+        EXPECT_EQ(returned, c.returned) << CString(c.text).ToUtf8() << " ." << c.call;
+    }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -203,4 +204,37 @@ TEST(CFileLock, IsExclusiveAndFailsForMissingFiles)
     ASSERT_GE(fd, 0);
     EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
     ::close(fd);
+}
+
+TEST(CreateFolderPath, CreatesEveryLevel)
+{
+    const TempFolder dir;
+    const CString path = CString::FromUtf8(dir / "a/b/c");
+    EXPECT_TRUE(CreateFolderPath(path));
+    EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
+    EXPECT_FALSE(CreateFolderPath(path)) << "the last level exists already";
+
+    // A trailing separator ends in a second attempt at the last level, which fails.
+    EXPECT_FALSE(CreateFolderPath(CString::FromUtf8(dir / "d/e/")));
+    EXPECT_TRUE(fs::is_directory(dir / "d/e"));
+}
+
+TEST(PathExists, TellsFoldersFromFiles)
+{
+    const TempFolder dir;
+    fs::create_directory(dir / "folder");
+    std::ofstream(dir / "file.mdb") << "x";
+    const struct
+    {
+        const char* path;
+        bool folder;
+        bool exists;
+    } cases[] = {
+        {"folder", true, true},           {"folder", false, false},  {"file.mdb", false, true},
+        {"file.mdb", true, false},        {"missing", false, false}, {"missing", true, false},
+        {"file.mdb/below", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathExists(CString::FromUtf8(dir / c.path), c.folder), c.exists)
+            << c.path << " as " << (c.folder ? "folder" : "file");
 }

@@ -24,71 +24,6 @@
 #include <cstdlib>
 #include <random>
 
-CScriptedServices::CScriptedServices()
-{
-    SetDialogServices(this);
-}
-
-CScriptedServices::~CScriptedServices()
-{
-    SetDialogServices(nullptr);
-    EXPECT_TRUE(m_modal.empty()) << m_modal.size() << " modal dialog(s) expected but never run";
-    EXPECT_TRUE(m_openFile.empty()) << "an open-file answer was never asked for";
-}
-
-int CScriptedServices::MessageBox(HWND, const CString& text, const CString&, UINT type)
-{
-    messages.push_back({text, type});
-    return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
-}
-
-std::optional<CString> CScriptedServices::GetOpenFileName(HWND, const COpenFileRequest& request)
-{
-    openFileRequests.push_back(request);
-    if (m_openFile.empty())
-    {
-        ADD_FAILURE() << "an open-file dialog nobody answers";
-        return std::nullopt;
-    }
-    std::optional<CString> answer = m_openFile.front();
-    m_openFile.pop_front();
-    return answer;
-}
-
-std::optional<COLORREF> CScriptedServices::ChooseColor(HWND, COLORREF, unsigned)
-{
-    ADD_FAILURE() << "a colour dialog nobody answers";
-    return std::nullopt;
-}
-
-int CScriptedServices::RunModal(QDialog& dialog)
-{
-    if (m_modal.empty())
-    {
-        ADD_FAILURE() << "a modal dialog nobody answers: " << dialog.windowTitle().toStdString();
-        return IDCANCEL;
-    }
-    std::function<void(QDialog&)> script = std::move(m_modal.front());
-    m_modal.pop_front();
-    dialog.setResult(0);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ProcessEvents();
-    script(dialog);
-    if (dialog.isVisible())
-    {
-        leftOpen = true;
-        dialog.hide();
-    }
-    return dialog.result();
-}
-
-bool CScriptedServices::ShellOpen(const CString& path)
-{
-    shellOpened.push_back(path);
-    return true;
-}
-
 CTemporaryConfig::CTemporaryConfig()
 {
     const char* previous = std::getenv("XDG_CONFIG_HOME");
@@ -124,11 +59,6 @@ CTestDialogResource::CTestDialogResource(unsigned id, std::string_view script)
 CTestDialogResource::~CTestDialogResource()
 {
     AfxRemoveResourceModule(&m_module);
-}
-
-void ProcessEvents()
-{
-    QApplication::processEvents();
 }
 
 void ChooseEntry(QComboBox* combo, int index)
@@ -181,17 +111,6 @@ void ClickTab(CPropertySheet& sheet, int index)
     QTabBar* bar = sheet.TabControl()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     ProcessEvents();
-}
-
-std::vector<unsigned char> Record(CMarvaneExtension& extension)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        extension.Serialize(ar);
-        ar.Close();
-    }
-    return file.Bytes();
 }
 
 void WithGeneralPage(CKaloCalendar& calendar, CScriptedServices& services,

@@ -1,12 +1,13 @@
-// What the dialog tests share: a widget application on the offscreen platform with the
-// module's resources registered, dialog services that answer every modal dialog from the
-// test's script, and a private configuration folder for the per-user registry.
+// What the dialog tests share beside the scripted dialog services: a private configuration
+// folder for the per-user registry, the user's actions on controls, test dialog templates, and
+// the properties dialog run over the module's calendar object.
 #pragma once
 
-#include "platform/dialog-services.h"
 #include "platform/dialog.h"
 #include "platform/message-box.h"
 #include "platform/resources.h"
+#include "tests/support/record.h"
+#include "tests/support/scripted-services.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,49 +23,6 @@
 #include <vector>
 
 class QWidget;
-
-/// Texts in test messages as UTF-8.
-inline void PrintTo(const CString& text, std::ostream* out)
-{
-    *out << '"' << text.ToUtf8() << '"';
-}
-
-/// Installed for its lifetime; every modal run, message box, file and colour dialog and shell
-/// request of the code under test comes here.
-class CScriptedServices final : public IDialogServices
-{
-public:
-    CScriptedServices();
-    ~CScriptedServices() override;
-    CScriptedServices(const CScriptedServices&) = delete;
-    CScriptedServices& operator=(const CScriptedServices&) = delete;
-
-    /// Drives the next modal dialog: it is shown, then `script` runs and is expected to end it.
-    void OnModal(std::function<void(QDialog&)> script) { m_modal.push_back(std::move(script)); }
-    /// The answer of the next open-file dialog (nothing: the user cancels).
-    void AnswerOpenFile(std::optional<CString> path) { m_openFile.push_back(std::move(path)); }
-
-    struct CMessage
-    {
-        CString text;
-        UINT type;
-    };
-    std::vector<CMessage> messages;
-    std::vector<COpenFileRequest> openFileRequests;
-    std::vector<CString> shellOpened;
-    /// Whether a modal dialog was still open when its script ended.
-    bool leftOpen = false;
-
-    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
-    std::optional<CString> GetOpenFileName(HWND owner, const COpenFileRequest& request) override;
-    std::optional<COLORREF> ChooseColor(HWND owner, COLORREF initial, unsigned flags) override;
-    int RunModal(QDialog& dialog) override;
-    bool ShellOpen(const CString& path) override;
-
-private:
-    std::deque<std::function<void(QDialog&)>> m_modal;
-    std::deque<std::optional<CString>> m_openFile;
-};
 
 /// Points XDG_CONFIG_HOME at a fresh folder for its lifetime and names the host application.
 class CTemporaryConfig
@@ -107,9 +65,6 @@ private:
     CResourceModule m_module;
 };
 
-/// Lets pending events (layout, show, resize) run.
-void ProcessEvents();
-
 class QComboBox;
 class QLineEdit;
 class QCheckBox;
@@ -138,5 +93,3 @@ class CKaloCalendar;
 /// the sheet and its General page.
 void WithGeneralPage(CKaloCalendar& calendar, CScriptedServices& services,
                      const std::function<void(CPropertySheet&, CGeneralPage&)>& script);
-/// The extension's archive record: every stored setting, the events and breakpoints included.
-[[nodiscard]] std::vector<unsigned char> Record(CMarvaneExtension& extension);

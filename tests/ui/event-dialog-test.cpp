@@ -155,6 +155,21 @@ TEST_F(EventDialog, TheStoredAddressDecidesTheLinkRow)
     }
 }
 
+TEST_F(EventDialog, ALinkTypeOutsideTheListSelectsNothingAndShowsTheAddressBox)
+{
+    CEventDialog dialog;
+    dialog.m_nLinkType = 7;
+    m_services.OnModal(
+        [&](QDialog&)
+        {
+            EXPECT_EQ(LinkRow(dialog), (CLinkRow{-1, u"URL:", true, u"", false, u""}));
+            Click(Control<QPushButton>(&dialog, IDOK));
+        });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nLinkType, -1);
+    EXPECT_TRUE(dialog.m_strLinkURL.IsEmpty());
+}
+
 TEST_F(EventDialog, WithoutASiteStructureAPageAddressIsAPlainAddress)
 {
     CEventDialog dialog;
@@ -289,6 +304,24 @@ TEST_F(EventDialog, OkAddsTheAddressToTheHistoryAndCancelDoesNot)
                 Click(Control<QPushButton>(&d, IDCANCEL));
             });
     }
+}
+
+TEST_F(EventDialog, EnterInTheAddressBoxIsOk)
+{
+    CEventDialog dialog;
+    const int result = Run(dialog, u"https://example.org/",
+                           [](CEventDialog& d)
+                           {
+                               QLineEdit* edit = d.m_comboURL.lineEdit();
+                               TypeText(edit, QStringLiteral("https://example.org/enter"));
+                               QTest::keyClick(edit, Qt::Key_Return);
+                               EXPECT_FALSE(d.isVisible());
+                           });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_strLinkURL, u"https://example.org/enter");
+    CHistoryComboBox history;
+    history.LoadHistory(u"URL_History");
+    EXPECT_EQ(HistoryEntries(history), QStringList{QStringLiteral("https://example.org/enter")});
 }
 
 TEST_F(EventDialog, ABarInAnyFieldIsRefusedByNameAndTheFieldFocused)

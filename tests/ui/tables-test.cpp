@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
+
 namespace
 {
 CString Fixture(const char* name)
@@ -153,6 +155,24 @@ TEST(TablesList, AFileThatIsNoDatabaseIsNamedInOneWarning)
     EXPECT_EQ(run.messages[0].text,
               u"\"" + Fixture("notadb.mdb") + u"\" could not be opened as an Access database.");
     EXPECT_EQ(run.messages[0].type, MB_OK | MB_ICONEXCLAMATION);
+}
+
+TEST(TablesList, ANameTheConnectionStringWouldCutIsRefusedByName)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kalo-tables;copy";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(Fixture("events.mdb").ToUtf8(), folder / "events.mdb",
+                               std::filesystem::copy_options::overwrite_existing);
+    const CString file = CString::FromUtf8((folder / "events.mdb").string());
+    const CTableRun run = OpenOnAccess(file, u"Events");
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(run.listed.empty());
+    EXPECT_EQ(run.storedAfterOk, u"Events");
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0].text,
+              u"\"" + file +
+                  u"\" could not be opened as an Access database: the ODBC driver cannot "
+                  u"take a file name with \";\" in it.");
 }
 
 TEST(TablesList, RefilledOnChoosingTheSourceAndOnBrowseButNotOnTyping)

@@ -35,15 +35,11 @@
   const LIST_PIECE = 40;
 
   // The built-in languages. A table holds the calendar's texts and those names of months and
-  // weekdays that it writes otherwise than the browser's Intl (which gives the rest); English holds
-  // every name, for a browser without Intl. Name lists are words separated by spaces (or arrays);
-  // `dayMonth` places a day number and a month name.
+  // weekdays (months, monthsShort, weekdays, weekdaysShort, weekdaysMin) that it writes otherwise
+  // than the browser's Intl, which gives the rest. Name lists are words separated by spaces (or
+  // arrays); `dayMonth` places a day number and a month name.
   const LANGUAGES = {
     en: {
-      months: 'January February March April May June July August September October November December',
-      monthsShort: 'Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec',
-      weekdays: 'Sunday Monday Tuesday Wednesday Thursday Friday Saturday',
-      weekdaysShort: 'Sun Mon Tue Wed Thu Fri Sat',
       dayMonth: '{month} {day}',
       calendarLabel: 'Calendar',
       noEvents: 'No events',
@@ -171,13 +167,9 @@
   // Link schemes an event may carry; any other (javascript:, data:, ...) could run script.
   const SAFE_SCHEME = /^(https?|mailto|tel)$/i;
   // Primary languages written right to left, for browsers whose Intl.Locale does not say.
-  const RIGHT_TO_LEFT = /^(ar|arc|ckb|dv|fa|he|iw|ks|ps|sd|ug|ur|yi)$/;
+  const RIGHT_TO_LEFT = /^(ar|fa|he|iw|ur)$/;
 
   let instanceCount = 0;
-
-  function hasOwn(object, key) {
-    return Object.prototype.hasOwnProperty.call(object, key);
-  }
 
   // ---- Days as numbers: days since 1970-01-01, free of time zones and daylight saving. ----
 
@@ -288,8 +280,8 @@
     return text.charAt(0).toLocaleUpperCase(lang) + text.slice(1);
   }
 
-  // How the calendar writes dates: numbers, the month title, the list heading, the short dates of
-  // a range and a day's full label.
+  // How the calendar writes dates: the month title, the list heading, the short dates of a range
+  // and a day's full label.
 
   // From the names of a language table, and the browser's numbers and full dates.
   function tableDates(texts, lang) {
@@ -298,17 +290,16 @@
       return texts.dayMonth.replace('{day}', date.day_).replace('{month}', names[date.month_]);
     };
     return $.extend(intlDates(lang), {
-      title_: (year, month, short) =>
-        capitalise((short ? texts.monthsShort : texts.months)[month], lang) + ' ' + year,
+      title_: (year, month) => capitalise(texts.months[month], lang) + ' ' + year,
       heading_: (number) => capitalise(dayMonth(number, texts.months), lang),
       short_: (number, withYear) =>
         dayMonth(number, texts.monthsShort) + (withYear ? ' ' + civilDate(number).year_ : '')
     });
   }
 
-  // Day numbers are days of UTC, and the grid is Gregorian whatever a locale's own calendar
-  // (Persian, Islamic, Buddhist).
-  const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory' };
+  // Day numbers are days of UTC, and the grid is Gregorian with Western digits whatever a locale's
+  // own calendar and digits (Persian, Islamic, Buddhist), so that dates agree with the grid.
+  const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSystem: 'latn' };
 
   // From the browser, which knows each language's order and grammatical forms ("22 декабря",
   // "2026年12月").
@@ -318,13 +309,10 @@
       return (number) => capitalise(formatter.format(new Date(number * 864e5)), locale);
     };
     const title = format({ year: 'numeric', month: 'long' });
-    const shortTitle = format({ year: 'numeric', month: 'short' });
     const short = format({ day: 'numeric', month: 'short' });
     const shortWithYear = format({ day: 'numeric', month: 'short', year: 'numeric' });
-    const numbers = new Intl.NumberFormat(locale, { useGrouping: false });
     return {
-      number_: (n) => numbers.format(n),
-      title_: (year, month, isShort) => (isShort ? shortTitle : title)(dayNumber(year, month, 1)),
+      title_: (year, month) => title(dayNumber(year, month, 1)),
       heading_: format({ day: 'numeric', month: 'long' }),
       short_: (number, withYear) => (withYear ? shortWithYear : short)(number),
       label_: format({ weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })
@@ -350,31 +338,27 @@
   function isRightToLeft(locale) {
     try {
       const info = new Intl.Locale(locale);
-      const direction = (info.getTextInfo ? info.getTextInfo() : info.textInfo || {}).direction;
-      if (direction) {
-        return direction === 'rtl';
-      }
+      return (info.getTextInfo ? info.getTextInfo() : info.textInfo).direction === 'rtl';
     } catch {
-      // not a locale this browser knows
+      // a browser without the text direction of locales
+      return RIGHT_TO_LEFT.test(locale.toLowerCase().split(/[-_]/)[0]);
     }
-    return RIGHT_TO_LEFT.test(locale.toLowerCase().split(/[-_]/)[0]);
   }
 
   // The texts and dates of a language tag and the language they are in: the table of `languages`
   // for the tag's primary language with the browser's names, else the browser's names and dates
-  // with English texts, else English.
+  // with English texts, else English (names from the browser too).
   function languageOf(tag, languages) {
     const primary = tag.toLowerCase().split(/[-_]/)[0];
-    const table = hasOwn(languages, primary) && languages[primary];
+    const table = Object.prototype.hasOwnProperty.call(languages, primary) && languages[primary];
     let locale;
     try {
       locale = Intl.DateTimeFormat.supportedLocalesOf([table ? primary : tag])[0];
     } catch {
       // not a well-formed language tag
     }
-    const texts = withNameLists($.extend({}, languages.en || LANGUAGES.en, locale && intlNames(locale), table));
+    const texts = withNameLists($.extend({}, languages.en || LANGUAGES.en, intlNames(locale || 'en'), table));
     const lang = table ? primary : locale ? tag : 'en';
-    texts.weekdaysMin = texts.weekdaysMin || texts.weekdaysShort;
     return {
       texts_: texts,
       lang_: lang,
@@ -518,7 +502,7 @@
   function icsFile(event, now) {
     const start = event.startSeconds_;
     const end = event.endSeconds_;
-    const lines = ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Kalo Calendar//kalo-calendar//EN',
+    const lines = ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Kalo Calendar//EN',
       'BEGIN:VEVENT',
       'UID:' + icsText(eventText(event.source_.id) || String(event.seq_)) + '-' + event.start_ + '@' +
         (location.hostname || 'kalo-calendar'),
@@ -636,8 +620,8 @@
       this.build_();
       this.setEvents_(this.options_.calendarEvents);
       this.updateLayout_();
-      this.readColours_();
       this.goTo_(this.today_);
+      this.readColours_();
     }
 
     // ---- Building ----
@@ -733,32 +717,27 @@
       });
       this.onPrint_ = () => this.renderMore_(true);
       window.addEventListener('beforeprint', this.onPrint_);
-      if (typeof ResizeObserver === 'function') {
-        this.observer_ = new ResizeObserver(() => this.updateLayout_());
-        this.observer_.observe(this.node_);
-      }
+      this.observer_ = new ResizeObserver(() => this.updateLayout_());
+      this.observer_.observe(this.node_);
     }
 
     // Text colours for the designer's fills that the chosen text colour does not read on, and
-    // the accent for events without a colour of their own.
+    // the accent for events without a colour of their own. Read once the calendar shows today's
+    // month, where the shown month's fill is the one under the pointer too.
     readColours_() {
       const node = this.node_;
-      const roles = [
+      [
         ['accent', '.calendar-year > p'],
-        ['hover', '.month-button'],
+        ['hover', '.active-month > .month-button'],
         ['title', '.calendar-title-text'],
         ['text', '.calendar-header-day'],
         ['list', '.event-header > p'],
         ['today', '.calendar-today > .day-number']
-      ];
-      // The shown month's fill is the one under the pointer too; today's is read from a sample.
-      const month = this.parts_.monthButtons_[0].parentNode;
-      month.className = 'active-month';
-      const today = this.parts_.body_.appendChild(element('tr', 'calendar-body', null,
-        element('td', 'calendar-day', null,
-          element('div', 'day calendar-today', null, element('span', 'day-number', null, '1')))));
-      roles.forEach(([role, selector]) => {
+      ].forEach(([role, selector]) => {
         const text = node.querySelector(selector);
+        if (!text) {
+          return; // today is not marked
+        }
         const style = getComputedStyle(text);
         const size = parseFloat(style.fontSize);
         const fill = backdrop(text);
@@ -769,8 +748,6 @@
           this.$node_.addClass('contrast-' + role);
         }
       });
-      month.className = '';
-      today.remove();
       node.style.setProperty('--kc-accent', getComputedStyle(this.sidebar_).backgroundColor);
     }
 
@@ -863,9 +840,7 @@
       this.renderEventList_();
       if (this.narrow_ && this.dayEvents_.length) {
         this.setOpen_('events', true);
-        if (this.eventPanel_.getBoundingClientRect().bottom > window.innerHeight) {
-          this.eventPanel_.scrollIntoView({ block: 'nearest' });
-        }
+        this.eventPanel_.scrollIntoView({ block: 'nearest' }); // only when it is not in view
       }
     }
 
@@ -880,7 +855,7 @@
         Home: day - column, End: day + 6 - column,
         PageUp: sameDayIn(day, -months), PageDown: sameDayIn(day, months)
       };
-      if (!hasOwn(targets, e.key)) {
+      if (targets[e.key] === undefined) {
         return;
       }
       e.preventDefault();
@@ -912,8 +887,7 @@
         // eslint-disable-next-line no-control-regex
         download: (event.name_.replace(/[\s\0-\x1f\\/:*?"<>|]+/g, ' ').trim().slice(0, 80) || 'event') + '.ics'
       });
-      document.body.appendChild(link).click();
-      link.remove();
+      link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     }
 
@@ -965,8 +939,8 @@
       // What the open drawer covers takes no focus and no pointer.
       [this.inner_, this.eventPanel_, this.toggles_.events && this.toggles_.events.parentNode]
         .forEach((part) => part && (part.inert = drawer));
-      if (drawer) {
-        // The drawer opens under the title, which stays readable.
+      if (this.sidebarIsDrawer_()) {
+        // The drawer opens under the title, which stays readable; its toggle stays in the corner.
         const top = this.parts_.titleBar_.getBoundingClientRect().bottom -
           this.node_.getBoundingClientRect().top - this.node_.clientTop;
         this.node_.style.setProperty('--kc-drawer-top', top + 'px');
@@ -985,9 +959,6 @@
           this.tiny_ = tiny;
           this.$node_.toggleClass('calendar-narrow', narrow).toggleClass('calendar-tiny', tiny);
           this.renderNames_();
-          if (this.year_ !== undefined) {
-            this.renderTitle_();
-          }
         }
       }
       this.applyPanels_();
@@ -1006,11 +977,6 @@
       this.parts_.weekdayCells_.forEach((cell, i) => {
         cell.textContent = capitalise(weekdays[(this.options_.firstDayOfWeek + i) % 7], this.lang_);
       });
-    }
-
-    renderTitle_() {
-      this.parts_.yearText_.textContent = this.dates_.number_(this.year_);
-      this.parts_.title_.textContent = this.dates_.title_(this.year_, this.month_, this.tiny_);
     }
 
     cellOf_(day) {
@@ -1041,7 +1007,8 @@
       }
       const focusInGrid = parts.body_.contains(document.activeElement);
 
-      this.renderTitle_();
+      parts.yearText_.textContent = this.year_;
+      parts.title_.textContent = this.dates_.title_(this.year_, month);
       parts.monthButtons_.forEach((button, i) => {
         const isShown = i === month;
         button.parentNode.className = isShown ? 'active-month' : '';
@@ -1086,7 +1053,7 @@
         (isToday && this.options_.todayHighlight ? ' calendar-today' : '') +
         (list.length ? ' has-events' : '');
       const box = cell.appendChild(element('div', className, { 'aria-hidden': 'true' },
-        element('span', 'day-number', null, this.dates_.number_(civilDate(day).day_))));
+        element('span', 'day-number', null, civilDate(day).day_)));
       if (list.length) {
         const shown = list.slice(0, MAX_MARKERS);
         const more = list.length - shown.length;
@@ -1111,8 +1078,7 @@
       parts.weekdayText_.textContent = capitalise(this.texts_.weekdays[weekday(selected)], this.lang_);
       parts.heading_.textContent = this.dates_.heading_(selected);
       parts.count_.textContent = list.length ? this.countText_(list.length) : '';
-      parts.list_.textContent = '';
-      parts.list_.scrollTop = 0;
+      parts.list_.textContent = ''; // which also scrolls it back to its top
       this.listed_ = 0;
       if (!list.length) {
         parts.list_.append(element('p', 'event-empty', null, this.texts_.noEvents));
@@ -1142,7 +1108,8 @@
           element('div', 'event-info', null,
             element('p', 'event-title', null, event.name_),
             element('p', 'event-time', null, formatWhen(this.texts_, this.dates_, event)))),
-        iconButton('event-add', 'add-icon', {
+        element('button', 'event-add', {
+          type: 'button',
           'data-index': index, 'aria-label': this.texts_.addToCalendar + ': ' + event.name_
         }));
     }
@@ -1172,9 +1139,7 @@
     }
 
     destroy() {
-      if (this.observer_) {
-        this.observer_.disconnect();
-      }
+      this.observer_.disconnect();
       window.removeEventListener('beforeprint', this.onPrint_);
       this.$node_.off(NS).removeData(NAME);
       [this.sidebar_, this.inner_, this.eventPanel_].concat(this.$node_.children('#eventListToggler').get())

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 

@@ -21,7 +21,7 @@ test('close() ends the server and all its workers', async () => {
   const php = await startPhpServer(root);
   // Requests at once are spread over the workers; each answers with its process id.
   const answered = new Set(await Promise.all(Array.from({ length: 16 }, async () =>
-    Number(await (await fetch(php.url)).text()))));
+    Number(await (await fetch(php.url, { signal: AbortSignal.timeout(30000) })).text()))));
   const workers = [...answered].filter((pid) => pid !== php.pid);
   assert.ok(workers.length >= 1, `the requests were answered by workers, not by the server (${[...answered]})`);
   assert.ok(workers.every(running));

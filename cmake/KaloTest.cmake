@@ -1,5 +1,9 @@
 find_package(GTest REQUIRED)
 
+# A test that hangs fails after this many seconds instead of holding up the whole run; the
+# slowest test takes well under a minute on an idle machine.
+set(KALO_TEST_TIMEOUT 600 CACHE STRING "Seconds after which a test is stopped and fails")
+
 # kalo_add_test(NAME LABEL label SOURCES ... LIBS ...)
 # One GoogleTest executable, registered with CTest under the given label
 # (unit, gui, browser, server, odbc), linked to the layers it tests (LIBS) and nothing above
@@ -11,7 +15,7 @@ function(kalo_add_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
   target_compile_definitions(${name} PRIVATE KALO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KALO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${KALO_TEST_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALO_MODULE=$<TARGET_FILE:KaloCalendar>;KALO_HOST=$<TARGET_FILE:kalo-host>")
 endfunction()
 
@@ -20,7 +24,7 @@ endfunction()
 function(kalo_add_script_test name)
   cmake_parse_arguments(T "" "LABEL" "COMMAND" ${ARGN})
   add_test(NAME ${name} COMMAND ${T_COMMAND})
-  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${KALO_TEST_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALO_MODULE=$<TARGET_FILE:KaloCalendar>;KALO_HOST=$<TARGET_FILE:kalo-host>;KALO_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALO_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 

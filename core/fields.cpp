@@ -92,3 +92,24 @@ bool IsSingleByteSeparator(const CString& separator)
 {
     return separator.IsEmpty() || separator[0] < 0x80;
 }
+
+namespace
+{
+void AppendHexByte(CString& out, unsigned value)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
+}
+} // namespace
+
+CString ColorToHex(COLORREF color)
+{
+    CString text;
+    text.Preallocate(7);
+    text += u'#';
+    AppendHexByte(text, GetRValue(color));
+    AppendHexByte(text, GetGValue(color));
+    AppendHexByte(text, GetBValue(color));
+    return text;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/cstring.h"
+#include "platform/wintypes.h"
 
 #include <span>
 
@@ -28,3 +29,7 @@ void AppendInt(CString& out, int value);
 /// Whether the CSV separator setting can be handed to PHP's CSV reader, which takes one byte:
 /// empty (the default applies) or starting with a character below U+0080.
 [[nodiscard]] bool IsSingleByteSeparator(const CString& separator);
+
+/// "#RRGGBB" (as the page and the event line write a colour) in upper-case hexadecimal, red first; the top
+/// byte of the COLORREF is ignored.
+[[nodiscard]] CString ColorToHex(COLORREF color);

@@ -22,12 +22,6 @@ constexpr FontSizeRow kFontSizes[] = {
     {112, u"149"}, {120, u"160"}, {128, u"171"}, {136, u"181"}, {144, u"192"}, {152, u"203"}, {160, u"213"},
 };
 
-void AppendHexByte(CString& out, unsigned value)
-{
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    out += kDigits[(value >> 4) & 0xF];
-    out += kDigits[value & 0xF];
-}
 } // namespace
 
 CString FontSizeToPixels(int points)
@@ -36,17 +30,6 @@ CString FontSizeToPixels(int points)
         if (points <= row.upTo)
             return row.pixels;
     return u"12";
-}
-
-CString ColorToHex(COLORREF color)
-{
-    CString text;
-    text.Preallocate(7);
-    text += u'#';
-    AppendHexByte(text, GetRValue(color));
-    AppendHexByte(text, GetGValue(color));
-    AppendHexByte(text, GetBValue(color));
-    return text;
 }
 
 CString ColorToRGBA(COLORREF color, int opacity)

@@ -1,4 +1,4 @@
-// Text forms of the font sizes and colours that the stylesheet and the event list write.
+// Text forms of the font sizes and colours that the stylesheet writes.
 #pragma once
 
 #include "platform/cstring.h"
@@ -7,9 +7,6 @@
 /// Pixel size of a font size in points, without a unit: the size the designer offers next at
 /// or above `points` (7 points gives "9.3"); "12" above the largest offered size.
 [[nodiscard]] CString FontSizeToPixels(int points);
-
-/// "#RRGGBB" in upper-case hexadecimal, red first; the top byte of the COLORREF is ignored.
-[[nodiscard]] CString ColorToHex(COLORREF color);
 
 /// "rgba(r,g,b,a)" with `opacity` (0 to 255, not clamped) written as opacity / 255 with two
 /// decimals and always a "." as decimal separator, whatever the locale.

@@ -47,7 +47,7 @@ void AppendEvent(CString& out, std::u16string_view line, char16_t separator, boo
 // Room for the section once, from the size of what it is made of.
 void Reserve(CString& out, size_t characters, size_t lines)
 {
-    out.str().reserve(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
+    out.Preallocate(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
 }
 } // namespace
 

@@ -109,7 +109,7 @@ CString DocumentReadyScript(const CMarvaneExtension& e)
         for (const CString& line : e.m_arrEvents)
             length += static_cast<size_t>(line.GetLength() + kEventOverhead);
     CString script;
-    script.str().reserve(length);
+    script.Preallocate(length);
 
     switch (e.m_nDataSource)
     {

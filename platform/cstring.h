@@ -36,7 +36,10 @@ public:
     [[nodiscard]] std::u16string& str() { return m_str; }
     [[nodiscard]] std::u16string_view view() const { return m_str; }
 
-    void Preallocate(int length) { m_str.reserve(static_cast<size_t>(length)); }
+    /// Room for `length` characters in all. A large text's memory is asked for in huge pages
+    /// where the system has them, which spares it a page fault for every 4 KiB.
+    void Preallocate(size_t length);
+    void Preallocate(int length) { Preallocate(static_cast<size_t>(length > 0 ? length : 0)); }
     [[nodiscard]] int GetAllocLength() const { return static_cast<int>(m_str.capacity()); }
 
     [[nodiscard]] CString Left(int count) const;

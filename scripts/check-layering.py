@@ -21,8 +21,7 @@ ALLOWED = {
     "core": {"platform", "site"},
     "output": {"platform", "core"},
     "controls": {"platform"},
-    # The event list writes colours as the published page does (output's value formatting).
-    "ui": {"platform", "site", "core", "controls", "output"},
+    "ui": {"platform", "site", "core", "controls"},
     "resources": {"platform"},
     "module": {"platform", "site", "core", "output", "controls", "ui", "resources"},
     "host": {"platform"},

@@ -1,7 +1,6 @@
 #include "ui/event-list.h"
 
 #include "core/fields.h"
-#include "output/css-format.h"
 #include "platform/dialog.h"
 #include "platform/message-box.h"
 #include "ui/event-dialog.h"

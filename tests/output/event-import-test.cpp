@@ -129,7 +129,7 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
     std::u16string text;
     std::string utf8;
     std::string windows1252;
-    for (int i = 0; i < 20000; ++i)
+    for (size_t i = 0; i < 20000; ++i)
     {
         const std::string n = std::to_string(i);
         const std::u16string u = CString::FromUtf8(n).str();
@@ -142,7 +142,7 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
     }
     AppendUtf8(utf8, text);
     Lines expected1252;
-    for (int i = 0; i < 20000; ++i)
+    for (size_t i = 0; i < 20000; ++i)
         expected1252.push_back("Caf\xC3\xA9 \xE2\x82\xAC " + std::to_string(i) + std::string(i % 5, 'y') +
                                ";2025-03-05");
     const struct

@@ -182,10 +182,44 @@ for (const count of sizes) {
     (notes.length ? `   (${notes.join('; ')})` : ''));
 }
 
+// Choosing a day that holds 10,000 events, against one 60 Hz frame: the list draws its first
+// entries and the count, the rest as it scrolls.
+async function chooseCrowdedDay() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+    await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
+    await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
+    await page.addStyleTag({ path: ours.css });
+    await page.addScriptTag({ path: ours.js });
+    return await page.evaluate((runs) => {
+      const events = Array.from({ length: 10000 }, (_, i) =>
+        ({ id: i + 1, name: `Event ${i + 1}`, date: `2030-01-15 ${String(8 + (i % 12)).padStart(2, '0')}:00` }));
+      const el = document.getElementById('host');
+      el.style.width = '1100px';
+      $(el).kaloCalendar({ calendarEvents: events });
+      const times = [];
+      for (let run = 0; run < runs; run++) {
+        $(el).kaloCalendar('selectDate', '2030-01-14');
+        const cell = el.querySelector('td[aria-label*=", 10,000 "]');
+        const t0 = performance.now();
+        cell.click();
+        void document.body.offsetHeight;
+        times.push(performance.now() - t0);
+      }
+      return times.sort((a, b) => a - b)[Math.floor(runs / 2)];
+    }, 15);
+  } finally {
+    await browser.close().catch(() => {});
+  }
+}
+const crowded = await chooseCrowdedDay();
+console.log(`\nchoose a day of 10,000 events: ours ${crowded.toFixed(2)} ms, ratio to one 60 Hz frame (16.67 ms) ${(crowded / (1000 / 60)).toFixed(3)}`);
+
 const oursSize = gzipSize(ours.js, ours.css);
 const fullSize = gzipSize(fullCalendarBundle);
 const monthOnlySize = gzipSize(monthOnly);
-console.log(`\nminified + gzip: ours ${(oursSize / 1024).toFixed(1)} KiB (script ${(gzipSize(ours.js) / 1024).toFixed(1)}, stylesheet ${(gzipSize(ours.css) / 1024).toFixed(1)})`);
+console.log(`\nminified + gzip: ours ${oursSize} bytes, ${(oursSize / 1024).toFixed(1)} KiB (script ${(gzipSize(ours.js) / 1024).toFixed(1)}, stylesheet ${(gzipSize(ours.css) / 1024).toFixed(1)})`);
 console.log(`  FullCalendar bundle (index.global.min.js) ${(fullSize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / fullSize).toFixed(3)}`);
 console.log(`  FullCalendar core + day grid only          ${(monthOnlySize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / monthOnlySize).toFixed(3)}`);
 fs.rmSync(path.dirname(monthOnly), { recursive: true, force: true });

@@ -4,8 +4,6 @@
 
 #include "platform/file.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -24,11 +22,9 @@ std::optional<std::int32_t> ParseInt(std::string_view text)
 
 bool DecodeUtf8(std::string_view bytes, CString& text)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoder.hasError())
+    if (!IsValidUtf8(bytes))
         return false;
-    text = CString(decoded.toStdU16String());
+    text = CString::FromUtf8(bytes);
     return true;
 }
 

@@ -42,56 +42,6 @@ bool ReadLockedFile(CFile& file, std::string& bytes)
     }
 }
 
-/// Whether `bytes` are well-formed UTF-8: no overlong forms, surrogates or values beyond U+10FFFF.
-bool IsValidUtf8(std::string_view bytes)
-{
-    size_t i = 0;
-    while (i < bytes.size())
-    {
-        // Eight ASCII bytes at a time: most files are almost all ASCII.
-        std::uint64_t eight = 0;
-        if (i + sizeof eight <= bytes.size() &&
-            (std::memcpy(&eight, bytes.data() + i, sizeof eight), (eight & 0x8080808080808080u) == 0))
-        {
-            i += sizeof eight;
-            continue;
-        }
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        unsigned low = 0x80; // the range of the second byte, narrower after some leads
-        unsigned high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        if (length == 0 || i + length > bytes.size())
-            return false;
-        for (size_t k = 1; k < length; ++k)
-        {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 /// Windows-1252 to UTF-16, appended; the five bytes it leaves undefined stand for the C1
 /// controls, as Windows reads them.
 void AppendWindows1252(std::u16string& text, std::string_view bytes)

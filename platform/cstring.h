@@ -136,6 +136,9 @@ private:
 void AppendUtf8(std::string& out, std::u16string_view text, std::u16string_view from = {},
                 std::string_view to = {});
 
+/// Whether `bytes` are well-formed UTF-8: no overlong forms, surrogates or values beyond U+10FFFF.
+[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
+
 /// Appends UTF-8 to `out` as UTF-16, invalid sequences replaced as FromUtf8 replaces them. A
 /// byte-order mark that starts `utf8` is dropped when `atStart`, kept otherwise: text decoded in
 /// pieces that end after a line feed reads as it reads whole.

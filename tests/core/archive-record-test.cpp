@@ -439,6 +439,8 @@ TEST(ArchiveRecord, RecordsWrittenBeforeReadTheSame)
         ExpectSameStoredMembers(loaded, expected);
         EXPECT_EQ(Record(loaded), Record(expected));
         if (c.storedAs)
+        {
             EXPECT_EQ(Record(loaded), RecordFile(c.storedAs));
+        }
     }
 }

@@ -70,11 +70,15 @@ TEST(ReadWholeFile, ReadsWhatIsThereAndProbingAgreesWithIt)
     for (const auto& c : cases)
     {
         if (c.content)
+        {
             ASSERT_TRUE(WriteFileAtomically(dir / c.name, c.content->data(), c.content->size()));
+        }
         std::string bytes = "stale";
         EXPECT_EQ(ReadWholeFile(dir / c.name, bytes).error, c.error) << c.name;
         if (c.content)
+        {
             EXPECT_EQ(bytes, *c.content) << c.name;
+        }
         EXPECT_EQ(ProbeRead(dir / c.name).error, c.error) << c.name;
     }
     // A file that says it is empty yet has bytes is read to its end.

@@ -48,7 +48,8 @@ struct CColorsDialog
             y += 30;
         }
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            qFatal("the controls' window was not shown");
     }
 
     QWidget dialog;

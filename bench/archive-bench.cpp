@@ -36,7 +36,7 @@ void RecordWrite(benchmark::State& state)
 {
     CMarvaneExtension e;
     FillEvents(e, static_cast<int>(state.range(0)));
-    std::vector<unsigned char> buffer = Record(e);
+    CMemFile::Buffer buffer = CMemFile(Record(e)).Detach();
     for (auto _ : state)
     {
         buffer.clear();

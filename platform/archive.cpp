@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // As the class library's archive, one over a file in memory reads and writes its bytes in place
 // rather than through the file's general calls.
@@ -156,55 +158,98 @@ CArchive& CArchive::operator>>(std::uint64_t& value)
     return *this;
 }
 
+namespace
+{
+// The string form: the Unicode marker FF FE FF, then the shortest length form that cannot be
+// mistaken for a marker (one byte, or FF and two, or FF FFFF and four, or FF FFFF FFFFFFFF and
+// eight), then the UTF-16LE units.
+size_t StringHeaderSize(std::uint64_t length)
+{
+    if (length < 0xFF)
+        return 4;
+    if (length < 0xFFFE)
+        return 6;
+    return length < 0xFFFFFFFFu ? 10 : 18;
+}
+
+size_t StringSize(std::u16string_view units)
+{
+    return StringHeaderSize(units.size()) + units.size() * 2;
+}
+
+// The escapes of the shorter forms, then the length in the width of this one.
+void PutLongLength(unsigned char* at, std::uint64_t length, size_t headerSize)
+{
+    const size_t width = headerSize / 2 - 1;
+    std::memset(at + 3, 0xFF, width - 1);
+    for (size_t i = 0; i < width; ++i)
+        at[2 + width + i] = static_cast<unsigned char>(length >> (8 * i));
+}
+
+// Returns where the next string goes.
+unsigned char* PutString(unsigned char* at, std::u16string_view units)
+{
+    const std::uint64_t length = units.size();
+    const size_t headerSize = StringHeaderSize(length);
+    at[0] = 0xFF;
+    at[1] = 0xFE;
+    at[2] = 0xFF;
+    if (headerSize == 4)
+        at[3] = static_cast<unsigned char>(length);
+    else
+        PutLongLength(at, length, headerSize);
+    at += headerSize;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        if (length > 0)
+            std::memcpy(at, units.data(), length * 2);
+        return at + length * 2;
+    }
+    else
+    {
+        for (const char16_t c : units)
+        {
+            *at++ = static_cast<unsigned char>(c & 0xFF);
+            *at++ = static_cast<unsigned char>(c >> 8);
+        }
+        return at;
+    }
+}
+} // namespace
+
 CArchive& CArchive::operator<<(const CString& value)
 {
-    // Unicode marker, then the shortest length form that cannot be mistaken for a marker; written
-    // in one piece.
-    unsigned char header[18];
-    size_t size = 0;
-    const auto put = [&header, &size](std::uint64_t bytes, size_t count)
-    {
-        for (size_t i = 0; i < count; ++i)
-            header[size++] = static_cast<unsigned char>(bytes >> (8 * i));
-    };
-    put(0xFFFEFF, 3);
-    const std::uint64_t n = static_cast<std::uint64_t>(value.GetLength());
-    if (n < 0xFF)
-        put(n, 1);
-    else
-    {
-        put(0xFF, 1);
-        if (n < 0xFFFE)
-            put(n, 2);
-        else
-        {
-            put(0xFFFF, 2);
-            if (n < 0xFFFFFFFFu)
-                put(n, 4);
-            else
-            {
-                put(0xFFFFFFFFu, 4);
-                put(n, 8);
-            }
-        }
-    }
-    Write(header, static_cast<unsigned>(size));
-    if (n == 0)
-        return *this;
-    if constexpr (std::endian::native == std::endian::little)
-        Write(value.GetString(), static_cast<unsigned>(n * 2)); // the units are UTF-16LE in memory
-    else
-    {
-        std::string bytes;
-        bytes.reserve(static_cast<size_t>(n) * 2);
-        for (char16_t c : value.view())
-        {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>(c >> 8));
-        }
-        Write(bytes.data(), static_cast<unsigned>(bytes.size()));
-    }
+    WriteStrings(std::span(&value, 1));
     return *this;
+}
+
+void CArchive::WriteStrings(std::span<const CString> values)
+{
+    if (!IsStoring())
+        throw CArchiveException(CArchiveException::readOnly);
+    size_t size = 0;
+    for (const CString& value : values)
+        size += StringSize(value.view());
+    // Over memory straight into the file's bytes, grown once for all of them; otherwise built
+    // here and written in one piece.
+    std::vector<unsigned char> bytes;
+    unsigned char* at = nullptr;
+    if (m_pMemFile)
+        at = m_pMemFile->WriteInPlace(size);
+    else
+    {
+        bytes.resize(size);
+        at = bytes.data();
+    }
+    for (const CString& value : values)
+        at = PutString(at, value.view());
+    for (size_t done = 0; done < bytes.size();)
+    {
+        // In pieces, since Write counts in unsigned.
+        const unsigned piece = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 0x40000000u));
+        m_pFile->Write(bytes.data() + done, piece);
+        done += piece;
+    }
 }
 
 CArchive& CArchive::operator>>(CString& value)

@@ -5,6 +5,7 @@
 #include "platform/wintypes.h"
 
 #include <cstdint>
+#include <span>
 
 class CFile;
 class CMemFile;
@@ -63,6 +64,8 @@ public:
     CArchive& operator<<(DWORD value);
     CArchive& operator<<(std::uint64_t value);
     CArchive& operator<<(const CString& value);
+    /// Each string as operator<< writes it.
+    void WriteStrings(std::span<const CString> values);
 
     CArchive& operator>>(BYTE& value);
     CArchive& operator>>(WORD& value);

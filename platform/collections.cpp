@@ -155,8 +155,7 @@ void CStringArray::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         ar.WriteCount(m_items.size());
-        for (const CString& item : m_items)
-            ar << item;
+        ar.WriteStrings(m_items);
         return;
     }
     const std::uint64_t count = ar.ReadCount();

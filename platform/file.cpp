@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -96,6 +97,12 @@ std::uint64_t CFile::GetPosition() const
     return at < 0 ? 0 : static_cast<std::uint64_t>(at);
 }
 
+CMemFile::CMemFile(std::span<const unsigned char> bytes) : m_bytes(bytes.size())
+{
+    if (!bytes.empty())
+        std::memcpy(m_bytes.data(), bytes.data(), bytes.size());
+}
+
 unsigned CMemFile::Read(void* buffer, unsigned count)
 {
     const size_t n = std::min<size_t>(count, m_bytes.size() - m_position);
@@ -107,17 +114,20 @@ unsigned CMemFile::Read(void* buffer, unsigned count)
 
 void CMemFile::Write(const void* buffer, unsigned count)
 {
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    if (m_position == m_bytes.size())
-        m_bytes.insert(m_bytes.end(), bytes, bytes + count); // appending: grows geometrically, no zero fill
-    else
-    {
-        if (m_position + count > m_bytes.size())
-            m_bytes.resize(m_position + count);
-        if (count > 0)
-            std::memcpy(m_bytes.data() + m_position, buffer, count);
-    }
-    m_position += count;
+    if (count > 0)
+        std::memcpy(WriteInPlace(count), buffer, count);
+}
+
+// Geometric, as the vector's own growth, which would move the bytes one at a time with this
+// allocator.
+void CMemFile::Grow(size_t size)
+{
+    Buffer grown;
+    grown.reserve(std::max(size, 2 * m_bytes.capacity()));
+    grown.resize(m_bytes.size());
+    if (!m_bytes.empty())
+        std::memcpy(grown.data(), m_bytes.data(), m_bytes.size());
+    m_bytes.swap(grown);
 }
 
 std::string ToNativePath(const CString& path)

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,9 +59,25 @@ private:
 /// An in-memory file, as the host hands archives over.
 class CMemFile : public CFile
 {
+    // Leaves the bytes a growth adds unset rather than clearing them: every one is written
+    // before it can be read.
+    template <typename T> struct UninitializedAllocator : std::allocator<T>
+    {
+        template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+        template <typename U, typename... Args> void construct(U* at, Args&&... args)
+        {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+
 public:
+    /// The file's memory, handed over by Detach and taken back by the constructor.
+    using Buffer = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+
     CMemFile() = default;
-    explicit CMemFile(std::vector<unsigned char> bytes) : m_bytes(std::move(bytes)) {}
+    /// A file holding a copy of `bytes`.
+    explicit CMemFile(std::span<const unsigned char> bytes);
+    explicit CMemFile(Buffer bytes) : m_bytes(std::move(bytes)) {}
 
     unsigned Read(void* buffer, unsigned count) override;
     void Write(const void* buffer, unsigned count) override;
@@ -78,17 +96,38 @@ public:
         m_position += count;
         return at;
     }
+    /// Where the next `count` bytes go, for the caller to fill before the file is used again:
+    /// the file grown where they pass its end, the position moved past them.
+    [[nodiscard]] unsigned char* WriteInPlace(size_t count)
+    {
+        const size_t end = m_position + count;
+        if (end > m_bytes.size())
+        {
+            if (end > m_bytes.capacity())
+                Grow(end);
+            m_bytes.resize(end);
+        }
+        unsigned char* at = m_bytes.data() + m_position;
+        m_position = end;
+        return at;
+    }
 
-    [[nodiscard]] const std::vector<unsigned char>& Bytes() const { return m_bytes; }
+    /// A copy of the bytes.
+    [[nodiscard]] std::vector<unsigned char> Bytes() const
+    {
+        return {m_bytes.data(), m_bytes.data() + m_bytes.size()};
+    }
     /// Hands the bytes over without copying and leaves the file empty.
-    [[nodiscard]] std::vector<unsigned char> Detach()
+    [[nodiscard]] Buffer Detach()
     {
         m_position = 0;
         return std::exchange(m_bytes, {});
     }
 
 private:
-    std::vector<unsigned char> m_bytes;
+    void Grow(size_t size);
+
+    Buffer m_bytes;
     size_t m_position = 0;
 };
 

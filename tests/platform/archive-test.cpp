@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 // The largest single allocation made while g_watching is set: a damaged length or count must
 // never make the reader ask for more than the remaining bytes could hold.
@@ -172,6 +173,33 @@ TEST(ArchiveStrings, LengthPrefixAtEveryBoundary)
         std::uint64_t left = 1;
         EXPECT_EQ(ReadString(expected, &left), text) << c.length;
         EXPECT_EQ(left, 0u) << c.length;
+    }
+}
+
+// Several strings written at once are the strings written one by one, whatever their forms.
+TEST(ArchiveStrings, WriteStringsIsEachStringInTurn)
+{
+    const std::vector<CString> cases[] = {
+        {},
+        {CString()},
+        {CString(u"en"), CString(), CString(u"\u65E5\u672C")},
+        {Repeat(u'a', 254), Repeat(u'b', 255), Repeat(u'c', 0xFFFE), CString(u"z")},
+    };
+    for (const std::vector<CString>& texts : cases)
+    {
+        Bytes expected;
+        for (const CString& text : texts)
+            expected = expected + Stored([&](CArchive& ar) { ar << text; });
+        EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteStrings(texts); }), expected) << texts.size();
+        // After other bytes, so the strings start where the file's position is.
+        EXPECT_EQ(Stored(
+                      [&](CArchive& ar)
+                      {
+                          ar << BYTE{7};
+                          ar.WriteStrings(texts);
+                      }),
+                  Hex("07") + expected)
+            << texts.size();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +120,93 @@ TEST(CFile, ArchiveOverADiskFile)
     }
     CFile missing;
     EXPECT_FALSE(missing.Open(CString::FromUtf8(dir / "none.bin"), CFile::modeRead));
+}
+
+// Strings of each length form, written as an array through a disk file and through memory.
+TEST(CFile, ArchiveOfStringsIsTheSameOnDiskAsInMemory)
+{
+    const CString texts[] = {CString(), CString(u"\u20AC"), CString(u'a', 254), CString(u'b', 255),
+                             CString(u'c', 0xFFFE)};
+    TempFolder dir;
+    const CString path = CString::FromUtf8(dir / "strings.bin");
+    CMemFile memory;
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
+        CArchive onDisk(&file, CArchive::store);
+        CArchive inMemory(&memory, CArchive::store);
+        onDisk.WriteStrings(texts);
+        inMemory.WriteStrings(texts);
+        onDisk.Close();
+    }
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir / "strings.bin", bytes));
+    const std::vector<unsigned char> stored = memory.Bytes();
+    EXPECT_EQ(stored.size(),
+              4 + (4 + 2) + (4 + 2 * 254) + (6 + 2 * 255) + (10 + 2 * 0xFFFE)); // marker and length, units
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), stored);
+}
+
+// WriteInPlace on the eight bytes 01..08, from a position reached by reading: it overwrites,
+// extends or appends, and leaves every byte it was not given as it was.
+TEST(CMemFile, WriteInPlaceOverwritesAndGrowsFromThePosition)
+{
+    struct Case
+    {
+        unsigned position;
+        size_t count;
+        std::vector<unsigned char> bytes; // the file's bytes after the write
+    };
+    const Case cases[] = {
+        {0, 2, {0xA0, 0xA1, 3, 4, 5, 6, 7, 8}},
+        {3, 0, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {6, 4, {1, 2, 3, 4, 5, 6, 0xA0, 0xA1, 0xA2, 0xA3}},
+        {8, 3, {1, 2, 3, 4, 5, 6, 7, 8, 0xA0, 0xA1, 0xA2}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<unsigned char> start = {1, 2, 3, 4, 5, 6, 7, 8};
+        CMemFile file(start);
+        std::vector<unsigned char> skipped(c.position);
+        ASSERT_EQ(file.Read(skipped.data(), c.position), c.position);
+        unsigned char* at = file.WriteInPlace(c.count);
+        for (size_t i = 0; i < c.count; ++i)
+            at[i] = static_cast<unsigned char>(0xA0 + i);
+        EXPECT_EQ(file.GetPosition(), c.position + c.count) << c.position;
+        EXPECT_EQ(file.GetLength(), c.bytes.size()) << c.position;
+        EXPECT_EQ(file.Bytes(), c.bytes) << c.position;
+    }
+}
+
+// Many writes of growing size: every growth keeps what was written before, and the memory handed
+// over by Detach comes back whole into a new file.
+TEST(CMemFile, GrowthKeepsTheBytesAndDetachHandsThemOver)
+{
+    CMemFile file;
+    std::vector<unsigned char> expected;
+    for (size_t n = 0; n < 600; ++n)
+    {
+        const size_t before = expected.size();
+        for (size_t i = 0; i < n; ++i)
+            expected.push_back(static_cast<unsigned char>((before + i) % 251));
+        if (n % 2 == 0)
+            file.Write(expected.data() + before, static_cast<unsigned>(n));
+        else
+            std::copy(expected.begin() + static_cast<std::ptrdiff_t>(before), expected.end(),
+                      file.WriteInPlace(n));
+    }
+    ASSERT_EQ(file.GetLength(), expected.size());
+    EXPECT_EQ(file.Bytes(), expected);
+
+    CMemFile::Buffer memory = file.Detach();
+    EXPECT_EQ(file.GetLength(), 0u);
+    EXPECT_EQ(file.GetPosition(), 0u);
+    CMemFile again(std::move(memory));
+    std::vector<unsigned char> read(expected.size());
+    EXPECT_EQ(again.Read(read.data(), static_cast<unsigned>(read.size())), read.size());
+    EXPECT_EQ(read, expected);
+    file.Write("x", 1);
+    EXPECT_EQ(file.Bytes(), std::vector<unsigned char>{'x'});
 }
 
 TEST(CFileReplacement, WaitsUnderAHiddenNameEndingLikeTheFile)

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -61,14 +60,11 @@ inline Bytes Stored(const std::function<void(CArchive&)>& write)
 class LoadingArchive
 {
 public:
-    explicit LoadingArchive(Bytes bytes)
-        : m_file(std::make_unique<CMemFile>(std::move(bytes))), m_archive(m_file.get(), CArchive::load)
-    {
-    }
+    explicit LoadingArchive(const Bytes& bytes) : m_file(bytes), m_archive(&m_file, CArchive::load) {}
     CArchive& ar() { return m_archive; }
     [[nodiscard]] std::uint64_t Left() const { return m_archive.RemainingBytes(); }
 
 private:
-    std::unique_ptr<CMemFile> m_file;
+    CMemFile m_file;
     CArchive m_archive;
 };

@@ -178,7 +178,7 @@ FieldValue& CalendarRecord::Value(std::string_view name)
 
 CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
 {
-    CMemFile file(Bytes(bytes.begin(), bytes.end()));
+    CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
     CalendarRecord record;
     std::string reading = "its version";

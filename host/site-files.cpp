@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -87,19 +88,20 @@ void SiteFiles::Add(SiteFile file)
 {
     const fs::path folder = file.folder.empty() ? m_site : m_site / file.folder;
     MakeFolder(folder, m_made);
-    std::string path = (folder / file.name).string();
-    Written written{std::move(file), std::move(path), {}};
+    const auto same = [&file](const Written& w)
+    { return w.file.folder == file.folder && w.file.name == file.name; };
+    auto it = std::find_if(m_files.begin(), m_files.end(), same);
+    if (it == m_files.end())
+        it = m_files.insert(m_files.end(), Written{});
+    else if (it->copied.valid())
+        (void)it->copied.get(); // the copy it replaces must end before its temporary goes
+    Written& written = *it;
+    written.path = (folder / file.name).string();
+    written.file = std::move(file);
     if (const FileResult begun = written.replacement.Begin(written.path); !begun)
         Fail(written.path, begun);
-    if (const FileResult copied = written.replacement.WriteFrom(written.file.source); !copied)
-        Fail(written.path + " from " + written.file.source, copied);
-    for (Written& existing : m_files)
-        if (existing.file.folder == written.file.folder && existing.file.name == written.file.name)
-        {
-            existing = std::move(written);
-            return;
-        }
-    m_files.push_back(std::move(written));
+    written.copied = std::async(std::launch::async,
+                                [&written] { return written.replacement.WriteFrom(written.file.source); });
 }
 
 CFileReplacement& SiteFiles::BeginPage(const std::string& name)
@@ -116,8 +118,12 @@ void SiteFiles::Write()
 {
     // The disk has been writing every file since it was handed over; each is waited for in turn.
     for (Written& written : m_files)
+    {
+        if (const FileResult copied = written.copied.get(); !copied)
+            Fail(written.path + " from " + written.file.source, copied);
         if (const FileResult finished = written.replacement.Finish(); !finished)
             Fail(written.path, finished);
+    }
     const std::string page = (m_site / m_pageName).string();
     if (const FileResult finished = m_page.Finish(); !finished)
         Fail(page, finished);

@@ -4,7 +4,9 @@
 
 #include "platform/file.h"
 
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,10 @@ public:
     SiteFiles(const SiteFiles&) = delete;
     SiteFiles& operator=(const SiteFiles&) = delete;
 
-    /// Adds a copy of a file, written under a temporary name beside its place at once, so the
-    /// disk writes it while the rest of the publish is made; one of the same folder and name is
-    /// replaced. Throws HostError naming the file and the reason.
+    /// Adds a copy of a file, copied under a temporary name beside its place at once, while the
+    /// caller goes on, and handed to the disk as it is; one of the same folder and name is
+    /// replaced. Throws HostError naming the file and the reason when the temporary cannot be
+    /// made; a copy that fails is reported by Write.
     void Add(SiteFile file);
     /// Begins the site's page, whose bytes the caller writes while it builds them; it goes into
     /// place after every other file, so the page never names a file that is not there yet.
@@ -45,10 +48,11 @@ private:
         SiteFile file;
         std::string path;
         CFileReplacement replacement;
+        std::future<FileResult> copied; // last, so that it is waited for before the rest goes
     };
 
     std::filesystem::path m_site;
-    std::vector<Written> m_files;
+    std::deque<Written> m_files; // never moved, as their copies write into them
     std::string m_pageName;
     CFileReplacement m_page;
     std::vector<std::filesystem::path> m_made; // folders this publish created, outermost first

@@ -34,10 +34,13 @@ struct Run
     long peakKiB = 0;
 };
 
-/// Runs `args` (stdout and stderr to /dev/null) and returns its time and peak resident size.
+/// Runs `args` (stdout and stderr to /dev/null) and returns its time and peak resident size. The
+/// run starts with the disk idle, so that none pays for the writes an earlier one left behind
+/// (iconv's output, the event file just made).
 Run Measure(const std::vector<std::string>& args)
 {
     std::fflush(stdout);
+    ::sync();
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0)

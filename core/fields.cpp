@@ -1,5 +1,7 @@
 #include "core/fields.h"
 
+#include "platform/scan.h"
+
 #include <charconv>
 #include <limits>
 #include <string>
@@ -30,7 +32,7 @@ void SplitFields(std::u16string_view text, char16_t separator, std::span<std::u1
             field = {}; // fewer separators than the field's index
             continue;
         }
-        const size_t at = text.find(separator, begin);
+        const size_t at = FindUnit(text, separator, begin);
         const size_t end = at == std::u16string_view::npos ? text.size() : at;
         field = text.substr(begin, end - begin);
         begin = end + 1;

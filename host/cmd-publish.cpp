@@ -45,25 +45,15 @@ std::string Placed(const CString& text, const CString& element)
     return placed;
 }
 
-// The page, written into a file as it is built and read back whole at the end: the objects'
-// largest texts (a script of a million events) go in a piece at a time, so the page is never
-// held in memory beside them.
+// The page, written into its file as it is built: the objects' largest texts (a script of a
+// million events) go in a piece at a time, so the page is never held in memory beside them.
 class PageFile
 {
 public:
-    explicit PageFile(fs::path path) : m_path(std::move(path)), m_file(std::fopen(m_path.c_str(), "wb"))
+    PageFile(CFileReplacement& file, std::string path) : m_file(file), m_path(std::move(path))
     {
-        if (!m_file)
-            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
         m_buffer.reserve(kFlushSize * 2);
     }
-    ~PageFile()
-    {
-        if (m_file)
-            std::fclose(m_file);
-    }
-    PageFile(const PageFile&) = delete;
-    PageFile& operator=(const PageFile&) = delete;
 
     PageFile& operator+=(std::string_view bytes)
     {
@@ -81,15 +71,14 @@ public:
             *this += "\r\n";
     }
 
-    /// The whole page.
-    [[nodiscard]] std::string Finish()
+    /// Writes what is still held.
+    void Flush()
     {
-        Flush();
-        const int closed = std::fclose(std::exchange(m_file, nullptr));
-        std::string page;
-        if (const FileResult read = ReadWholeFile(m_path.string(), page); closed != 0 || !read)
-            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
-        return page;
+        if (m_buffer.empty())
+            return;
+        if (const FileResult written = m_file.Write(m_buffer.data(), m_buffer.size()); !written)
+            throw HostError("cannot write " + m_path + ": " + written.Reason() + "; nothing was published");
+        m_buffer.clear();
     }
 
 private:
@@ -100,15 +89,9 @@ private:
         if (m_buffer.size() >= kFlushSize)
             Flush();
     }
-    void Flush()
-    {
-        if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
-            throw HostError("cannot write " + m_path.string() + ": " + std::strerror(errno));
-        m_buffer.clear();
-    }
 
-    fs::path m_path;
-    std::FILE* m_file;
+    CFileReplacement& m_file;
+    std::string m_path;
     std::string m_buffer;
 };
 
@@ -296,19 +279,12 @@ int RunPublish(const std::vector<std::string>& words)
         c.object->IncludeFonts(fonts);
     }
 
-    SiteFiles files;
+    const std::string pageName = needsPhp ? "index.php" : "index.html";
+    SiteFiles files(outdir);
     const StagingFolder staging;
-    PageFile page(staging.path() / ".page");
-    for (const PlacedCalendar& c : calendars)
-        page.AppendLines(c.object->GetStartofPageHTML(), c.element);
-    page += "<!DOCTYPE html>\r\n<html lang=\"" + PageLanguage(records[0]) +
-            "\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n" +
-            std::string(kGeneratorLine) + "\r\n<title>Kalo Calendar</title>\r\n";
-    for (const CString& family : fonts)
-        page += FontLink(family);
-
-    // Shared resources go where the host keeps files of their type, like every published file.
+    // Every file but the page is known before the page is made, so the disk writes them while it
+    // is. Shared resources go where the host keeps files of their type, like every published file.
+    std::vector<std::string> scripts; // where the page finds them
     for (const CString& resource : resources)
     {
         const std::string name = resource.ToUtf8();
@@ -319,15 +295,53 @@ int RunPublish(const std::vector<std::string>& words)
             continue;
         }
         const std::string source = JQueryPath(args);
-        std::string bytes;
-        if (const FileResult read = ReadWholeFile(source, bytes); !read)
+        if (const FileResult read = ProbeRead(source); !read)
             throw HostError(
                 "jQuery is not at " + source + " (" + read.Reason() +
                 "; run npm ci in the source tree, or name the file with --jquery FILE or KALO_JQUERY)");
         const std::string folder = options.SubFolderFor(name);
-        page += "<script type=\"text/javascript\" src=\"" + Reference(folder, name) + "\"></script>\r\n";
-        files.Add({folder, name, std::move(bytes)});
+        scripts.push_back(Reference(folder, name));
+        files.Add({folder, name, source});
     }
+
+    // The widget's own files, as the module copies them, and the local files the calendars read.
+    const CString stagingFolder = CString::FromUtf8(staging.path().string() + "/");
+    for (const PlacedCalendar& c : calendars)
+        (void)c.object->CopyFiles(stagingFolder.GetString(), u"");
+    for (const PlacedCalendar& c : calendars)
+    {
+        for (int asset = 0; asset < c.object->GetAssetCount(); ++asset)
+        {
+            const std::string source = c.object->GetAssetFileName(asset).ToUtf8();
+            // A file that cannot be read is among the warnings about the calendar's source.
+            if (source.empty() || !ProbeRead(source))
+                continue;
+            const std::string name = fs::path(source).filename().string();
+            files.Add({options.SubFolderFor(name), name, source});
+        }
+    }
+    for (const std::string_view name : {"kalo-calendar.min.js", "kalo-calendar.min.css"})
+    {
+        const std::string folder = options.SubFolderFor(name);
+        const fs::path copied = folder.empty() ? staging.path() / name : staging.path() / folder / name;
+        if (const FileResult read = ProbeRead(copied.string()); !read)
+            throw HostError("the module did not write " + Reference(folder, name) + " (" + read.Reason() +
+                            "); nothing was published");
+        files.Add({folder, std::string(name), copied.string()});
+    }
+
+    PageFile page(files.BeginPage(pageName), (outdir / pageName).string());
+    for (const PlacedCalendar& c : calendars)
+        page.AppendLines(c.object->GetStartofPageHTML(), c.element);
+    page += "<!DOCTYPE html>\r\n<html lang=\"" + PageLanguage(records[0]) +
+            "\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n" +
+            std::string(kGeneratorLine) + "\r\n<title>Kalo Calendar</title>\r\n";
+    for (const CString& family : fonts)
+        page += FontLink(family);
+
+    for (const std::string& script : scripts)
+        page += "<script type=\"text/javascript\" src=\"" + script + "\"></script>\r\n";
 
     // Head lines that several calendars share are written once.
     std::vector<std::string> headLines;
@@ -394,49 +408,18 @@ int RunPublish(const std::vector<std::string>& words)
         page.AppendLines(c.object->GetEndOfBodyHTML(), c.element);
     page += "</body>\r\n</html>\r\n";
 
-    // The widget's own files, as the module copies them, and the local files the calendars read.
-    const CString stagingFolder = CString::FromUtf8(staging.path().string() + "/");
-    for (size_t i = 0; i < calendars.size(); ++i)
-    {
-        const PlacedCalendar& c = calendars[i];
-        (void)c.object->CopyFiles(stagingFolder.GetString(), u"");
-        for (int asset = 0; asset < c.object->GetAssetCount(); ++asset)
-        {
-            const std::string source = c.object->GetAssetFileName(asset).ToUtf8();
-            std::string bytes;
-            // A file that cannot be read is among the warnings about the calendar's source.
-            if (source.empty() || fs::is_directory(source, error) || !ReadWholeFile(source, bytes))
-                continue;
-            const std::string name = fs::path(source).filename().string();
-            files.Add({options.SubFolderFor(name), name, std::move(bytes)});
-        }
-    }
-    for (const std::string_view name : {"kalo-calendar.min.js", "kalo-calendar.min.css"})
-    {
-        const std::string folder = options.SubFolderFor(name);
-        const fs::path copied = folder.empty() ? staging.path() / name : staging.path() / folder / name;
-        std::string bytes;
-        if (const FileResult read = ReadWholeFile(copied.string(), bytes); !read)
-            throw HostError("the module did not write " + Reference(folder, name) + " (" + read.Reason() +
-                            "); nothing was published");
-        files.Add({folder, std::string(name), std::move(bytes)});
-    }
-
     for (const std::string& warning : warnings)
         PrintWarning("publish", warning);
     if (!warnings.empty() && args.Has("strict"))
         throw HostError(std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
                         " (--strict); nothing was published");
 
-    const std::string pageName = needsPhp ? "index.php" : "index.html";
-    files.Add({std::string(), pageName, page.Finish()}); // last: the page appears once its files are there
-    std::vector<fs::path> made;
-    MakeFolder(outdir, made);
+    page.Flush();
     // Publishes into one folder take turns, so each leaves a whole site.
     CFileLock lock;
     if (const FileResult locked = lock.Acquire(outdir.string()); !locked)
         throw HostError("cannot lock the folder " + outdir.string() + ": " + locked.Reason());
-    files.Write(outdir, std::move(made));
+    files.Write();
     // A page of the other kind from an earlier publish would be served instead of this one;
     // one that this program did not write is the designer's own and stays.
     const fs::path other = outdir / (needsPhp ? "index.html" : "index.php");

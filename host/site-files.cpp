@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -62,43 +63,74 @@ StagingFolder::~StagingFolder()
     fs::remove_all(m_path, ignored);
 }
 
-void SiteFiles::Add(SiteFile file)
+SiteFiles::SiteFiles(fs::path site) : m_site(std::move(site)) {}
+
+SiteFiles::~SiteFiles()
 {
-    for (SiteFile& existing : m_files)
-        if (existing.folder == file.folder && existing.name == file.name)
-        {
-            existing = std::move(file);
-            return;
-        }
-    m_files.push_back(std::move(file));
+    if (m_written)
+        return;
+    // The temporaries go first, so that their folders can.
+    m_files.clear();
+    m_page = CFileReplacement();
+    for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
+        ::rmdir(it->c_str());
 }
 
-void SiteFiles::Write(const fs::path& outdir, std::vector<fs::path> made) const
+namespace
 {
-    const std::vector<SiteFile>& files = m_files;
-    std::vector<CFileReplacement> replacements(files.size());
-    try
+[[noreturn]] void Fail(const std::string& where, const FileResult& result)
+{
+    throw HostError("cannot write " + where + ": " + result.Reason() + "; nothing was published");
+}
+} // namespace
+
+void SiteFiles::Add(SiteFile file)
+{
+    const fs::path folder = file.folder.empty() ? m_site : m_site / file.folder;
+    MakeFolder(folder, m_made);
+    const auto same = [&file](const Written& w)
+    { return w.file.folder == file.folder && w.file.name == file.name; };
+    auto it = std::find_if(m_files.begin(), m_files.end(), same);
+    if (it == m_files.end())
+        it = m_files.insert(m_files.end(), Written{});
+    else if (it->copied.valid())
+        (void)it->copied.get(); // the copy it replaces must end before its temporary goes
+    Written& written = *it;
+    written.path = (folder / file.name).string();
+    written.file = std::move(file);
+    if (const FileResult begun = written.replacement.Begin(written.path); !begun)
+        Fail(written.path, begun);
+    written.copied = std::async(std::launch::async,
+                                [&written] { return written.replacement.WriteFrom(written.file.source); });
+}
+
+CFileReplacement& SiteFiles::BeginPage(const std::string& name)
+{
+    MakeFolder(m_site, m_made);
+    m_pageName = name;
+    const std::string path = (m_site / name).string();
+    if (const FileResult begun = m_page.Begin(path); !begun)
+        Fail(path, begun);
+    return m_page;
+}
+
+void SiteFiles::Write()
+{
+    // The disk has been writing every file since it was handed over; each is waited for in turn.
+    for (Written& written : m_files)
     {
-        for (size_t i = 0; i < files.size(); ++i)
-        {
-            const fs::path folder = files[i].folder.empty() ? outdir : outdir / files[i].folder;
-            MakeFolder(folder, made);
-            const std::string path = (folder / files[i].name).string();
-            if (const FileResult written =
-                    replacements[i].Prepare(path, files[i].bytes.data(), files[i].bytes.size());
-                !written)
-                throw HostError("cannot write " + path + ": " + written.Reason() + "; nothing was published");
-        }
+        if (const FileResult copied = written.copied.get(); !copied)
+            Fail(written.path + " from " + written.file.source, copied);
+        if (const FileResult finished = written.replacement.Finish(); !finished)
+            Fail(written.path, finished);
     }
-    catch (...)
-    {
-        replacements.clear();
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-            ::rmdir(it->c_str());
-        throw;
-    }
-    for (size_t i = 0; i < files.size(); ++i)
-        if (const FileResult renamed = replacements[i].Commit(); !renamed)
-            throw HostError("cannot write " + (outdir / files[i].folder / files[i].name).string() + ": " +
-                            renamed.Reason());
+    const std::string page = (m_site / m_pageName).string();
+    if (const FileResult finished = m_page.Finish(); !finished)
+        Fail(page, finished);
+    m_written = true;
+    for (Written& written : m_files)
+        if (const FileResult renamed = written.replacement.Commit(); !renamed)
+            throw HostError("cannot write " + written.path + ": " + renamed.Reason());
+    if (const FileResult renamed = m_page.Commit(); !renamed)
+        throw HostError("cannot write " + page + ": " + renamed.Reason());
 }

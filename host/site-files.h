@@ -2,7 +2,11 @@
 // module's own file copy goes to first.
 #pragma once
 
+#include "platform/file.h"
+
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -10,22 +14,49 @@ struct SiteFile
 {
     std::string folder; // inside the site, empty for the site's own folder
     std::string name;
-    std::string bytes;
+    std::string source; // the file whose bytes it gets
 };
 
+/// The files of one publish into a site folder. Until Write has put them in place, nothing the
+/// publish made is left behind when the object goes: no temporary, and none of the folders it
+/// created.
 class SiteFiles
 {
 public:
-    /// Adds a file; one of the same folder and name is replaced.
+    explicit SiteFiles(std::filesystem::path site);
+    ~SiteFiles();
+    SiteFiles(const SiteFiles&) = delete;
+    SiteFiles& operator=(const SiteFiles&) = delete;
+
+    /// Adds a copy of a file, copied under a temporary name beside its place at once, while the
+    /// caller goes on, and handed to the disk as it is; one of the same folder and name is
+    /// replaced. Throws HostError naming the file and the reason when the temporary cannot be
+    /// made; a copy that fails is reported by Write.
     void Add(SiteFile file);
-    /// Writes every file under a temporary name beside its place first, and renames them into
-    /// place (in the order added) only when all are written: a failure leaves the site as it
-    /// was, without the folders this made nor those in `made` (made before for the same
-    /// publish). Throws HostError naming the file and the reason.
-    void Write(const std::filesystem::path& site, std::vector<std::filesystem::path> made) const;
+    /// Begins the site's page, whose bytes the caller writes while it builds them; it goes into
+    /// place after every other file, so the page never names a file that is not there yet.
+    /// Throws HostError naming the page and the reason.
+    CFileReplacement& BeginPage(const std::string& name);
+    /// Waits until every file and the page are on the disk, and only then renames them into place
+    /// (in the order added, the page last). A failure leaves the site as it was. Throws HostError
+    /// naming the file and the reason.
+    void Write();
 
 private:
-    std::vector<SiteFile> m_files;
+    struct Written
+    {
+        SiteFile file;
+        std::string path;
+        CFileReplacement replacement;
+        std::future<FileResult> copied; // last, so that it is waited for before the rest goes
+    };
+
+    std::filesystem::path m_site;
+    std::deque<Written> m_files; // never moved, as their copies write into them
+    std::string m_pageName;
+    CFileReplacement m_page;
+    std::vector<std::filesystem::path> m_made; // folders this publish created, outermost first
+    bool m_written = false;
 };
 
 /// Creates the missing levels of a folder, each added to `made`; throws HostError when a file

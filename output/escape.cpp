@@ -1,5 +1,7 @@
 #include "output/escape.h"
 
+#include "platform/scan.h"
+
 namespace
 {
 void AppendHexEscape(CString& out, const char16_t* prefix, char16_t c, int digits)
@@ -19,17 +21,10 @@ bool StartsMarker(std::u16string_view text, size_t i)
 
 void AppendJsString(CString& out, std::u16string_view text)
 {
-    // Most texts have no character that may need an escape: one look at each, then one append.
+    // Most texts have no character that may need an escape: one look at them, then one append.
     // Those that do are looked at again below, each character whose escape depends on the next.
-    const auto plain = [](char16_t c)
-    {
-        return c >= 0x20 && c != u'\\' && c != u'\'' && c != u'"' && c != u'$' && c != u'<' &&
-               c != u'\u2028' && c != u'\u2029';
-    };
-    size_t i = 0;
-    while (i < text.size() && plain(text[i]))
-        ++i;
-    if (i == text.size())
+    size_t i = FindUnitBelowOrAmong<0x20, u'\\', u'\'', u'"', u'$', u'<', u'\u2028', u'\u2029'>(text);
+    if (i == std::u16string_view::npos)
     {
         out.Append(text);
         return;

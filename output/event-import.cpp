@@ -3,6 +3,7 @@
 #include "platform/file.h"
 #include "platform/message-box.h"
 #include "platform/odbc.h"
+#include "platform/scan.h"
 
 #include <algorithm>
 #include <bit>
@@ -111,7 +112,7 @@ void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16st
     size_t start = 0;
     while (start <= text.size())
     {
-        size_t end = text.find(u'\n', start);
+        size_t end = FindUnit(text, u'\n', start);
         if (end == std::u16string_view::npos)
             end = text.size();
         // Trimming first and removing the carriage returns inside after gives what removing
@@ -125,7 +126,7 @@ void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16st
         if (first < last)
         {
             const std::u16string_view line = text.substr(first, last - first);
-            if (line.find(u'\r') == std::u16string_view::npos)
+            if (FindUnit(line, u'\r') == std::u16string_view::npos)
                 visit(line);
             else
             {

@@ -6,6 +6,8 @@
 #include "output/event-import.h"
 #include "output/script.h"
 
+#include "platform/scan.h"
+
 #include <algorithm>
 #include <string>
 
@@ -62,7 +64,7 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
         if (ReadCsvFile(e.m_strFileName, bytes))
         {
             // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
-            Reserve(out, bytes.size(), static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+            Reserve(out, bytes.size(), CountByte(bytes, '\n') + 1);
             ForEachCsvLine(bytes,
                            [&](std::u16string_view line)
                            {

@@ -428,7 +428,15 @@ bool IsValidUtf8(std::string_view bytes)
     size_t i = 0;
     while (i < bytes.size())
     {
-        // Eight ASCII bytes at a time: most files are almost all ASCII.
+        // Many ASCII bytes at a time: most files are almost all ASCII.
+#if defined(__SSE2__)
+        if (i + 16 <= bytes.size() &&
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i))) == 0)
+        {
+            i += 16;
+            continue;
+        }
+#else
         std::uint64_t eight = 0;
         if (i + sizeof eight <= bytes.size() &&
             (std::memcpy(&eight, bytes.data() + i, sizeof eight), (eight & 0x8080808080808080u) == 0))
@@ -436,6 +444,7 @@ bool IsValidUtf8(std::string_view bytes)
             i += sizeof eight;
             continue;
         }
+#endif
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80)
         {

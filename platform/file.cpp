@@ -251,8 +251,8 @@ CFileReplacement::~CFileReplacement()
 }
 
 CFileReplacement::CFileReplacement(CFileReplacement&& other) noexcept
-    : m_temp(std::exchange(other.m_temp, {})), m_target(std::exchange(other.m_target, {}))
 {
+    *this = std::move(other);
 }
 
 CFileReplacement& CFileReplacement::operator=(CFileReplacement&& other) noexcept
@@ -262,31 +262,52 @@ CFileReplacement& CFileReplacement::operator=(CFileReplacement&& other) noexcept
         Discard();
         m_temp = std::exchange(other.m_temp, {});
         m_target = std::exchange(other.m_target, {});
+        m_fd = std::exchange(other.m_fd, -1);
+        m_replaces = other.m_replaces;
+        m_mode = other.m_mode;
+        m_uid = other.m_uid;
+        m_gid = other.m_gid;
+        m_written = other.m_written;
+        m_writeback = other.m_writeback;
     }
     return *this;
 }
 
 void CFileReplacement::Discard()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     if (!m_temp.empty())
         ::unlink(m_temp.c_str());
     m_temp.clear();
 }
 
-FileResult CFileReplacement::Prepare(const std::string& path, const void* data, size_t size)
+FileResult CFileReplacement::Failed(FileResult result)
+{
+    Discard();
+    return result;
+}
+
+FileResult CFileReplacement::Begin(const std::string& path)
 {
     Discard();
     m_target = ResolveLinks(path);
+    m_written = 0;
+    m_writeback = 0;
     struct stat existing
     {
     };
-    const bool exists = ::stat(m_target.c_str(), &existing) == 0;
-    if (exists && (!S_ISREG(existing.st_mode)))
+    m_replaces = ::stat(m_target.c_str(), &existing) == 0;
+    if (m_replaces && (!S_ISREG(existing.st_mode)))
         return {S_ISDIR(existing.st_mode) ? EISDIR : EINVAL};
     // Write permission is checked by mode too: the superuser may write anything, yet a file
     // made read-only stays so.
-    if (exists && ((existing.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0))
+    if (m_replaces && ((existing.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0))
         return {EACCES};
+    m_mode = existing.st_mode & 07777;
+    m_uid = existing.st_uid;
+    m_gid = existing.st_gid;
     const auto [folder, name] = SplitFolder(m_target);
     RemoveStaleTemporaries(folder);
     std::random_device rd;
@@ -294,37 +315,110 @@ FileResult CFileReplacement::Prepare(const std::string& path, const void* data, 
                              std::to_string(::getpid()) + "-" + std::to_string(rd()) + "-" + name;
     // A new file gets the usual mode (umask applies); a replaced one is written privately and
     // then given its old mode and owner.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-    if (fd < 0)
+    m_fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_replaces ? 0600 : 0666);
+    if (m_fd < 0)
         return {errno};
     m_temp = temp;
-    FileResult result = WriteAll(fd, data, size);
-    if (result && exists)
+    return {};
+}
+
+// Writing back a few megabytes at a time keeps the disk busy while the rest is being made.
+void CFileReplacement::StartWriteback()
+{
+    constexpr std::uint64_t kWritebackStep = 4 << 20;
+    if (m_written - m_writeback < kWritebackStep)
+        return;
+    (void)::sync_file_range(m_fd, static_cast<off_t>(m_writeback),
+                            static_cast<off_t>(m_written - m_writeback), SYNC_FILE_RANGE_WRITE);
+    m_writeback = m_written;
+}
+
+FileResult CFileReplacement::Write(const void* data, size_t size)
+{
+    if (m_fd < 0)
+        return {EBADF};
+    if (const FileResult written = WriteAll(m_fd, data, size); !written)
+        return Failed(written);
+    m_written += size;
+    StartWriteback();
+    return {};
+}
+
+FileResult CFileReplacement::WriteFrom(const std::string& source)
+{
+    if (m_fd < 0)
+        return {EBADF};
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return Failed({errno});
+    // The system copies between the files without bringing the bytes here. Where it cannot, or
+    // where it finds nothing in a file that a read may yet find full (as files of /proc are), the
+    // bytes are read and written in pieces.
+    FileResult result;
+    bool copying = true;
+    std::uint64_t copied = 0;
+    for (;;)
     {
-        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
-        if (::fchmod(fd, existing.st_mode & 07777) != 0)
+        ssize_t n = 0;
+        if (copying)
+        {
+            n = ::copy_file_range(in, nullptr, m_fd, nullptr, size_t{1} << 30, 0);
+            const bool unsupported = n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                                               errno == EOPNOTSUPP || errno == EPERM);
+            if (copied == 0 && (unsupported || n == 0))
+            {
+                copying = false;
+                continue;
+            }
+        }
+        else
+        {
+            char piece[1 << 16];
+            n = ::read(in, piece, sizeof piece);
+            if (n > 0 && !(result = WriteAll(m_fd, piece, static_cast<size_t>(n))))
+                break;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            if (n < 0)
+                result = {errno};
+            break;
+        }
+        copied += static_cast<std::uint64_t>(n);
+        m_written += static_cast<std::uint64_t>(n);
+        StartWriteback();
+    }
+    ::close(in);
+    return result ? result : Failed(result);
+}
+
+FileResult CFileReplacement::Finish()
+{
+    if (m_fd < 0)
+        return {EBADF};
+    FileResult result;
+    if (m_replaces)
+    {
+        if (::fchown(m_fd, m_uid, m_gid) != 0)
+            (void)::fchown(m_fd, static_cast<uid_t>(-1), m_gid);
+        if (::fchmod(m_fd, m_mode) != 0)
             result = {errno};
     }
-    if (result && ::fsync(fd) != 0)
+    if (result && ::fsync(m_fd) != 0)
         result = {errno};
-    if (::close(fd) != 0 && result)
+    if (::close(std::exchange(m_fd, -1)) != 0 && result)
         result = {errno};
-    if (!result)
-        Discard();
-    return result;
+    return result ? result : Failed(result);
 }
 
 FileResult CFileReplacement::Commit()
 {
-    if (m_temp.empty())
+    if (m_temp.empty() || m_fd >= 0)
         return {EINVAL};
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
-    {
-        const int error = errno;
-        Discard();
-        return {error};
-    }
+        return Failed({errno});
     m_temp.clear();
     // The rename itself reaches the disk with the folder.
     const int dir = ::open(SplitFolder(m_target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -339,9 +433,12 @@ FileResult CFileReplacement::Commit()
 FileResult WriteFileAtomically(const std::string& path, const void* data, size_t size)
 {
     CFileReplacement replacement;
-    if (const FileResult prepared = replacement.Prepare(path, data, size); !prepared)
-        return prepared;
-    return replacement.Commit();
+    FileResult result = replacement.Begin(path);
+    if (result)
+        result = replacement.Write(data, size);
+    if (result)
+        result = replacement.Finish();
+    return result ? replacement.Commit() : result;
 }
 
 CFileLock::~CFileLock()

@@ -157,7 +157,7 @@ struct FileResult
 /// it into place, so a failure or a kill never leaves a half-written file. The temporary name is
 /// hidden and ends with the file's own name, so a web server never serves it as text; earlier
 /// runs' temporaries left in the folder by a kill are removed. Destroying an uncommitted
-/// replacement removes its temporary.
+/// replacement removes its temporary. A failed step removes the temporary too: begin again.
 class CFileReplacement
 {
 public:
@@ -168,21 +168,37 @@ public:
     CFileReplacement(const CFileReplacement&) = delete;
     CFileReplacement& operator=(const CFileReplacement&) = delete;
 
-    /// Writes the temporary. A symbolic link is written through to the file it names; an
-    /// existing file keeps its mode and, where the process may set it, its owner; a file
-    /// without write permission is refused (EACCES) even where the process could override it.
-    [[nodiscard]] FileResult Prepare(const std::string& path, const void* data, size_t size);
-    /// Renames the temporary over the file.
+    /// Makes the temporary, empty. A symbolic link is written through to the file it names; a
+    /// file without write permission is refused (EACCES) even where the process could override it.
+    [[nodiscard]] FileResult Begin(const std::string& path);
+    /// Appends bytes to the temporary. The system starts putting them on the disk at once, so that
+    /// Finish waits for little more than the last of them.
+    [[nodiscard]] FileResult Write(const void* data, size_t size);
+    /// Appends the whole of another file, copied by the system.
+    [[nodiscard]] FileResult WriteFrom(const std::string& source);
+    /// Ends the writing: an existing file's mode and, where the process may set it, its owner go to
+    /// the temporary, which is then flushed to the disk.
+    [[nodiscard]] FileResult Finish();
+    /// Renames the finished temporary over the file.
     [[nodiscard]] FileResult Commit();
 
 private:
     void Discard();
+    FileResult Failed(FileResult result);
+    void StartWriteback();
 
     std::string m_temp;
     std::string m_target;
+    int m_fd = -1;
+    bool m_replaces = false; // whether a file was there, whose mode and owner the new one takes
+    unsigned m_mode = 0;
+    unsigned m_uid = 0;
+    unsigned m_gid = 0;
+    std::uint64_t m_written = 0;   // bytes in the temporary
+    std::uint64_t m_writeback = 0; // bytes handed to the disk so far
 };
 
-/// Prepare and Commit of one replacement.
+/// Begin, Write, Finish and Commit of one replacement.
 [[nodiscard]] FileResult WriteFileAtomically(const std::string& path, const void* data, size_t size);
 
 /// An exclusive advisory lock (flock) on a file or folder, held until the object goes, so that

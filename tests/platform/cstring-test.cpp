@@ -223,3 +223,32 @@ TEST(CStringEdit, TableOfTheCallsEveryLayerUses)
         EXPECT_EQ(returned, c.returned) << CString(c.text).ToUtf8() << " ." << c.call;
     }
 }
+
+// Each sequence at every place among ASCII bytes, so that it falls at every offset of the blocks
+// the check skips through.
+TEST(CStringUtf8, ValidityOfEachSequenceWhereverItFalls)
+{
+    const struct
+    {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"\xC3\xA9", true},          {"\xE2\x80\xA8", true},
+        {"\xF0\x9F\x98\x80", true},  {"\xF4\x8F\xBF\xBF", true},
+        {"\xEF\xBB\xBF", true},      {"\xC3", false},
+        {"\xC0\xAF", false},         {"\xE0\x80\xAF", false},
+        {"\xED\xA0\x80", false},     {"\xF4\x90\x80\x80", false},
+        {"\xF5\x80\x80\x80", false}, {"\x80", false},
+        {"\xE2\x80", false},         {"\xFF", false},
+        {"\xC3\xA9\xA9", false},
+    };
+    for (const auto& c : cases)
+        for (size_t before = 0; before <= 33; ++before)
+            for (const size_t after : {size_t{0}, size_t{1}, size_t{17}})
+            {
+                const std::string text = std::string(before, 'a') + c.bytes + std::string(after, 'b');
+                EXPECT_EQ(IsValidUtf8(text), c.valid) << before << " " << after;
+            }
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_TRUE(IsValidUtf8(std::string(100, 'x')));
+}

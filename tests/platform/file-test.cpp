@@ -216,7 +216,9 @@ TEST(CFileReplacement, WaitsUnderAHiddenNameEndingLikeTheFile)
     ASSERT_TRUE(WriteFileAtomically(path, "old", 3));
     {
         CFileReplacement replacement;
-        ASSERT_TRUE(replacement.Prepare(path, "new", 3));
+        ASSERT_TRUE(replacement.Begin(path));
+        ASSERT_TRUE(replacement.Write("new", 3));
+        ASSERT_TRUE(replacement.Finish());
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir / ""))
             names.push_back(entry.path().filename().string());
@@ -234,6 +236,48 @@ TEST(CFileReplacement, WaitsUnderAHiddenNameEndingLikeTheFile)
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     EXPECT_EQ(bytes, "old");
+}
+
+// Pieces written and whole files copied in, in any order, give the bytes in that order: a file
+// larger than the steps the disk is handed, a file of /proc (which the system reports as empty
+// to a copy), and an empty one.
+TEST(CFileReplacement, WritesPiecesAndCopiesOfFiles)
+{
+    TempFolder dir;
+    std::string large(9 << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 2654435761u >> 24);
+    ASSERT_TRUE(WriteFileAtomically(dir / "large.bin", large.data(), large.size()));
+    ASSERT_TRUE(WriteFileAtomically(dir / "empty.bin", "", 0));
+    std::string proc;
+    ASSERT_TRUE(ReadWholeFile("/proc/self/cmdline", proc));
+    ASSERT_FALSE(proc.empty());
+
+    const std::string path = dir / "out.bin";
+    CFileReplacement replacement;
+    ASSERT_TRUE(replacement.Begin(path));
+    ASSERT_TRUE(replacement.Write("head", 4));
+    ASSERT_TRUE(replacement.WriteFrom(dir / "large.bin"));
+    ASSERT_TRUE(replacement.WriteFrom("/proc/self/cmdline"));
+    ASSERT_TRUE(replacement.WriteFrom(dir / "empty.bin"));
+    ASSERT_TRUE(replacement.Write(large.data(), 5 << 20));
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_TRUE(replacement.Finish());
+    ASSERT_TRUE(replacement.Commit());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_TRUE(bytes == "head" + large + proc + large.substr(0, 5 << 20)) << bytes.size();
+
+    // A source that cannot be read ends the replacement: no temporary, the file as it was.
+    ASSERT_TRUE(replacement.Begin(path));
+    ASSERT_TRUE(replacement.Write("new", 3));
+    EXPECT_EQ(replacement.WriteFrom(dir / "missing.bin").error, ENOENT);
+    EXPECT_EQ(replacement.WriteFrom(dir / "").error, EBADF);
+    EXPECT_EQ(replacement.Finish().error, EBADF);
+    EXPECT_EQ(replacement.Commit().error, EINVAL);
+    EXPECT_EQ(dir.Entries(), 3u);
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes.size(), 4 + large.size() + proc.size() + (5 << 20));
 }
 
 TEST(CFileReplacement, KeepsModeWritesThroughLinksAndRefusesReadOnlyFiles)

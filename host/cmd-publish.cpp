@@ -243,8 +243,7 @@ int RunPublish(const std::vector<std::string>& words)
     if (args.positional[1].empty())
         throw HostError("the target folder is empty: name the folder to publish into");
     const fs::path outdir = args.positional[1];
-    std::error_code error;
-    if (!fs::is_directory(outdir, error) && (fs::exists(outdir, error) || fs::is_symlink(outdir, error)))
+    if (FileInTheWay(outdir))
         throw HostError("cannot create the folder " + outdir.string() +
                         ": a file of that name is in the way");
     const OutputOptions options = ReadOutputOptions(args);
@@ -423,6 +422,7 @@ int RunPublish(const std::vector<std::string>& words)
     // A page of the other kind from an earlier publish would be served instead of this one;
     // one that this program did not write is the designer's own and stays.
     const fs::path other = outdir / (needsPhp ? "index.html" : "index.php");
+    std::error_code error;
     if (fs::exists(other, error))
     {
         if (WrittenByThisHost(other))

@@ -17,12 +17,23 @@
 
 namespace fs = std::filesystem;
 
+bool FileInTheWay(const fs::path& folder)
+{
+    // Looked at through links first, then at the link itself: a folder that another publish
+    // makes in between is seen as a folder by the second look, never as a file.
+    std::error_code error;
+    const fs::file_status target = fs::status(folder, error);
+    if (fs::is_directory(target))
+        return false;
+    return fs::exists(target) || fs::is_symlink(fs::symlink_status(folder, error));
+}
+
 void MakeFolder(const fs::path& folder, std::vector<fs::path>& made)
 {
     std::error_code error;
     if (folder.empty() || fs::is_directory(folder, error))
         return;
-    if (fs::exists(folder, error) || fs::is_symlink(folder, error))
+    if (FileInTheWay(folder))
         throw HostError("cannot create the folder " + folder.string() +
                         ": a file of that name is in the way");
     if (folder.has_parent_path() && folder.parent_path() != folder)

@@ -59,6 +59,9 @@ private:
     bool m_written = false;
 };
 
+/// Whether a file, or a link to no folder, has the folder's name.
+[[nodiscard]] bool FileInTheWay(const std::filesystem::path& folder);
+
 /// Creates the missing levels of a folder, each added to `made`; throws HostError when a file
 /// is in the way or a level cannot be made.
 void MakeFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path>& made);

@@ -679,6 +679,14 @@ TEST(HostCliConcurrency, ConcurrentPublishesLeaveOneWholePage)
     for (const auto& entry : std::filesystem::directory_iterator(out))
         entries += entry.is_regular_file() ? 1U : 0U;
     EXPECT_EQ(entries, 4u); // the page, jQuery and the widget's two files; no temporary left
+
+    // Both make the same new folder: neither takes the other's folder for a file in the way.
+    for (int round = 0; round < 40; ++round)
+    {
+        const std::string fresh = dir / ("new-" + std::to_string(round) + "/site");
+        for (const HostRun& run : RunHostsTogether({{"publish", html, fresh}, {"publish", html, fresh}}))
+            ASSERT_EQ(run.status, 0) << "round " << round << ": " << run.err;
+    }
 }
 
 // Refusals say why, in one line, and change nothing.

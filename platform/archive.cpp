@@ -227,9 +227,18 @@ void CArchive::WriteStrings(std::span<const CString> values)
 {
     if (!IsStoring())
         throw CArchiveException(CArchiveException::readOnly);
-    size_t size = 0;
-    for (const CString& value : values)
-        size += StringSize(value.view());
+    const auto sizeOf = [](std::span<const CString> strings)
+    {
+        size_t size = 0;
+        for (const CString& value : strings)
+            size += StringSize(value.view());
+        return size;
+    };
+    // The second half's place is known from the sizes, so the halves are written side by side:
+    // two sequences of reads keep the memory busier than one.
+    const size_t half = values.size() / 2;
+    const size_t firstHalfSize = sizeOf(values.first(half));
+    const size_t size = firstHalfSize + sizeOf(values.subspan(half));
     // Over memory straight into the file's bytes, grown once for all of them; otherwise built
     // here and written in one piece.
     std::vector<unsigned char> bytes;
@@ -241,8 +250,14 @@ void CArchive::WriteStrings(std::span<const CString> values)
         bytes.resize(size);
         at = bytes.data();
     }
-    for (const CString& value : values)
-        at = PutString(at, value.view());
+    unsigned char* second = at + firstHalfSize;
+    for (size_t i = 0; i < half; ++i)
+    {
+        at = PutString(at, values[i].view());
+        second = PutString(second, values[half + i].view());
+    }
+    if (values.size() % 2 != 0)
+        PutString(second, values.back().view());
     for (size_t done = 0; done < bytes.size();)
     {
         // In pieces, since Write counts in unsigned.

@@ -63,11 +63,12 @@ Run Measure(const std::vector<std::string>& args)
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-/// The best of three runs: the least disturbed by the rest of the machine.
+/// The best of five runs: the least disturbed by the rest of the machine, whose disk (which a
+/// publish waits for) slows down now and then for seconds at a time.
 Run Best(const std::vector<std::string>& args)
 {
     Run best = Measure(args);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 4; ++i)
     {
         const Run run = Measure(args);
         best.seconds = std::min(best.seconds, run.seconds);

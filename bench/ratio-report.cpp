@@ -10,8 +10,9 @@
 
 namespace
 {
-// The console report as usual, keeping each benchmark's real time per iteration: the mean of
-// its repetitions when they are summarised, else the average over its runs.
+// The console report as usual, keeping each benchmark's real time per iteration: the median of
+// its repetitions when they are summarised (a repetition the machine disturbed moves it least),
+// else the average over its runs.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -24,8 +25,8 @@ public:
             if (run.error_occurred || run.iterations == 0)
                 continue;
             const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                m_means[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
             else if (run.run_type == Run::RT_Iteration)
             {
                 auto& [seconds, iterations] = m_totals[name];
@@ -36,9 +37,9 @@ public:
     }
     [[nodiscard]] bool SecondsPerIteration(const std::string& name, double& seconds) const
     {
-        if (const auto mean = m_means.find(name); mean != m_means.end())
+        if (const auto median = m_medians.find(name); median != m_medians.end())
         {
-            seconds = mean->second;
+            seconds = median->second;
             return true;
         }
         const auto total = m_totals.find(name);
@@ -49,7 +50,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> m_means;
+    std::map<std::string, double> m_medians;
     std::map<std::string, std::pair<double, double>> m_totals;
 };
 } // namespace

@@ -7,12 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 
+# Google Benchmark programs run each benchmark five times, interleaved in a random order, and
+# take the median: a moment the machine was busy then moves a ratio least.
+repeat="--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true"
 benchmarks=(
-  "archive|$build/bin/bench-archive"
-  "site-structure|$build/bin/bench-site-structure"
-  "script|$build/bin/bench-script"
-  "dialogs|env QT_QPA_PLATFORM=offscreen $build/bin/bench-dialogs"
-  "event-list|env QT_QPA_PLATFORM=offscreen $build/bin/bench-event-list"
+  "archive|$build/bin/bench-archive $repeat"
+  "site-structure|$build/bin/bench-site-structure $repeat"
+  "script|$build/bin/bench-script $repeat"
+  "dialogs|env QT_QPA_PLATFORM=offscreen $build/bin/bench-dialogs $repeat"
+  "event-list|env QT_QPA_PLATFORM=offscreen $build/bin/bench-event-list $repeat"
   "csv-publish|$build/bin/bench-csv-publish"
   "widget|node bench/widget/bench.mjs $build"
 )

@@ -82,7 +82,6 @@ SiteFiles::~SiteFiles()
         return;
     // The temporaries go first, so that their folders can.
     m_files.clear();
-    m_page = CFileReplacement();
     for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
         ::rmdir(it->c_str());
 }
@@ -95,7 +94,7 @@ namespace
 }
 } // namespace
 
-void SiteFiles::Add(SiteFile file)
+SiteFiles::Written& SiteFiles::Begin(SiteFile file)
 {
     const fs::path folder = file.folder.empty() ? m_site : m_site / file.folder;
     MakeFolder(folder, m_made);
@@ -111,18 +110,19 @@ void SiteFiles::Add(SiteFile file)
     written.file = std::move(file);
     if (const FileResult begun = written.replacement.Begin(written.path); !begun)
         Fail(written.path, begun);
+    return written;
+}
+
+void SiteFiles::Add(SiteFile file)
+{
+    Written& written = Begin(std::move(file));
     written.copied = std::async(std::launch::async,
                                 [&written] { return written.replacement.WriteFrom(written.file.source); });
 }
 
 CFileReplacement& SiteFiles::BeginPage(const std::string& name)
 {
-    MakeFolder(m_site, m_made);
-    m_pageName = name;
-    const std::string path = (m_site / name).string();
-    if (const FileResult begun = m_page.Begin(path); !begun)
-        Fail(path, begun);
-    return m_page;
+    return Begin({std::string(), name, std::string()}).replacement;
 }
 
 void SiteFiles::Write()
@@ -130,18 +130,14 @@ void SiteFiles::Write()
     // The disk has been writing every file since it was handed over; each is waited for in turn.
     for (Written& written : m_files)
     {
-        if (const FileResult copied = written.copied.get(); !copied)
-            Fail(written.path + " from " + written.file.source, copied);
+        if (written.copied.valid())
+            if (const FileResult copied = written.copied.get(); !copied)
+                Fail(written.path + " from " + written.file.source, copied);
         if (const FileResult finished = written.replacement.Finish(); !finished)
             Fail(written.path, finished);
     }
-    const std::string page = (m_site / m_pageName).string();
-    if (const FileResult finished = m_page.Finish(); !finished)
-        Fail(page, finished);
     m_written = true;
     for (Written& written : m_files)
         if (const FileResult renamed = written.replacement.Commit(); !renamed)
             throw HostError("cannot write " + written.path + ": " + renamed.Reason());
-    if (const FileResult renamed = m_page.Commit(); !renamed)
-        throw HostError("cannot write " + page + ": " + renamed.Reason());
 }

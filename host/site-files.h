@@ -33,13 +33,14 @@ public:
     /// replaced. Throws HostError naming the file and the reason when the temporary cannot be
     /// made; a copy that fails is reported by Write.
     void Add(SiteFile file);
-    /// Begins the site's page, whose bytes the caller writes while it builds them; it goes into
-    /// place after every other file, so the page never names a file that is not there yet.
-    /// Throws HostError naming the page and the reason.
+    /// Begins the site's page in the site's own folder, whose bytes the caller writes while it
+    /// builds them. Begun after the last Add, it goes into place after every other file, so the
+    /// page never names a file that is not there yet. Throws HostError naming the page and the
+    /// reason.
     CFileReplacement& BeginPage(const std::string& name);
     /// Waits until every file and the page are on the disk, and only then renames them into place
-    /// (in the order added, the page last). A failure leaves the site as it was. Throws HostError
-    /// naming the file and the reason.
+    /// in the order they were added. A failure leaves the site as it was. Throws HostError naming
+    /// the file and the reason.
     void Write();
 
 private:
@@ -48,13 +49,14 @@ private:
         SiteFile file;
         std::string path;
         CFileReplacement replacement;
-        std::future<FileResult> copied; // last, so that it is waited for before the rest goes
+        std::future<FileResult> copied; // none for the page; last, so it is waited for first
     };
 
+    /// The temporary of a file, replacing one of the same folder and name.
+    Written& Begin(SiteFile file);
+
     std::filesystem::path m_site;
-    std::deque<Written> m_files; // never moved, as their copies write into them
-    std::string m_pageName;
-    CFileReplacement m_page;
+    std::deque<Written> m_files;               // never moved, as their copies write into them
     std::vector<std::filesystem::path> m_made; // folders this publish created, outermost first
     bool m_written = false;
 };

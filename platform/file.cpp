@@ -351,44 +351,35 @@ FileResult CFileReplacement::WriteFrom(const std::string& source)
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return Failed({errno});
-    // The system copies between the files without bringing the bytes here. Where it cannot, or
-    // where it finds nothing in a file that a read may yet find full (as files of /proc are), the
-    // bytes are read and written in pieces.
-    FileResult result;
-    bool copying = true;
-    std::uint64_t copied = 0;
-    for (;;)
+    const auto added = [this](ssize_t n)
     {
-        ssize_t n = 0;
-        if (copying)
-        {
-            n = ::copy_file_range(in, nullptr, m_fd, nullptr, size_t{1} << 30, 0);
-            const bool unsupported = n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                                               errno == EOPNOTSUPP || errno == EPERM);
-            if (copied == 0 && (unsupported || n == 0))
-            {
-                copying = false;
-                continue;
-            }
-        }
-        else
-        {
-            char piece[1 << 16];
-            n = ::read(in, piece, sizeof piece);
-            if (n > 0 && !(result = WriteAll(m_fd, piece, static_cast<size_t>(n))))
-                break;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            if (n < 0)
-                result = {errno};
-            break;
-        }
-        copied += static_cast<std::uint64_t>(n);
         m_written += static_cast<std::uint64_t>(n);
         StartWriteback();
+    };
+    // The system copies between the files without bringing the bytes here.
+    ssize_t n = 0;
+    bool copied = false;
+    while ((n = ::copy_file_range(in, nullptr, m_fd, nullptr, size_t{1} << 30, 0)) > 0 ||
+           (n < 0 && errno == EINTR))
+        if (n > 0)
+        {
+            copied = true;
+            added(n);
+        }
+    FileResult result{n < 0 ? errno : 0};
+    // Where it cannot, or where it finds nothing in a file that a read may yet find full (as
+    // files of /proc are), the bytes are read and written in pieces.
+    const bool unsupported = result.error == EXDEV || result.error == ENOSYS || result.error == EINVAL ||
+                             result.error == EOPNOTSUPP || result.error == EPERM;
+    if (!copied && (n == 0 || unsupported))
+    {
+        result = {};
+        char piece[1 << 16];
+        while (result && ((n = ::read(in, piece, sizeof piece)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0 && (result = WriteAll(m_fd, piece, static_cast<size_t>(n))))
+                added(n);
+        if (result && n < 0)
+            result = {errno};
     }
     ::close(in);
     return result ? result : Failed(result);

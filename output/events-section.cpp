@@ -8,7 +8,6 @@
 
 #include "platform/scan.h"
 
-#include <algorithm>
 #include <string>
 
 namespace

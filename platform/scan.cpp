@@ -1,12 +1,6 @@
 #include "platform/scan.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 size_t CountByte(std::string_view bytes, char byte)
 {

@@ -137,6 +137,16 @@ const launch = () => chromium.launch({
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []
 });
 
+// An empty page with jQuery and our calendar's files.
+async function pageWithOurs(browser) {
+  const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+  await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
+  await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
+  await page.addStyleTag({ path: ours.css });
+  await page.addScriptTag({ path: ours.js });
+  return page;
+}
+
 // Each calendar at each size runs in a browser of its own, so a peer that runs out of memory,
 // crashes its page or takes too long is reported in its row and ends nothing else.
 const TIMEOUT_MS = Number(process.env.KALO_BENCH_TIMEOUT_MS) || 300000;
@@ -145,11 +155,7 @@ async function measureAlone(which, events) {
   const browser = await launch();
   let timer;
   try {
-    const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
-    await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
-    await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
-    await page.addStyleTag({ path: ours.css });
-    await page.addScriptTag({ path: ours.js });
+    const page = await pageWithOurs(browser);
     await page.addScriptTag({ path: monthOnly });
     if (!header) {
       header = `Chromium ${browser.version()}, jQuery ${await page.evaluate(() => $.fn.jquery)}, FullCalendar ${JSON.parse(fs.readFileSync(path.join(modules, 'fullcalendar/package.json'))).version} (day grid month, dayMaxEvents)`;
@@ -187,11 +193,7 @@ for (const count of sizes) {
 async function chooseCrowdedDay() {
   const browser = await launch();
   try {
-    const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
-    await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
-    await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
-    await page.addStyleTag({ path: ours.css });
-    await page.addScriptTag({ path: ours.js });
+    const page = await pageWithOurs(browser);
     return await page.evaluate((runs) => {
       const events = Array.from({ length: 10000 }, (_, i) =>
         ({ id: i + 1, name: `Event ${i + 1}`, date: `2030-01-15 ${String(8 + (i % 12)).padStart(2, '0')}:00` }));

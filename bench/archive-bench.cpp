@@ -3,8 +3,8 @@
 // map from 10,000 to 100,000 entries.
 #include "bench/ratio-report.h"
 #include "core/extension.h"
-#include "platform/archive.h"
-#include "platform/file.h"
+#include "platform/base/archive.h"
+#include "platform/base/file.h"
 #include "tests/support/record.h"
 
 #include <benchmark/benchmark.h>

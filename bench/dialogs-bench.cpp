@@ -2,8 +2,8 @@
 // list, each beside the parse of that site structure measured in the same run.
 #include "bench/ratio-report.h"
 #include "controls/font-combo.h"
-#include "platform/dialog.h"
-#include "platform/resources.h"
+#include "platform/base/resources.h"
+#include "platform/gui/dialog.h"
 #include "resources/resource-table.h"
 #include "site/site-structure.h"
 #include "ui/select-page-dialog.h"

@@ -4,7 +4,7 @@
 #include "bench/ratio-report.h"
 #include "core/extension.h"
 #include "core/fields.h"
-#include "platform/resources.h"
+#include "platform/base/resources.h"
 #include "resources/resource-table.h"
 #include "ui/general-page.h"
 

@@ -1,10 +1,10 @@
 #include "controls/color-picker.h"
 
 #include "controls/color-popup.h"
-#include "platform/drawing-surface.h"
-#include "platform/system-colors.h"
-#include "platform/system-metrics.h"
-#include "platform/window.h"
+#include "platform/draw/drawing-surface.h"
+#include "platform/draw/system-colors.h"
+#include "platform/gui/system-metrics.h"
+#include "platform/gui/window.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -15,19 +15,6 @@ namespace
 // Dynamic creation by class name goes through Qt's type registry.
 const int kPickerTypeRegistered = qRegisterMetaType<CColorPicker*>("CColorPicker*");
 } // namespace
-
-CColorMessage::CColorMessage(UINT message, COLORREF color, int param)
-    : QEvent(static_cast<QEvent::Type>(message)), m_color(color), m_param(param)
-{
-}
-
-bool SendColorMessage(QObject* target, UINT message, COLORREF color, int param)
-{
-    if (!target)
-        return false;
-    CColorMessage event(message, color, param);
-    return QCoreApplication::sendEvent(target, &event);
-}
 
 CColorPicker::CColorPicker(QWidget* parent)
     : QPushButton(parent), m_clrColor(GetSysColor(COLOR_BTNFACE)), m_strMoreText(u"More Colors...")

@@ -1,10 +1,10 @@
 #include "controls/color-popup.h"
 
-#include "controls/color-picker.h"
-#include "platform/dialog-services.h"
-#include "platform/drawing-surface.h"
-#include "platform/system-colors.h"
-#include "platform/system-metrics.h"
+#include "controls/color-messages.h"
+#include "platform/draw/drawing-surface.h"
+#include "platform/draw/system-colors.h"
+#include "platform/gui/dialog-services.h"
+#include "platform/gui/system-metrics.h"
 
 #include <QApplication>
 #include <QFontDatabase>

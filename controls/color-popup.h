@@ -3,9 +3,9 @@
 #pragma once
 
 #include "controls/color-table.h"
-#include "platform/cstring.h"
-#include "platform/gdi.h"
-#include "platform/wintypes.h"
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
+#include "platform/draw/gdi.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The colour popup's palette: the 140 named colours of the web, in the popup's cell order.
 #pragma once
 
-#include "platform/wintypes.h"
+#include "platform/base/wintypes.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "controls/font-combo.h"
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "controls/history-combo.h"
 
-#include "platform/app.h"
-#include "platform/dialog.h"
-#include "platform/qt-text.h"
+#include "platform/base/qt-text.h"
+#include "platform/gui/app.h"
+#include "platform/gui/dialog.h"
 
 #include <array>
 #include <string>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "controls/settings-key.h"
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 #include <QComboBox>
 

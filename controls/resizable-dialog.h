@@ -3,7 +3,7 @@
 // stretches the controls that the derived dialog's layout table names.
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/gui/dialog.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // CSettingsKey: one open key of the per-user registry, closed when the object goes.
 #pragma once
 
-#include "platform/registry.h"
+#include "platform/gui/registry.h"
 
 class CSettingsKey
 {

@@ -2,7 +2,7 @@
 // the library defines them. The library draws with the application's Qt style.
 #pragma once
 
-#include "platform/wintypes.h"
+#include "platform/base/wintypes.h"
 
 using HTHEME = void*;
 using HRESULT = LONG;

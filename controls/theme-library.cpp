@@ -1,7 +1,7 @@
 // The theme library: the four visual-style entry points, drawing with the application's Qt style.
 // Built as its own shared object and found by the visual-style wrapper at run time.
 #include "controls/theme-api.h"
-#include "platform/drawing-surface.h"
+#include "platform/draw/drawing-surface.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "controls/visual-style.h"
 
-#include "platform/resources.h"
+#include "platform/base/resources.h"
 
 #include <dlfcn.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "controls/theme-api.h"
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 #include <QPointer>
 #include <QWidget>

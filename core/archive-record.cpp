@@ -1,6 +1,6 @@
 #include "core/extension.h"
 
-#include "platform/archive.h"
+#include "platform/base/archive.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "core/fields.h"
 #include "core/today.h"
-#include "platform/file.h"
+#include "platform/base/file.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // CMarvaneExtension: one calendar object as the host sees it.
 #pragma once
 
-#include "platform/collections.h"
-#include "platform/cstring.h"
-#include "platform/wintypes.h"
+#include "platform/base/collections.h"
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
 #include "site/site-structure.h"
 
 #define KALO_EXPORT __attribute__((visibility("default")))

@@ -1,6 +1,6 @@
 #include "core/fields.h"
 
-#include "platform/scan.h"
+#include "platform/base/scan.h"
 
 #include <charconv>
 #include <limits>

@@ -1,8 +1,8 @@
 // The text helpers every generator uses.
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/wintypes.h"
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
 
 #include <span>
 

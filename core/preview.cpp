@@ -1,6 +1,6 @@
 #include "core/extension.h"
 
-#include "platform/gdi.h"
+#include "platform/draw/gdi.h"
 
 void CMarvaneExtension::Draw(HDC dc, const RECT* rect)
 {

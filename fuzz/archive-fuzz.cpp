@@ -3,8 +3,8 @@
 // members. (The bytes themselves may differ: reading a map reverses the order of keys that share
 // a bucket, so the maps are compared after putting both in one insertion order.)
 #include "core/extension.h"
-#include "platform/archive.h"
-#include "platform/file.h"
+#include "platform/base/archive.h"
+#include "platform/base/file.h"
 #include "tests/support/record.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Resource script text as a dialog template: any text either parses into a template whose
 // list entries belong to its combo boxes, or is refused with CTemplateError.
-#include "platform/dialog-template.h"
+#include "platform/gui/dialog-template.h"
 
 #include <cstdint>
 #include <cstdlib>

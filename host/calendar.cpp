@@ -3,8 +3,8 @@
 #include "host/host-error.h"
 #include "host/text.h"
 
-#include "platform/archive.h"
-#include "platform/file.h"
+#include "platform/base/archive.h"
+#include "platform/base/file.h"
 
 #include <filesystem>
 

@@ -6,7 +6,7 @@
 #include "host/module.h"
 #include "host/text.h"
 
-#include "platform/drawing-surface.h"
+#include "platform/draw/drawing-surface.h"
 
 namespace
 {

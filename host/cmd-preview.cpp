@@ -5,7 +5,7 @@
 #include "host/host-error.h"
 #include "host/text.h"
 
-#include "platform/drawing-surface.h"
+#include "platform/draw/drawing-surface.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include "host/stderr-capture.h"
 #include "host/text.h"
 
-#include "platform/file.h"
+#include "platform/base/file-system.h"
 
 #include <algorithm>
 #include <cstdlib>

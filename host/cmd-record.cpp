@@ -4,7 +4,7 @@
 #include "host/host-error.h"
 #include "host/text.h"
 
-#include "platform/file.h"
+#include "platform/base/file-system.h"
 
 namespace
 {

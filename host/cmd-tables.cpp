@@ -6,7 +6,7 @@
 #include "host/module.h"
 #include "host/text.h"
 
-#include "platform/collections.h"
+#include "platform/base/collections.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -3,9 +3,9 @@
 // module's own class must keep its virtual operations in this order.
 #pragma once
 
-#include "platform/collections.h"
-#include "platform/cstring.h"
-#include "platform/wintypes.h"
+#include "platform/base/collections.h"
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
 
 class CArchive;
 

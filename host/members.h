@@ -3,7 +3,7 @@
 
 #include "host/record.h"
 
-#include "platform/wintypes.h"
+#include "platform/base/wintypes.h"
 
 #include <string>
 #include <string_view>

@@ -4,8 +4,8 @@
 
 #include "host/record.h"
 
-#include "platform/file.h"
-#include "platform/wintypes.h"
+#include "platform/base/file-system.h"
+#include "platform/base/wintypes.h"
 
 #include <string>
 #include <string_view>

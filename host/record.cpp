@@ -2,8 +2,8 @@
 
 #include "host/host-error.h"
 
-#include "platform/archive.h"
-#include "platform/file.h"
+#include "platform/base/archive.h"
+#include "platform/base/file.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // module's Serialize writes, so members can be shown and changed by name.
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 #include <cstdint>
 #include <span>

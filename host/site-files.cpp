@@ -3,7 +3,7 @@
 #include "host/host-error.h"
 #include "host/text.h"
 
-#include "platform/file.h"
+#include "platform/base/file-system.h"
 
 #include <signal.h>
 #include <sys/stat.h>

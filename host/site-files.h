@@ -2,7 +2,7 @@
 // module's own file copy goes to first.
 #pragma once
 
-#include "platform/file.h"
+#include "platform/base/file-system.h"
 
 #include <deque>
 #include <filesystem>

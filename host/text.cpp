@@ -2,7 +2,7 @@
 
 #include "host/host-error.h"
 
-#include "platform/file.h"
+#include "platform/base/file-system.h"
 
 #include <algorithm>
 #include <charconv>

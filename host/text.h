@@ -2,7 +2,7 @@
 // must be read whole, standard output.
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 #include <cstdint>
 #include <functional>

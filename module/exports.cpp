@@ -1,7 +1,7 @@
 // The module's five exported functions and its load / unload registration.
 #include "module/calendar.h"
 #include "module/host-names.h"
-#include "platform/gdi.h"
+#include "platform/draw/gdi.h"
 #include "resources/resource-table.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // dialog, and the General page's table discovery. Built into the module itself, so they are
 // always there.
 #include "core/extension.h"
-#include "platform/message-box.h"
+#include "platform/base/message-box.h"
 #include "ui/select-page-dialog.h"
 #include "ui/tables.h"
 

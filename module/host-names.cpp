@@ -1,6 +1,6 @@
 #include "module/host-names.h"
 
-#include "platform/app.h"
+#include "platform/gui/app.h"
 
 #include <dlfcn.h>
 

@@ -1,8 +1,8 @@
 // Text forms of the font sizes and colours that the stylesheet writes.
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/wintypes.h"
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
 
 /// Pixel size of a font size in points, without a unit: the size the designer offers next at
 /// or above `points` (7 points gives "9.3"); "12" above the largest offered size.

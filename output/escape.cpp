@@ -1,6 +1,6 @@
 #include "output/escape.h"
 
-#include "platform/scan.h"
+#include "platform/base/scan.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Escaping of setting values and event data, one small function per output language.
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 /// Appends `value` as the inside of a JavaScript string literal (quoted with ' or "), so it
 /// stays one string and cannot end the script element: backslash, both quotes, line breaks,

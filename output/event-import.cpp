@@ -1,9 +1,9 @@
 #include "output/event-import.h"
 
-#include "platform/file.h"
-#include "platform/message-box.h"
-#include "platform/odbc.h"
-#include "platform/scan.h"
+#include "platform/base/file.h"
+#include "platform/base/message-box.h"
+#include "platform/base/odbc.h"
+#include "platform/base/scan.h"
 
 #include <algorithm>
 #include <bit>

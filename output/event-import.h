@@ -1,8 +1,8 @@
 // Readers of the local event sources: CSV files and MS Access tables, read at publish time.
 #pragma once
 
-#include "platform/collections.h"
-#include "platform/wintypes.h"
+#include "platform/base/collections.h"
+#include "platform/base/wintypes.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "output/event-import.h"
 #include "output/script.h"
 
-#include "platform/scan.h"
+#include "platform/base/scan.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The events section of the sources read at publish time (local CSV file, MS Access table).
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 class CMarvaneExtension;
 

@@ -2,8 +2,8 @@
 // files and fonts the page needs from the host.
 #pragma once
 
-#include "platform/collections.h"
-#include "platform/cstring.h"
+#include "platform/base/collections.h"
+#include "platform/base/cstring.h"
 
 class CMarvaneExtension;
 

@@ -1,7 +1,8 @@
 #include "output/publish.h"
 
 #include "core/extension.h"
-#include "platform/file.h"
+#include "platform/base/file-system.h"
+#include "platform/base/file.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Writing the widget's files into the published site.
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/resources.h"
+#include "platform/base/cstring.h"
+#include "platform/base/resources.h"
 
 class CMarvaneExtension;
 

@@ -2,7 +2,7 @@
 // options.
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 #include <array>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The events section of the online sources, read on the web server.
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 class CMarvaneExtension;
 

@@ -1,7 +1,7 @@
 // The calendar's stylesheet, written from its style settings.
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 class CMarvaneExtension;
 

@@ -2,7 +2,7 @@
 // (dialog templates, icons, the toolbar bitmap, the widget's files, the application title).
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/base/resources.h"
 
 #include <span>
 

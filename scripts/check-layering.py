@@ -14,22 +14,26 @@ import re
 import subprocess
 import sys
 
-# What each layer's files may include besides their own folder; the module sees every layer.
+# What each layer's files may include besides their own folder; the module sees every layer. The
+# platform is three layers, each a folder: base, drawing over base, widgets over drawing.
 ALLOWED = {
-    "platform": set(),
-    "site": {"platform"},
-    "core": {"platform", "site"},
-    "output": {"platform", "core"},
-    "controls": {"platform"},
-    "ui": {"platform", "site", "core", "controls"},
-    "resources": {"platform"},
-    "module": {"platform", "site", "core", "output", "controls", "ui", "resources"},
-    "host": {"platform"},
+    "platform/base": set(),
+    "platform/draw": {"platform/base"},
+    "platform/gui": {"platform/base", "platform/draw"},
+    "site": {"platform/base"},
+    "core": {"platform/base", "platform/draw", "site"},
+    "output": {"platform/base", "core"},
+    "controls": {"platform/base", "platform/draw", "platform/gui"},
+    "ui": {"platform/base", "platform/draw", "platform/gui", "site", "core", "controls"},
+    "resources": {"platform/base"},
+    "module": {"platform/base", "platform/draw", "platform/gui", "site", "core", "output", "controls", "ui",
+               "resources"},
+    "host": {"platform/base", "platform/draw"},
 }
 # Layers that reach the outside world only through the platform.
 TOOLKIT_FREE = {"core", "output", "site"}
 OUTSIDE_HEADER = re.compile(r"#\s*include\s*<(Q[A-Za-z]*|qt[a-z]*/|sql\.h|sqlext\.h|sqlite3\.h|fontconfig/)")
-PROJECT_HEADER = re.compile(r'#\s*include\s*"([a-z-]+)/')
+PROJECT_HEADER = re.compile(r'#\s*include\s*"((?:platform/)?[a-z-]+)/')
 # Library targets and the Qt modules their files must compile without.
 WITHOUT_QT = {"kalo_core": "Qt", "kalo_output": "Qt", "kalo_site": "Qt",
               "kalo_platform": "QtWidgets", "kalo_platform_draw": "QtWidgets"}

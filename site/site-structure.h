@@ -1,7 +1,7 @@
 // The host's markup description of the project's pages, kept as a tree of element nodes.
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 #include <list>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "ui/event-dialog.h"
 
 #include "controls/color-picker-exchange.h"
-#include "platform/data-exchange.h"
-#include "platform/message-box.h"
+#include "platform/base/message-box.h"
+#include "platform/gui/data-exchange.h"
 #include "ui/select-page-dialog.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 
 #include "controls/color-picker.h"
 #include "controls/history-combo.h"
-#include "platform/dialog.h"
+#include "platform/gui/dialog.h"
 #include "site/site-structure.h"
 
 constexpr unsigned IDD_EVENT_DIALOG = 32742;

@@ -1,8 +1,8 @@
 #include "ui/event-list.h"
 
 #include "core/fields.h"
-#include "platform/dialog.h"
-#include "platform/message-box.h"
+#include "platform/base/message-box.h"
+#include "platform/gui/dialog.h"
 #include "ui/event-dialog.h"
 #include "ui/general-page.h"
 

@@ -2,8 +2,8 @@
 // column per field, exactly as stored; the page's OK turns the rows back into lines.
 #pragma once
 
-#include "platform/cstring.h"
-#include "platform/wintypes.h"
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
 
 class QTreeWidget;
 

@@ -2,9 +2,9 @@
 
 #include "core/extension.h"
 #include "core/fields.h"
-#include "platform/data-exchange.h"
-#include "platform/dialog-services.h"
-#include "platform/message-box.h"
+#include "platform/base/message-box.h"
+#include "platform/gui/data-exchange.h"
+#include "platform/gui/dialog-services.h"
 #include "ui/manual.h"
 
 #include <QComboBox>

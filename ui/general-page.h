@@ -3,8 +3,8 @@
 // the widget's options.
 #pragma once
 
-#include "platform/collections.h"
-#include "platform/property-sheet.h"
+#include "platform/base/collections.h"
+#include "platform/gui/property-sheet.h"
 #include "site/site-structure.h"
 
 class QComboBox;

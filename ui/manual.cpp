@@ -1,7 +1,7 @@
 #include "ui/manual.h"
 
-#include "platform/dialog-services.h"
-#include "platform/resources.h"
+#include "platform/base/resources.h"
+#include "platform/gui/dialog-services.h"
 
 CString ManualPathFor(const CString& moduleFileName)
 {

@@ -1,7 +1,7 @@
 // The calendar's manual, a PDF file beside the module.
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 /// The manual beside a module file: its name with ".mvx64", then ".mvx", then ".umvx"
 /// replaced by ".pdf" (every occurrence, case-sensitive, in the whole path).

@@ -1,7 +1,7 @@
 #include "ui/properties.h"
 
 #include "core/extension.h"
-#include "platform/message-box.h"
+#include "platform/base/message-box.h"
 #include "ui/general-page.h"
 #include "ui/style-page.h"
 

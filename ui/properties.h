@@ -1,7 +1,7 @@
 // The calendar's properties: the sheet with the General and Style pages.
 #pragma once
 
-#include "platform/wintypes.h"
+#include "platform/base/wintypes.h"
 
 class CMarvaneExtension;
 

@@ -1,9 +1,9 @@
 #include "ui/select-page-dialog.h"
 
-#include "platform/app.h"
-#include "platform/icons.h"
-#include "platform/message-box.h"
-#include "platform/qt-text.h"
+#include "platform/base/message-box.h"
+#include "platform/base/qt-text.h"
+#include "platform/gui/app.h"
+#include "platform/gui/icons.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -2,9 +2,9 @@
 
 #include "controls/color-picker-exchange.h"
 #include "core/fields.h"
-#include "platform/combo-box.h"
-#include "platform/data-exchange.h"
-#include "platform/spin-button.h"
+#include "platform/gui/combo-box.h"
+#include "platform/gui/data-exchange.h"
+#include "platform/gui/spin-button.h"
 #include "ui/manual.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "controls/color-picker.h"
 #include "controls/font-combo.h"
-#include "platform/property-sheet.h"
+#include "platform/gui/property-sheet.h"
 
 class CSpinButtonCtrl;
 

@@ -1,10 +1,10 @@
 #include "ui/tables.h"
 
-#include "platform/combo-box.h"
-#include "platform/dialog.h"
-#include "platform/file.h"
-#include "platform/message-box.h"
-#include "platform/qt-text.h"
+#include "platform/base/file.h"
+#include "platform/base/message-box.h"
+#include "platform/base/qt-text.h"
+#include "platform/gui/combo-box.h"
+#include "platform/gui/dialog.h"
 #include "ui/general-page.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // the ODBC catalogue query, and the page fills the list and keeps its table name in step.
 #pragma once
 
-#include "platform/collections.h"
-#include "platform/odbc.h"
+#include "platform/base/collections.h"
+#include "platform/base/odbc.h"
 
 /// The catalogue of a connection's tables (SQLTables), filtered by the four parameters (an
 /// empty one does not filter); the five columns are bound as text.

@@ -1,8 +1,8 @@
 #include "controls/color-picker.h"
 #include "controls/color-popup.h"
-#include "platform/system-colors.h"
-#include "platform/system-metrics.h"
-#include "platform/window.h"
+#include "platform/draw/system-colors.h"
+#include "platform/gui/system-metrics.h"
+#include "platform/gui/window.h"
 #include "tests/support/color-notes.h"
 
 #include <gtest/gtest.h>

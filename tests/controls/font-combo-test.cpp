@@ -1,5 +1,5 @@
 #include "controls/font-combo.h"
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 #include "tests/support/color-notes.h"
 
 #include <gtest/gtest.h>

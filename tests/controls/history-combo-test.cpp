@@ -2,8 +2,8 @@
 // case, the 16-entry limit, the stored forms it reads and writes, and two programs saving at once.
 #include "controls/history-combo.h"
 
-#include "platform/app.h"
-#include "platform/qt-text.h"
+#include "platform/base/qt-text.h"
+#include "platform/gui/app.h"
 #include "tests/support/gui-test-support.h"
 
 #include <QProcess>

@@ -3,7 +3,7 @@
 // only whole entries of the writers' form and never fewer entries than the load before; the
 // exit status is 1, with the reason on standard output, when one does not.
 #include "controls/history-combo.h"
-#include "platform/app.h"
+#include "platform/gui/app.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 #include "tests/support/gui-test-support.h"
 
 #include "controls/resizable-dialog.h"
-#include "platform/resources.h"
+#include "platform/base/resources.h"
 #include "ui/select-page-dialog.h"
 
 #include <QPushButton>

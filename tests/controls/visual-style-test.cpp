@@ -1,7 +1,7 @@
 #include "controls/color-picker.h"
 #include "controls/visual-style.h"
-#include "platform/drawing-surface.h"
-#include "platform/system-colors.h"
+#include "platform/draw/drawing-surface.h"
+#include "platform/draw/system-colors.h"
 #include "tests/support/color-notes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/extension.h"
-#include "platform/drawing-surface.h"
+#include "platform/draw/drawing-surface.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "host/module.h"
 #include "host/record.h"
 
-#include "platform/drawing-surface.h"
+#include "platform/draw/drawing-surface.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 // The module's exported functions, found by name in the built module as the host finds them.
 #include "core/extension.h"
-#include "platform/drawing-surface.h"
+#include "platform/draw/drawing-surface.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "output/event-import.h"
 #include "output/events-section.h"
 #include "output/script.h"
-#include "platform/odbc.h"
+#include "platform/base/odbc.h"
 #include "tests/support/gui-test-support.h"
 #include "tests/support/servers.h"
 

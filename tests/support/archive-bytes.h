@@ -1,8 +1,8 @@
 // Test helpers: byte vectors written as hex, and archives over memory.
 #pragma once
 
-#include "platform/archive.h"
-#include "platform/file.h"
+#include "platform/base/archive.h"
+#include "platform/base/file.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // The dialog tests' main: a widget application with the module's resources registered.
-#include "platform/resources.h"
+#include "platform/base/resources.h"
 #include "resources/resource-table.h"
 
 #include <QApplication>

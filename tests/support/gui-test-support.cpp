@@ -2,11 +2,11 @@
 
 #include "core/extension.h"
 #include "module/calendar.h"
-#include "platform/app.h"
-#include "platform/archive.h"
-#include "platform/file.h"
-#include "platform/property-sheet.h"
-#include "platform/resources.h"
+#include "platform/base/archive.h"
+#include "platform/base/file.h"
+#include "platform/base/resources.h"
+#include "platform/gui/app.h"
+#include "platform/gui/property-sheet.h"
 #include "ui/general-page.h"
 
 #include <QAbstractItemView>

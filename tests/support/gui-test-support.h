@@ -3,9 +3,9 @@
 // the properties dialog run over the module's calendar object.
 #pragma once
 
-#include "platform/dialog.h"
-#include "platform/message-box.h"
-#include "platform/resources.h"
+#include "platform/base/message-box.h"
+#include "platform/base/resources.h"
+#include "platform/gui/dialog.h"
 #include "tests/support/record.h"
 #include "tests/support/scripted-services.h"
 

@@ -1,7 +1,7 @@
 // Test helper: a string map's entries in its iteration order.
 #pragma once
 
-#include "platform/collections.h"
+#include "platform/base/collections.h"
 
 #include <utility>
 #include <vector>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/extension.h"
-#include "platform/archive.h"
-#include "platform/file.h"
+#include "platform/base/archive.h"
+#include "platform/base/file.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // shell request of the code under test is answered from the test's script, deterministically.
 #pragma once
 
-#include "platform/dialog-services.h"
-#include "platform/message-box.h"
+#include "platform/base/message-box.h"
+#include "platform/gui/dialog-services.h"
 
 #include <QDialog>
 

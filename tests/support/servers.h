@@ -1,7 +1,7 @@
 // Small helpers the data-source tests share: a scratch folder, files, child processes.
 #pragma once
 
-#include "platform/collections.h"
+#include "platform/base/collections.h"
 #include "tests/support/host-test-support.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/extension.h"
 #include "core/fields.h"
 #include "module/calendar.h"
-#include "platform/property-sheet.h"
+#include "platform/gui/property-sheet.h"
 #include "ui/event-dialog.h"
 #include "ui/event-list.h"
 #include "ui/general-page.h"

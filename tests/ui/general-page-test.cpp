@@ -4,7 +4,7 @@
 
 #include "core/extension.h"
 #include "module/calendar.h"
-#include "platform/property-sheet.h"
+#include "platform/gui/property-sheet.h"
 #include "ui/general-page.h"
 
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 
 #include "core/extension.h"
 #include "module/calendar.h"
-#include "platform/property-sheet.h"
-#include "platform/resources.h"
-#include "platform/spin-button.h"
+#include "platform/base/resources.h"
+#include "platform/gui/property-sheet.h"
+#include "platform/gui/spin-button.h"
 #include "ui/general-page.h"
 #include "ui/manual.h"
 #include "ui/style-page.h"

@@ -2,8 +2,8 @@
 // remembers in the host's profile.
 #include "tests/support/gui-test-support.h"
 
-#include "platform/app.h"
-#include "platform/qt-text.h"
+#include "platform/base/qt-text.h"
+#include "platform/gui/app.h"
 #include "ui/select-page-dialog.h"
 
 #include <QPushButton>

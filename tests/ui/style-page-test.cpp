@@ -4,9 +4,9 @@
 
 #include "core/extension.h"
 #include "module/calendar.h"
-#include "platform/property-sheet.h"
-#include "platform/qt-text.h"
-#include "platform/spin-button.h"
+#include "platform/base/qt-text.h"
+#include "platform/gui/property-sheet.h"
+#include "platform/gui/spin-button.h"
 #include "ui/style-page.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 
 #include "core/extension.h"
 #include "module/calendar.h"
-#include "platform/icons.h"
-#include "platform/property-sheet.h"
+#include "platform/gui/icons.h"
+#include "platform/gui/property-sheet.h"
 #include "resources/resource-table.h"
 #include "ui/event-dialog.h"
 #include "ui/select-page-dialog.h"

@@ -1,0 +1,87 @@
+// CArchive: the class library's binary archive, with its published encodings byte for byte.
+#pragma once
+
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
+
+#include <cstdint>
+#include <span>
+
+class CFile;
+class CMemFile;
+
+class CArchiveException
+{
+public:
+    enum Cause
+    {
+        none = 0,
+        genericException = 1,
+        readOnly = 2,
+        endOfFile = 3,
+        writeOnly = 4,
+        badIndex = 5,
+        badClass = 6,
+        badSchema = 7,
+    };
+    explicit CArchiveException(int cause) : m_cause(cause) {}
+    int m_cause;
+};
+
+/// Reads or writes values on a CFile. Strings are written in the UTF-16 form (marker
+/// FF FE FF, shortest length prefix, UTF-16LE units); reading accepts both that and the
+/// 8-bit form, converted from the platform's character set. A read past the end throws
+/// CArchiveException(endOfFile).
+class CArchive
+{
+public:
+    enum Mode
+    {
+        store = 0,
+        load = 1,
+    };
+
+    CArchive(CFile* file, unsigned mode);
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    [[nodiscard]] bool IsStoring() const { return (m_nMode & load) == 0; }
+    [[nodiscard]] bool IsLoading() const { return (m_nMode & load) != 0; }
+    [[nodiscard]] CFile* GetFile() const { return m_pFile; }
+    void Flush();
+    void Close() { Flush(); }
+
+    /// Bytes left to read in the underlying file (used to bound allocations).
+    [[nodiscard]] std::uint64_t RemainingBytes() const;
+
+    void Write(const void* data, unsigned count);
+    /// Reads up to count bytes and returns how many were read; never throws at the end.
+    unsigned Read(void* data, unsigned count);
+
+    CArchive& operator<<(BYTE value);
+    CArchive& operator<<(WORD value);
+    CArchive& operator<<(int value);
+    CArchive& operator<<(DWORD value);
+    CArchive& operator<<(std::uint64_t value);
+    CArchive& operator<<(const CString& value);
+    /// Each string as operator<< writes it.
+    void WriteStrings(std::span<const CString> values);
+
+    CArchive& operator>>(BYTE& value);
+    CArchive& operator>>(WORD& value);
+    CArchive& operator>>(int& value);
+    CArchive& operator>>(DWORD& value);
+    CArchive& operator>>(std::uint64_t& value);
+    CArchive& operator>>(CString& value);
+
+    void WriteCount(std::uint64_t count);
+    [[nodiscard]] std::uint64_t ReadCount();
+
+private:
+    void ReadExactly(void* data, size_t count);
+    template <typename T> T ReadLittleEndian();
+
+    CFile* m_pFile;
+    CMemFile* m_pMemFile; // the file when it is in memory, read and written in place
+    unsigned m_nMode;
+};

@@ -1,0 +1,482 @@
+#include "platform/base/cstring.h"
+
+#include "platform/base/qt-text.h"
+
+#include <QStringDecoder>
+#include <iconv.h>
+#include <langinfo.h>
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+constexpr std::u16string_view kWhiteSpace = u" \t\n\v\f\r";
+} // namespace
+
+CString CString::FromUtf8(std::string_view utf8)
+{
+    std::u16string text;
+    AppendUtf16(text, utf8);
+    return CString(std::move(text));
+}
+
+std::string CString::ToUtf8() const
+{
+    std::string out;
+    AppendUtf8(out, m_str);
+    return out;
+}
+
+namespace
+{
+// One character of `text` at `i` (a surrogate pair, or `from` replaced by `to`), written at `out`
+// unless kMeasure; returns its UTF-8 size and moves `i` past it. Written out here rather than
+// through Qt's encoder, which turns an unpaired surrogate into '?', not U+FFFD.
+template <bool kMeasure>
+size_t ConvertCharacter(std::u16string_view text, size_t& i, std::u16string_view from, std::string_view to,
+                        char* out)
+{
+    if (!from.empty() && text.substr(i, from.size()) == from)
+    {
+        i += from.size();
+        if constexpr (!kMeasure)
+            std::copy(to.begin(), to.end(), out);
+        return to.size();
+    }
+    unsigned c = text[i++];
+    if (c >= 0xD800 && c <= 0xDFFF)
+    {
+        if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00u);
+        else
+            c = 0xFFFD;
+    }
+    const size_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    if constexpr (!kMeasure)
+    {
+        const auto put = [&out](unsigned byte) { *out++ = static_cast<char>(byte); };
+        switch (size)
+        {
+        case 1:
+            put(c);
+            break;
+        case 2:
+            put(0xC0 | (c >> 6));
+            put(0x80 | (c & 0x3F));
+            break;
+        case 3:
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
+            break;
+        default:
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
+        }
+    }
+    return size;
+}
+
+constexpr size_t kBlock = 16;
+
+// Whether the block of kBlock units at `units` is plain ASCII without `mark`, and if so (unless
+// kMeasure) its bytes written at `out`.
+template <bool kMeasure> bool ConvertAsciiBlock(const char16_t* units, char16_t mark, char* out)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
+    const __m128i marks = _mm_set1_epi16(static_cast<short>(mark));
+    const __m128i nonAscii =
+        _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(low, marks), _mm_cmpeq_epi16(high, marks));
+    if (_mm_movemask_epi8(_mm_or_si128(
+            hits, _mm_xor_si128(_mm_cmpeq_epi16(nonAscii, _mm_setzero_si128()), _mm_set1_epi8(-1)))) != 0)
+        return false;
+    if constexpr (!kMeasure)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return true;
+#else
+    char16_t any = 0;
+    bool marked = false;
+    for (size_t k = 0; k < kBlock; ++k)
+    {
+        any |= units[k];
+        marked = marked || units[k] == mark;
+    }
+    if (any >= 0x80 || marked)
+        return false;
+    if constexpr (!kMeasure)
+        for (size_t k = 0; k < kBlock; ++k)
+            out[k] = static_cast<char>(units[k]);
+    return true;
+#endif
+}
+
+// The UTF-8 size of `text` with the replacements, and unless kMeasure its bytes at `out`: plain
+// ASCII a block at a time, every other block character by character.
+template <bool kMeasure>
+size_t ConvertToUtf8(std::u16string_view text, std::u16string_view from, std::string_view to, char* out)
+{
+    // A mark that never stops a block when nothing is replaced: the blocks' units are ASCII.
+    const char16_t mark = from.empty() ? u'\xFFFF' : from.front();
+    size_t i = 0;
+    size_t size = 0;
+    // Measuring has no buffer: an offset from its null pointer would be undefined.
+    const auto at = [&] { return kMeasure ? nullptr : out + size; };
+    while (i + kBlock <= text.size())
+    {
+        if (ConvertAsciiBlock<kMeasure>(text.data() + i, mark, at()))
+        {
+            i += kBlock;
+            size += kBlock;
+            continue;
+        }
+        for (const size_t end = i + kBlock; i < end;)
+            size += ConvertCharacter<kMeasure>(text, i, from, to, at());
+    }
+    while (i < text.size())
+        size += ConvertCharacter<kMeasure>(text, i, from, to, at());
+    return size;
+}
+} // namespace
+
+void AppendUtf8(std::string& out, std::u16string_view text, std::u16string_view from, std::string_view to)
+{
+    // Measured first, so the text is sized once and a large one is never copied while it grows.
+    const size_t start = out.size();
+    out.resize(start + ConvertToUtf8<true>(text, from, to, nullptr));
+    (void)ConvertToUtf8<false>(text, from, to, out.data() + start);
+}
+
+void AppendUtf16(std::u16string& out, std::string_view utf8, bool atStart)
+{
+    // Qt's decoder works on blocks of units at once; decoded straight into `out`.
+    QStringDecoder decoder(QStringDecoder::Utf8, atStart ? QStringDecoder::Flag::Stateless
+                                                         : QStringDecoder::Flag::Stateless |
+                                                               QStringDecoder::Flag::ConvertInitialBom);
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(decoder.requiredSpace(static_cast<qsizetype>(utf8.size()))));
+    QChar* const first = reinterpret_cast<QChar*>(out.data() + start);
+    const QChar* const end =
+        decoder.appendToBuffer(first, QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    out.resize(start + static_cast<size_t>(end - first));
+}
+
+void CString::Preallocate(size_t length)
+{
+    m_str.reserve(length);
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+    const size_t bytes = m_str.capacity() * sizeof(char16_t);
+    if (bytes < 16 * kHugePage)
+        return;
+    const auto first = reinterpret_cast<std::uintptr_t>(m_str.data());
+    const std::uintptr_t start = (first + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (first + bytes) & ~(kHugePage - 1);
+    if (end > start)
+        (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+CString CString::Left(int count) const
+{
+    count = std::clamp(count, 0, GetLength());
+    return CString(m_str.substr(0, static_cast<size_t>(count)));
+}
+
+CString CString::Right(int count) const
+{
+    count = std::clamp(count, 0, GetLength());
+    return CString(m_str.substr(m_str.size() - static_cast<size_t>(count)));
+}
+
+CString CString::Mid(int first) const
+{
+    return Mid(first, GetLength());
+}
+
+CString CString::Mid(int first, int count) const
+{
+    first = std::clamp(first, 0, GetLength());
+    count = std::clamp(count, 0, GetLength() - first);
+    return CString(m_str.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
+}
+
+int CString::Find(char16_t ch, int start) const
+{
+    if (start < 0 || start > GetLength())
+        return -1;
+    const size_t at = m_str.find(ch, static_cast<size_t>(start));
+    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+}
+
+int CString::Find(std::u16string_view sub, int start) const
+{
+    if (start < 0 || start > GetLength())
+        return -1;
+    const size_t at = m_str.find(sub, static_cast<size_t>(start));
+    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+}
+
+int CString::ReverseFind(char16_t ch) const
+{
+    const size_t at = m_str.rfind(ch);
+    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+}
+
+int CString::Replace(std::u16string_view oldText, std::u16string_view newText)
+{
+    if (oldText.empty())
+        return 0;
+    int count = 0;
+    std::u16string result;
+    size_t from = 0;
+    for (size_t at = m_str.find(oldText); at != std::u16string::npos; at = m_str.find(oldText, from))
+    {
+        if (count == 0)
+            result.reserve(m_str.size());
+        result.append(m_str, from, at - from);
+        result += newText;
+        from = at + oldText.size();
+        ++count;
+    }
+    if (count > 0)
+    {
+        result.append(m_str, from);
+        m_str = std::move(result);
+    }
+    return count;
+}
+
+int CString::Replace(char16_t oldCh, char16_t newCh)
+{
+    int count = 0;
+    for (char16_t& c : m_str)
+        if (c == oldCh)
+        {
+            c = newCh;
+            ++count;
+        }
+    return count;
+}
+
+int CString::Remove(char16_t ch)
+{
+    const size_t before = m_str.size();
+    std::erase(m_str, ch);
+    return static_cast<int>(before - m_str.size());
+}
+
+int CString::Insert(int index, std::u16string_view text)
+{
+    index = std::clamp(index, 0, GetLength());
+    m_str.insert(static_cast<size_t>(index), text);
+    return GetLength();
+}
+
+int CString::Delete(int index, int count)
+{
+    if (index >= 0 && index < GetLength() && count > 0)
+        m_str.erase(static_cast<size_t>(index), static_cast<size_t>(std::min(count, GetLength() - index)));
+    return GetLength();
+}
+
+CString& CString::MakeLower()
+{
+    m_str = std::move(FromQString(ToQString(view()).toLower()).str());
+    return *this;
+}
+
+CString& CString::MakeUpper()
+{
+    m_str = std::move(FromQString(ToQString(view()).toUpper()).str());
+    return *this;
+}
+
+CString& CString::Trim()
+{
+    return Trim(kWhiteSpace);
+}
+CString& CString::TrimLeft()
+{
+    return TrimLeft(kWhiteSpace);
+}
+CString& CString::TrimRight()
+{
+    return TrimRight(kWhiteSpace);
+}
+CString& CString::Trim(std::u16string_view chars)
+{
+    return TrimRight(chars).TrimLeft(chars);
+}
+
+CString& CString::TrimLeft(std::u16string_view chars)
+{
+    const size_t first = m_str.find_first_not_of(chars);
+    m_str.erase(0, first == std::u16string::npos ? m_str.size() : first);
+    return *this;
+}
+
+CString& CString::TrimRight(std::u16string_view chars)
+{
+    const size_t last = m_str.find_last_not_of(chars);
+    m_str.erase(last == std::u16string::npos ? 0 : last + 1);
+    return *this;
+}
+
+CString& CString::TrimRight(char16_t ch)
+{
+    return TrimRight(std::u16string_view(&ch, 1));
+}
+
+int CString::Compare(std::u16string_view other) const
+{
+    const int r = std::u16string_view(m_str).compare(other);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int CString::CompareNoCase(std::u16string_view other) const
+{
+    const int r = QString::compare(ToQString(view()), ToQString(other), Qt::CaseInsensitive);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+std::string AnsiCodeSetName()
+{
+    const char* name = nl_langinfo(CODESET);
+    const std::string set = name ? name : "";
+    // The C locale reports plain ASCII; text files here are UTF-8 then.
+    if (set.empty() || set == "ANSI_X3.4-1968" || set == "ASCII" || set == "US-ASCII")
+        return "UTF-8";
+    return set;
+}
+
+CAnsiDecoder::CAnsiDecoder()
+{
+    const std::string set = AnsiCodeSetName();
+    if (set == "UTF-8")
+        return;
+    iconv_t cd = iconv_open("UTF-16LE", set.c_str());
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        m_converter = cd;
+}
+
+CAnsiDecoder::~CAnsiDecoder()
+{
+    if (m_converter)
+        iconv_close(static_cast<iconv_t>(m_converter));
+}
+
+void CAnsiDecoder::Append(std::u16string& text, std::string_view bytes)
+{
+    const bool atStart = std::exchange(m_atStart, false);
+    if (!m_converter)
+    {
+        AppendUtf16(text, bytes, atStart);
+        return;
+    }
+    const size_t start = text.size();
+    std::u16string& out = text;
+    out.resize(start + bytes.size() + 4);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* outPtr = reinterpret_cast<char*>(out.data() + start);
+    size_t outLeft = (out.size() - start) * sizeof(char16_t);
+    while (inLeft > 0)
+    {
+        if (iconv(static_cast<iconv_t>(m_converter), &in, &inLeft, &outPtr, &outLeft) !=
+            static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG || outLeft < sizeof(char16_t))
+        {
+            const size_t used = out.size() * sizeof(char16_t) - outLeft;
+            out.resize(out.size() * 2);
+            outPtr = reinterpret_cast<char*>(out.data()) + used;
+            outLeft = out.size() * sizeof(char16_t) - used;
+            continue;
+        }
+        // A byte the character set does not define: show the replacement character and go on.
+        const char16_t replacement = u'\uFFFD';
+        std::copy_n(reinterpret_cast<const char*>(&replacement), sizeof(char16_t), outPtr);
+        outPtr += sizeof(char16_t);
+        outLeft -= sizeof(char16_t);
+        ++in;
+        --inLeft;
+    }
+    out.resize(out.size() - outLeft / sizeof(char16_t));
+}
+
+CString AnsiToString(std::string_view bytes)
+{
+    std::u16string text;
+    CAnsiDecoder().Append(text, bytes);
+    return CString(std::move(text));
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size())
+    {
+        // Many ASCII bytes at a time: most files are almost all ASCII.
+#if defined(__SSE2__)
+        if (i + 16 <= bytes.size() &&
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i))) == 0)
+        {
+            i += 16;
+            continue;
+        }
+#else
+        std::uint64_t eight = 0;
+        if (i + sizeof eight <= bytes.size() &&
+            (std::memcpy(&eight, bytes.data() + i, sizeof eight), (eight & 0x8080808080808080u) == 0))
+        {
+            i += sizeof eight;
+            continue;
+        }
+#endif
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned low = 0x80; // the range of the second byte, narrower after some leads
+        unsigned high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (length == 0 || i + length > bytes.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}

@@ -1,0 +1,92 @@
+// Files with the system's errors: reading whole files, replacing a file by renaming a finished
+// temporary over it, and advisory locks; what publishing and the harness build on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+/// The outcome of a file operation: success, or the system's error number.
+struct FileResult
+{
+    int error = 0;
+
+    [[nodiscard]] explicit operator bool() const { return error == 0; }
+    /// The system's text for the error, such as "No such file or directory".
+    [[nodiscard]] std::string Reason() const;
+};
+
+/// Reads a whole file; fails when it cannot be opened or read (a folder gives EISDIR).
+[[nodiscard]] FileResult ReadWholeFile(const std::string& path, std::string& bytes);
+/// Whether ReadWholeFile would read the file, found by reading its first byte alone.
+[[nodiscard]] FileResult ProbeRead(const std::string& path);
+
+/// The file a path names once symbolic links are followed; the file need not exist. The path
+/// itself when it is no link; a loop of links is left as it is (opening it then fails).
+[[nodiscard]] std::string ResolveLinks(const std::string& path);
+
+/// New content for a file, waiting under a temporary name beside the file until Commit renames
+/// it into place, so a failure or a kill never leaves a half-written file. The temporary name is
+/// hidden and ends with the file's own name, so a web server never serves it as text; earlier
+/// runs' temporaries left in the folder by a kill are removed. Destroying an uncommitted
+/// replacement removes its temporary. A failed step removes the temporary too: begin again.
+class CFileReplacement
+{
+public:
+    CFileReplacement() = default;
+    ~CFileReplacement();
+    CFileReplacement(CFileReplacement&& other) noexcept;
+    CFileReplacement& operator=(CFileReplacement&& other) noexcept;
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    /// Makes the temporary, empty. A symbolic link is written through to the file it names; a
+    /// file without write permission is refused (EACCES) even where the process could override it.
+    [[nodiscard]] FileResult Begin(const std::string& path);
+    /// Appends bytes to the temporary. The system starts putting them on the disk at once, so that
+    /// Finish waits for little more than the last of them.
+    [[nodiscard]] FileResult Write(const void* data, size_t size);
+    /// Appends the whole of another file, copied by the system.
+    [[nodiscard]] FileResult WriteFrom(const std::string& source);
+    /// Ends the writing: an existing file's mode and, where the process may set it, its owner go to
+    /// the temporary, which is then flushed to the disk.
+    [[nodiscard]] FileResult Finish();
+    /// Renames the finished temporary over the file.
+    [[nodiscard]] FileResult Commit();
+
+private:
+    void Discard();
+    FileResult Failed(FileResult result);
+    void StartWriteback();
+
+    std::string m_temp;
+    std::string m_target;
+    int m_fd = -1;
+    bool m_replaces = false; // whether a file was there, whose mode and owner the new one takes
+    unsigned m_mode = 0;
+    unsigned m_uid = 0;
+    unsigned m_gid = 0;
+    std::uint64_t m_written = 0;   // bytes in the temporary
+    std::uint64_t m_writeback = 0; // bytes handed to the disk so far
+};
+
+/// Begin, Write, Finish and Commit of one replacement.
+[[nodiscard]] FileResult WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+/// An exclusive advisory lock (flock) on a file or folder, held until the object goes, so that
+/// programs changing the same file take turns. Files replaced by renaming are handled: the lock
+/// is always on the file the path names once it is granted.
+class CFileLock
+{
+public:
+    CFileLock() = default;
+    ~CFileLock();
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+
+    /// Waits for the lock on what the path names (through symbolic links).
+    [[nodiscard]] FileResult Acquire(const std::string& path);
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,69 @@
+#include "platform/base/scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+namespace
+{
+// Texts of every length up to a few vectors, each unit drawn from a small alphabet that holds the
+// units searched for, the bound's neighbours and units above 0x7FFF (negative as signed lanes).
+std::vector<std::u16string> Texts()
+{
+    constexpr char16_t kAlphabet[] = {u'a', u'\n',  u'\r',  u';',   0x1F,   0x20, u'<',
+                                      u'$', 0x2028, 0x2029, 0xFFFF, 0x8000, 0};
+    std::mt19937 random(7);
+    std::vector<std::u16string> texts;
+    for (size_t length = 0; length <= 40; ++length)
+        for (int copy = 0; copy < 40; ++copy)
+        {
+            std::u16string text(length, u'a');
+            // Mostly plain, so that the searched units fall at every place, often late.
+            for (char16_t& c : text)
+                if (random() % 6 == 0)
+                    c = kAlphabet[random() % std::size(kAlphabet)];
+            texts.push_back(text);
+        }
+    return texts;
+}
+} // namespace
+
+TEST(Scan, FindsWhatTheScalarSearchFinds)
+{
+    for (const std::u16string& text : Texts())
+        for (size_t from = 0; from <= text.size() + 1; ++from)
+        {
+            for (const char16_t unit : {u'\n', u';', char16_t{0}, char16_t{0xFFFF}, u'z'})
+                ASSERT_EQ(FindUnit(text, unit, from), text.find(unit, from))
+                    << text.size() << " from " << from << " unit " << int{unit};
+            size_t expected = std::u16string::npos;
+            for (size_t i = from; i < text.size(); ++i)
+                if (text[i] < 0x20 ||
+                    std::u16string_view(u"<$\u2028\u2029").find(text[i]) != std::u16string_view::npos)
+                {
+                    expected = i;
+                    break;
+                }
+            ASSERT_EQ((FindUnitBelowOrAmong<0x20, u'<', u'$', u'\u2028', u'\u2029'>(text, from)), expected)
+                << text.size() << " from " << from;
+            // Without a bound only the stops count.
+            ASSERT_EQ((FindUnitBelowOrAmong<0, u'\r'>(text, from)), text.find(u'\r', from));
+        }
+}
+
+TEST(Scan, CountsBytesAcrossItsBlocks)
+{
+    std::mt19937 random(11);
+    // Past 255 blocks of 16 bytes the counts are carried over; lengths around that and odd tails.
+    for (const size_t length : {0u, 1u, 15u, 16u, 17u, 4079u, 4080u, 4081u, 4096u, 100000u})
+    {
+        std::string bytes(length, 'x');
+        for (char& c : bytes)
+            c = random() % 3 == 0 ? '\n' : static_cast<char>(random());
+        EXPECT_EQ(CountByte(bytes, '\n'), static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')))
+            << length;
+        EXPECT_EQ(CountByte(std::string(length, '\n'), '\n'), length);
+    }
+}

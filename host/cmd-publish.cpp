@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -68,19 +69,39 @@ void ReportWarnings(const std::vector<std::string>& warnings, bool strict)
                         " (--strict); nothing was published");
 }
 
+// A path as a shell reads it back: as it is when no shell treats a character of it specially,
+// else in single quotes, a quote inside as '\''.
+std::string ShellQuoted(const std::string& path)
+{
+    const bool plain =
+        !path.empty() &&
+        std::all_of(path.begin(), path.end(),
+                    [](char c)
+                    {
+                        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               std::string_view("@%+=:,./-_").find(c) != std::string_view::npos;
+                    });
+    if (plain)
+        return path;
+    std::string quoted = "'";
+    for (const char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 void ReportPublished(size_t calendars, const fs::path& outdir, bool needsPhp, const std::string& pageName)
 {
     const std::string where = (outdir / pageName).string();
+    const std::string folder = ShellQuoted(outdir.string());
     Print("Published " + std::to_string(calendars) + (calendars == 1 ? " calendar" : " calendars") + " to " +
           where + "\n");
     if (needsPhp)
         Print("The page reads its events on the web server, so it must be served through PHP:\n"
               "  php -S 127.0.0.1:8000 -t " +
-              outdir.string() + "\nthen open http://127.0.0.1:8000/\n");
+              folder + "\nthen open http://127.0.0.1:8000/\n");
     else
-        Print("Open " + where + " in a browser, or serve the folder:\n  php -S 127.0.0.1:8000 -t " +
-              outdir.string() + "   (or: python3 -m http.server -d " + outdir.string() +
-              " 8000)\nthen open http://127.0.0.1:8000/\n");
+        Print("Open " + where + " in a browser, or serve the folder:\n  php -S 127.0.0.1:8000 -t " + folder +
+              "   (or: python3 -m http.server -d " + folder + " 8000)\nthen open http://127.0.0.1:8000/\n");
 }
 
 int RunPublish(const std::vector<std::string>& words)

@@ -461,3 +461,37 @@ TEST_F(HostCliTest, PublishKilledOnTheWayIsFinishedByTheNext)
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir / ".site.kalo-publish"))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".kalo-tmp-")) << entry.path();
 }
+
+// The commands the publish suggests can be pasted into a shell, whatever the folder's name.
+TEST_F(HostCliTest, PublishHintNamesTheFolderAsAShellReadsIt)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const auto shellReads = [](const std::string& words)
+    {
+        std::string read;
+        FILE* shell = popen(("printf %s " + words).c_str(), "r");
+        char piece[256];
+        for (size_t n = 0; shell && (n = fread(piece, 1, sizeof piece, shell)) > 0;)
+            read.append(piece, n);
+        if (shell)
+            pclose(shell);
+        return read;
+    };
+    for (const std::string name : {"plain-site", "my site", "it's $HOME \\ \"here\""})
+    {
+        const std::string site = dir / name;
+        const HostRun run = RunHost({"publish", p, site});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string hint = "  php -S 127.0.0.1:8000 -t ";
+        const size_t start = run.out.find(hint);
+        ASSERT_NE(start, std::string::npos) << run.out;
+        const size_t end = run.out.find("   (or: python3 -m http.server -d ", start);
+        const std::string folder = run.out.substr(start + hint.size(), end - start - hint.size());
+        EXPECT_EQ(shellReads(folder), site) << run.out;
+        EXPECT_EQ(run.out.substr(end, 34 + folder.size() + 6),
+                  "   (or: python3 -m http.server -d " + folder + " 8000)");
+        if (name == "plain-site")
+            EXPECT_EQ(folder, site);
+    }
+}

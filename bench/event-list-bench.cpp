@@ -2,8 +2,8 @@
 // filled, the columns fitted, the page shown) and OK's rebuild of the event lines from the
 // rows, each beside splitting those lines into their seven fields in the same run.
 #include "bench/ratio-report.h"
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "platform/base/resources.h"
 #include "resources/resource-table.h"
 #include "ui/general-page.h"

@@ -1,7 +1,7 @@
 #include "ui/style-page.h"
 
 #include "controls/color-picker-exchange.h"
-#include "core/fields.h"
+#include "core/number-text.h"
 #include "platform/gui/combo-box.h"
 #include "platform/gui/data-exchange.h"
 #include "platform/gui/spin-button.h"

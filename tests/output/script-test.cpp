@@ -1,5 +1,5 @@
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "output/events-section.h"
 #include "output/script.h"
 #include "output/server-feed.h"

@@ -50,8 +50,8 @@ void ParseEventLines(benchmark::State& state)
     const CStringArray lines = EventLines(static_cast<int>(state.range(0)));
     for (auto _ : state)
         for (const CString& line : lines)
-            for (int field = 0; field < 7; ++field)
-                benchmark::DoNotOptimize(ExtractField(line, field, u'|'));
+            for (int field = 0; field < kEventFieldCount; ++field)
+                benchmark::DoNotOptimize(ExtractField(line, field, kEventSeparator));
 }
 
 std::unique_ptr<CGeneralPage> OpenPage(const CStringArray& lines)

@@ -153,7 +153,7 @@ TEST(Script, NewObjectListsTheSampleEventsOfTheCurrentMonth)
     const CTodayIs today({2030, 11, 30});
     CMarvaneExtension e;
     const CString script = DocumentReadyScript(e);
-    const CString url = ExtractField(e.m_arrEvents[9], 6, u'|');
+    const CString url = ExtractField(e.m_arrEvents[9], kEventLink, kEventSeparator);
 
     CString expected = WithCrLf(kNewObjectScript) + WithCrLf(kDefaultOptions);
     expected.Replace(u"2023-08", u"2030-11");

@@ -38,6 +38,49 @@ void SplitFields(std::u16string_view text, char16_t separator, std::span<std::u1
     }
 }
 
+void AppendJoinedField(CString& line, std::u16string_view value, char16_t separator)
+{
+    for (const char16_t c : value)
+    {
+        if (c == separator || c == u'\\')
+            line += u'\\';
+        line += c;
+    }
+}
+
+void SplitJoinedFields(std::u16string_view line, char16_t separator, std::span<std::u16string_view> fields,
+                       std::u16string& scratch)
+{
+    // Reading back never lengthens a field, so the scratch never moves under the views into it.
+    scratch.clear();
+    scratch.reserve(line.size());
+    size_t at = 0;
+    for (std::u16string_view& field : fields)
+    {
+        if (at > line.size())
+        {
+            field = {}; // fewer fields than the index
+            continue;
+        }
+        const size_t begin = at;
+        bool escaped = false;
+        while (at < line.size() && line[at] != separator)
+        {
+            escaped = escaped || line[at] == u'\\';
+            at += line[at] == u'\\' && at + 1 < line.size() ? size_t{2} : size_t{1};
+        }
+        field = line.substr(begin, at - begin);
+        if (escaped)
+        {
+            const size_t start = scratch.size();
+            for (size_t i = 0; i < field.size(); ++i)
+                scratch += field[i] == u'\\' && i + 1 < field.size() ? field[++i] : field[i];
+            field = std::u16string_view(scratch).substr(start);
+        }
+        ++at;
+    }
+}
+
 namespace
 {
 // The value of a run of decimal digits, or nothing when it is empty, longer than `longest` or

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 /// The fields of an event line, in their order.
@@ -39,6 +40,18 @@ using EventFields = std::array<std::u16string_view, kEventFieldCount>;
 /// Fields 0 to fields.size() - 1 of `text` split on `separator`, each as ExtractField gives it,
 /// as views into `text`: the line is looked at once, and no field is copied.
 void SplitFields(std::u16string_view text, char16_t separator, std::span<std::u16string_view> fields);
+
+/// Appends `value` as the next field of a line joined on `separator` (the caller writes the
+/// separators): a separator or a backslash in the value goes after a backslash, so that no
+/// value's own text can move the fields after it. SplitJoinedFields reads the values back.
+void AppendJoinedField(CString& line, std::u16string_view value, char16_t separator);
+
+/// Fields 0 to fields.size() - 1 of a line of AppendJoinedField's fields, each as it was
+/// appended: split on the separators that follow no backslash, every backslash pair read as the
+/// character after it. A field without backslashes is a view into `line`; one with them is read
+/// into `scratch`, which holds it until it is next handed in.
+void SplitJoinedFields(std::u16string_view line, char16_t separator, std::span<std::u16string_view> fields,
+                       std::u16string& scratch);
 
 /// A date as the widget reads it, YYYY-MM-DD (month and day may have one digit), as a number of
 /// days (consecutive days have consecutive numbers); nothing for a text that is no date or a

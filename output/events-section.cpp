@@ -21,10 +21,8 @@ constexpr size_t kEventFrame = 112;
 constexpr size_t kSectionFrame = 1024;
 
 // One event of the array; every one after the first follows a comma.
-void AppendEvent(CString& out, std::u16string_view line, char16_t separator, bool first)
+void AppendEvent(CString& out, const EventFields& fields, bool first)
 {
-    EventFields fields;
-    SplitFields(line, separator, fields);
     if (!first)
         out += u",\r\n"sv;
     out += u"   {\r\n      name: '"sv;
@@ -64,10 +62,12 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
         {
             // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
             Reserve(out, bytes.size(), CountByte(bytes, '\n') + 1);
+            EventFields fields;
             ForEachCsvLine(bytes,
                            [&](std::u16string_view line)
                            {
-                               AppendEvent(out, line, separator, first);
+                               SplitFields(line, separator, fields);
+                               AppendEvent(out, fields, first);
                                first = false;
                            });
         }
@@ -80,9 +80,12 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
         for (const CString& line : lines)
             characters += static_cast<size_t>(line.GetLength());
         Reserve(out, characters, static_cast<size_t>(lines.GetSize()));
+        EventFields fields;
+        std::u16string scratch;
         for (const CString& line : lines)
         {
-            AppendEvent(out, line.view(), u';', first);
+            SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
+            AppendEvent(out, fields, first);
             first = false;
         }
     }

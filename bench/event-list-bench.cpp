@@ -90,14 +90,9 @@ void RebuildEventLines(benchmark::State& state)
         benchmark::DoNotOptimize(page->m_arrEvents.GetSize());
     }
 }
-} // namespace
 
-int main(int argc, char** argv)
+std::vector<BenchRatio> RegisterBenchmarks()
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    AfxAddResourceModule(&KaloResourceModule());
     using Benchmark = void (*)(benchmark::State&);
     const std::pair<const char*, Benchmark> benchmarks[] = {
         {"ParseEventLines", ParseEventLines},
@@ -106,7 +101,7 @@ int main(int argc, char** argv)
     };
     for (const auto& [name, function] : benchmarks)
         benchmark::RegisterBenchmark(name, function)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-    const BenchRatio ratios[] = {
+    return {
         {"General page open on 10,000 events / split of those lines", "OpenGeneralPage/10000",
          "ParseEventLines/10000"},
         {"OK's rebuild of 10,000 lines / split of those lines", "RebuildEventLines/10000",
@@ -115,5 +110,14 @@ int main(int argc, char** argv)
         {"OK's rebuild, 10,000 lines / 1,000 lines", "RebuildEventLines/10000", "RebuildEventLines/1000"},
         {"split, 10,000 lines / 1,000 lines", "ParseEventLines/10000", "ParseEventLines/1000"},
     };
-    return RunBenchmarksWithRatios(argc, argv, ratios);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    AfxAddResourceModule(&KaloResourceModule());
+    return RunBenchmarksWithRatios(argc, argv, {MemoryState::Reused}, RegisterBenchmarks);
 }

@@ -3,7 +3,7 @@
 // The module shows its dialogs modally on its own; a queued script drives each one from
 // inside its modal loop, the way a user would.
 #include "host/calendar.h"
-#include "host/members.h"
+#include "host/member-listing.h"
 #include "host/module.h"
 
 #include "tests/support/host-test-support.h"

@@ -2,8 +2,8 @@
 // filled, the columns fitted, the page shown) and OK's rebuild of the event lines from the
 // rows, each beside splitting those lines into their seven fields in the same run.
 #include "bench/ratio-report.h"
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "platform/base/resources.h"
 #include "resources/resource-table.h"
 #include "ui/general-page.h"
@@ -50,8 +50,8 @@ void ParseEventLines(benchmark::State& state)
     const CStringArray lines = EventLines(static_cast<int>(state.range(0)));
     for (auto _ : state)
         for (const CString& line : lines)
-            for (int field = 0; field < 7; ++field)
-                benchmark::DoNotOptimize(ExtractField(line, field, u'|'));
+            for (int field = 0; field < kEventFieldCount; ++field)
+                benchmark::DoNotOptimize(ExtractField(line, field, kEventSeparator));
 }
 
 std::unique_ptr<CGeneralPage> OpenPage(const CStringArray& lines)

@@ -33,7 +33,7 @@ int Import(const std::vector<std::string>& words)
     const std::string& in = args.positional[0];
     const std::string& path = args.positional[1];
     CheckOutputFile(path, args.Has("force"), {in});
-    const std::string bytes = ReadFileBytes(in, "record");
+    const std::string bytes = ReadFileBytes(in, kRecordFile);
     ProjectCalendar calendar;
     calendar.record.assign(bytes.begin(), bytes.end());
     try

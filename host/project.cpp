@@ -101,7 +101,7 @@ std::string FormatProject(const Project& project)
 
 Project LoadProject(const std::string& path)
 {
-    const std::string bytes = ReadFileBytes(path, "project");
+    const std::string bytes = ReadFileBytes(path, kProjectFile);
     try
     {
         return ParseProject(bytes);

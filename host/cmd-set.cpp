@@ -4,6 +4,7 @@
 #include "host/change-report.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/member-values.h"
 #include "host/text.h"
 
 #include <cstdint>
@@ -49,6 +50,7 @@ int RunSet(const std::vector<std::string>& words)
     locked.Save();
     for (const std::string& warning : warnings)
         PrintWarning("set", warning);
+    WarnOutOfRange("set", "calendar " + std::to_string(selected + 1) + ": ", DecodeRecord(calendar.record));
     Print("calendar " + std::to_string(selected + 1) + ": " +
           DescribeChanges(before, beforeRect, DecodeRecord(calendar.record), calendar.rect) + "\n");
     return 0;

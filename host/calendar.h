@@ -11,8 +11,7 @@
 #include <vector>
 
 /// A newly created object loaded from the calendar's record and moved to its rectangle.
-[[nodiscard]] ExtensionObjectPtr LoadCalendar(const CExtensionModule& module,
-                                              const ProjectCalendar& calendar);
+[[nodiscard]] ExtensionObjectPtr LoadCalendar(const CExtensionModule& module, ProjectCalendar calendar);
 /// The calendar's m_strFileName as the host hands it to the object for output: a relative name
 /// is read from the project file's folder, not the current one; empty stays empty.
 [[nodiscard]] std::string ResolvedFileName(const CalendarRecord& record, const std::string& projectPath);
@@ -21,7 +20,7 @@
                                                        const ProjectCalendar& calendar,
                                                        const std::string& projectPath);
 /// A newly created object loaded from a record; throws HostError when Serialize rejects it.
-[[nodiscard]] ExtensionObjectPtr LoadRecord(const CExtensionModule& module, const Bytes& record);
+[[nodiscard]] ExtensionObjectPtr LoadRecord(const CExtensionModule& module, Bytes record);
 /// The object's record, as its Serialize writes it.
 [[nodiscard]] Bytes StoreRecord(IExtensionObject& object);
 

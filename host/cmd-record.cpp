@@ -35,7 +35,8 @@ int Import(const std::vector<std::string>& words)
     CheckOutputFile(path, args.Has("force"), {in});
     const std::string bytes = ReadFileBytes(in, "record");
     ProjectCalendar calendar;
-    calendar.record.assign(bytes.begin(), bytes.end());
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    calendar.record.assign(at, at + bytes.size());
     try
     {
         (void)DecodeRecord(calendar.record);

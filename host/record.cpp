@@ -5,6 +5,7 @@
 #include "platform/base/archive.h"
 #include "platform/base/file.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -62,7 +63,9 @@ constexpr FieldRange kRanges[] = {
     {"m_nHeaderFontStyle", 0, 3},
 };
 
-FieldValue ReadField(CArchive& ar, FieldKind kind)
+// With `keepLines` false an event list is read line by line into one string and given back
+// empty, so that checking a long list allocates nothing per line.
+FieldValue ReadField(CArchive& ar, FieldKind kind, bool keepLines)
 {
     switch (kind)
     {
@@ -88,6 +91,13 @@ FieldValue ReadField(CArchive& ar, FieldKind kind)
             throw HostError("the event list claims " + std::to_string(count) +
                             " lines, more than the record holds");
         TextList list;
+        if (!keepLines)
+        {
+            CString line;
+            for (std::uint64_t i = 0; i < count; ++i)
+                ar >> line;
+            return list;
+        }
         list.reserve(static_cast<size_t>(count));
         for (std::uint64_t i = 0; i < count; ++i)
         {
@@ -176,26 +186,34 @@ FieldValue& CalendarRecord::Value(std::string_view name)
     return const_cast<FieldValue&>(static_cast<const CalendarRecord&>(*this).Value(name));
 }
 
-CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
+namespace
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    CalendarRecord record;
+// Reads the version, then the first `count` fields, into `record`; throws HostError naming the
+// field that ends early.
+void ReadFields(CArchive& ar, CalendarRecord& record, size_t count, bool keepLines)
+{
     std::string reading = "its version";
     try
     {
         ar >> record.version;
-        record.values.reserve(kFields.size());
-        for (const RecordField& field : kFields)
+        record.values.reserve(count);
+        for (size_t i = 0; i < count; ++i)
         {
-            reading = field.name;
-            record.values.push_back(ReadField(ar, field.kind));
+            reading = kFields[i].name;
+            record.values.push_back(ReadField(ar, kFields[i].kind, keepLines));
         }
     }
     catch (const CArchiveException&)
     {
         throw HostError("the record ends early in " + reading);
     }
+}
+
+CalendarRecord ReadRecord(CMemFile& file, bool keepLines)
+{
+    CArchive ar(&file, CArchive::load);
+    CalendarRecord record;
+    ReadFields(ar, record, kFields.size(), keepLines);
     if (const std::uint64_t left = ar.RemainingBytes(); left > 0)
         throw HostError("the record has " + std::to_string(left) + " bytes after its last field");
     // A value the dialog never offers would give a page without events or options.
@@ -209,6 +227,20 @@ CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
     }
     return record;
 }
+} // namespace
+
+CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
+{
+    CMemFile file(bytes);
+    return ReadRecord(file, true);
+}
+
+Bytes CheckedRecord(Bytes bytes)
+{
+    CMemFile file(std::move(bytes));
+    (void)ReadRecord(file, false);
+    return file.Detach();
+}
 
 Bytes EncodeRecord(const CalendarRecord& record)
 {
@@ -220,5 +252,39 @@ Bytes EncodeRecord(const CalendarRecord& record)
     for (const FieldValue& value : record.values)
         std::visit(FieldWriter{ar}, value);
     ar.Flush();
-    return file.Bytes();
+    return file.Detach();
+}
+
+void ChangeRecordText(Bytes& record, std::string_view name,
+                      const std::function<CString(const CString&)>& change)
+{
+    const int index = FindRecordField(name);
+    if (index < 0 || kFields[static_cast<size_t>(index)].kind != FieldKind::Text)
+        throw HostError("the record has no text member " + std::string(name));
+    CMemFile file(std::move(record));
+    CArchive ar(&file, CArchive::load);
+    CalendarRecord before;
+    ReadFields(ar, before, static_cast<size_t>(index), false);
+    const size_t begin = file.GetPosition();
+    CString text;
+    try
+    {
+        ar >> text;
+    }
+    catch (const CArchiveException&)
+    {
+        throw HostError("the record ends early in " + std::string(name));
+    }
+    const size_t end = file.GetPosition();
+    const Bytes stored = file.Detach();
+
+    CMemFile written;
+    CArchive out(&written, CArchive::store);
+    out << change(text);
+    out.Flush();
+    const Bytes replacement = written.Detach();
+    record.resize(stored.size() - (end - begin) + replacement.size());
+    const auto at = std::copy(stored.data(), stored.data() + begin, record.data());
+    std::copy(stored.data() + end, stored.data() + stored.size(),
+              std::copy(replacement.begin(), replacement.end(), at));
 }

@@ -352,7 +352,7 @@ TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)
     const std::string p = dir / "p.kalo";
     MakeProject(p);
     ASSERT_EQ(RunHost({"record", "export", p, dir / "a.bin"}).status, 0);
-    const std::string good = ReadBytes(p);
+    const std::string good = ReadBytes(KALO_SOURCE_DIR "/tests/data/projects/version-1.kalo");
     const std::string record = ReadBytes(dir / "a.bin");
     // After the version and m_nID, the record's third number is m_nDataSource.
     for (const auto& [value, shown] :
@@ -366,7 +366,7 @@ TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)
         EXPECT_EQ(import.status, 2);
         EXPECT_NE(import.err.find(message), std::string::npos) << import.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "r.kalo"));
-        // The same record inside a project.
+        // The same record inside a project of the JSON form.
         const QByteArray base64 =
             QByteArray(damaged.data(), static_cast<qsizetype>(damaged.size())).toBase64();
         const size_t start = good.find("\"record\": \"") + 11;
@@ -382,7 +382,11 @@ TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)
 {
     const std::string p = dir / "p.kalo";
     MakeProject(p);
-    const std::string good = ReadBytes(p);
+    const std::string raw = ReadBytes(p);
+    const size_t length = raw.find(" record ") + 8;
+    const std::string claimed = raw.substr(length, raw.find('\n', length) - length);
+    // The JSON form earlier versions wrote, whose first calendar's rect starts with 0.
+    const std::string good = ReadBytes(KALO_SOURCE_DIR "/tests/data/projects/version-1.kalo");
     const size_t record = good.find("\"record\": \"") + 11;
     // The project with the first calendar's left coordinate written as `left`.
     const auto withLeft = [&](const std::string& left)
@@ -397,7 +401,7 @@ TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)
         {good.substr(0, good.size() / 2), "not a kalo-host project (no JSON object)"},
         {"{\"format\": \"other\"}", "not a kalo-host project (no \"format\": \"kalo-host project\")"},
         {"{\"format\": \"kalo-host project\", \"version\": 2, \"calendars\": []}",
-         "a project of an unknown version; this kalo-host reads version 1"},
+         "a project of an unknown version; this kalo-host reads versions 1 and 2"},
         {"{\"format\": \"kalo-host project\", \"version\": 1, \"calendars\": []}",
          "the project holds no calendars"},
         // The record cut after its version and id.
@@ -412,6 +416,12 @@ TEST_F(HostCliTest, DamagedProjectsAreRefusedAndKept)
         {withLeft("-2147483649"), "calendar 1: rect must hold four whole numbers"},
         {withLeft("1e300"), "calendar 1: rect must hold four whole numbers"},
         {withLeft("0.5"), "calendar 1: rect must hold four whole numbers"},
+        // The form this kalo-host writes, cut inside its record, and claiming a record longer
+        // than any file.
+        {raw.substr(0, raw.size() - 3),
+         "calendar 1: the file ends inside its record of " + claimed + " bytes"},
+        {raw.substr(0, length) + "18446744073709551615" + raw.substr(length + claimed.size()),
+         "calendar 1: the file ends inside its record of 18446744073709551615 bytes"},
     };
     for (const Case& c : cases)
     {

@@ -72,7 +72,7 @@ void OpenGeneralPage(benchmark::State& state)
     for (auto _ : state)
     {
         std::unique_ptr<CGeneralPage> page = OpenPage(lines);
-        benchmark::DoNotOptimize(page->m_listEvents->columnWidth(0));
+        benchmark::DoNotOptimize(page->m_eventList.List()->columnWidth(0));
         state.PauseTiming(); // closing is not opening
         page.reset();
         QApplication::processEvents();

@@ -178,7 +178,7 @@ void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16str
     }
 }
 
-void AppendCsvLines(std::string bytes, CStringArray& lines)
+void AppendCsvLines(std::string_view bytes, CStringArray& lines)
 {
     ForEachCsvLine(bytes, [&lines](std::u16string_view line) { lines.Add(CString(line)); });
 }
@@ -194,7 +194,7 @@ BOOL ReadCsvLines(const CString& path, CStringArray& lines)
     std::string bytes;
     if (!ReadCsvFile(path, bytes))
         return FALSE;
-    AppendCsvLines(std::move(bytes), lines);
+    AppendCsvLines(bytes, lines);
     return TRUE;
 }
 

@@ -16,7 +16,7 @@
 BOOL ReadCsvLines(const CString& path, CStringArray& lines);
 
 /// The decoding and splitting of ReadCsvLines, for a file's bytes already read.
-void AppendCsvLines(std::string bytes, CStringArray& lines);
+void AppendCsvLines(std::string_view bytes, CStringArray& lines);
 
 /// The whole CSV file at `path`, read while it is locked against other programs; FALSE when it
 /// is missing, unreadable or locked.

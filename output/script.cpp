@@ -104,7 +104,7 @@ void AppendEventDate(CString& out, const EventFields& fields)
 
 CString DocumentReadyScript(const CMarvaneExtension& e)
 {
-    size_t length = static_cast<size_t>(kOptionsLength + e.m_strLanguage.GetLength());
+    size_t length = static_cast<size_t>(kOptionsLength) + static_cast<size_t>(e.m_strLanguage.GetLength());
     if (e.m_nDataSource == kSourceNone)
         for (const CString& line : e.m_arrEvents)
             length += static_cast<size_t>(line.GetLength() + kEventOverhead);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034,SC2054 # the set_PROJECT arrays are read by name; commas are in values
 # Compares what two builds of kalo-host and the module write, byte for byte: every kind of
 # `kalo-host output`, `record export`, the published site and the preview, for projects that
 # cover the data sources and every setting. Used to show that a change of the code's layout
@@ -26,7 +27,8 @@ events="$work/events.txt"
 printf '%s\n' "Trip|2024-05-01||2024-05-04||#aa0000" "Call|2024-05-02|08:15:00|||#00aa00|https://example.org/" \
   "Quote's \"test\"|2024-05-03|||" "Ünïcödé ✓|2024-05-05||||#123456" >"$events"
 
-# Each project: a new calendar, then the settings `kalo-host set` makes on it.
+# Each project: a new calendar, then the settings `kalo-host set` makes on it (read below by the
+# name set_PROJECT; a comma inside a setting is part of its value).
 names=(default internal everything csv-local access csv-online mysql json)
 set_default=()
 set_internal=("m_arrEvents=@$events")

@@ -3,7 +3,6 @@
 # Safe to run again: each step only does what is not done yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

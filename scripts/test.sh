@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 # Every process the tests start inherits this mark, so that one outliving the run is found below.
-export KALO_TEST_RUN="$$.$(date +%s%N)"
+KALO_TEST_RUN="$$.$(date +%s%N)"
+export KALO_TEST_RUN
 
 ctest --preset default
 

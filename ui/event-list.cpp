@@ -4,7 +4,6 @@
 #include "platform/base/message-box.h"
 #include "platform/gui/dialog.h"
 #include "ui/event-dialog.h"
-#include "ui/general-page.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -146,68 +145,64 @@ void AutoSizeColumns(QTreeWidget* list)
     list->setUpdatesEnabled(true);
 }
 
-void CGeneralPage::InitEventList()
+void CEventListEditor::Attach(QTreeWidget* list, const CStringArray& lines)
 {
+    m_list = list;
     QStringList headers;
     for (const char16_t* column : kEventColumns)
         headers.append(ToQString(column));
-    m_listEvents->setHeaderLabels(headers);
-    m_listEvents->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setHeaderLabels(headers);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(m_arrEvents.GetSize()));
-    for (const CString& line : m_arrEvents)
+    rows.reserve(static_cast<qsizetype>(lines.GetSize()));
+    for (const CString& line : lines)
     {
         auto* row = new QTreeWidgetItem();
         for (int column = 0; column < kEventFieldCount; ++column)
             row->setText(column, ToQString(ExtractField(line, column, u'|')));
         rows.append(row);
     }
-    m_listEvents->addTopLevelItems(rows);
-    AutoSizeColumns(m_listEvents);
-    OnClicked(IDC_ADD_EVENT, [this] { OnAddEvent(); });
-    OnClicked(IDC_EDIT_EVENT, [this] { OnEditEvent(); });
-    OnClicked(IDC_DELETE_EVENT, [this] { OnDeleteEvent(); });
-    OnClicked(IDC_MOVE_EVENT_UP, [this] { OnMoveEventUp(); });
-    OnClicked(IDC_MOVE_EVENT_DOWN, [this] { OnMoveEventDown(); });
-    connect(m_listEvents, &QTreeWidget::itemDoubleClicked, this, [this] { OnEditEvent(); });
+    m_list->addTopLevelItems(rows);
+    AutoSizeColumns(m_list);
 }
 
-void CGeneralPage::RebuildEvents()
+CStringArray CEventListEditor::Lines() const
 {
-    m_arrEvents.RemoveAll();
-    m_arrEvents.Reserve(m_listEvents->topLevelItemCount());
-    for (int row = 0; row < m_listEvents->topLevelItemCount(); ++row)
+    CStringArray lines;
+    lines.Reserve(m_list->topLevelItemCount());
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row)
     {
-        const QTreeWidgetItem* item = m_listEvents->topLevelItem(row);
+        const QTreeWidgetItem* item = m_list->topLevelItem(row);
         CString line = CellText(item, 0);
         for (int column = 1; column < kEventFieldCount; ++column)
         {
             line += u'|';
             line += CellText(item, column);
         }
-        m_arrEvents.Add(std::move(line));
+        lines.Add(std::move(line));
     }
+    return lines;
 }
 
-void CGeneralPage::OnAddEvent()
+void CEventListEditor::Add(CSiteStructure* siteStructure)
 {
     CEventDialog dialog;
-    dialog.m_pSiteStructure = m_pSiteStructure;
+    dialog.m_pSiteStructure = siteStructure;
     dialog.m_clrEvent = RGB(0xC0, 0xC0, 0xC0);
     if (dialog.DoModal() != IDOK)
         return;
     auto* row = new QTreeWidgetItem();
     SetRowTexts(row, dialog);
-    m_listEvents->addTopLevelItem(row);
+    m_list->addTopLevelItem(row);
 }
 
-void CGeneralPage::OnEditEvent()
+void CEventListEditor::EditSelected(CSiteStructure* siteStructure)
 {
-    QTreeWidgetItem* row = SelectedRow(m_listEvents);
+    QTreeWidgetItem* row = SelectedRow(m_list);
     if (!row)
         return;
     CEventDialog dialog;
-    dialog.m_pSiteStructure = m_pSiteStructure;
+    dialog.m_pSiteStructure = siteStructure;
     dialog.m_clrEvent = ParseHexColor(CellText(row, kColorColumn));
     dialog.m_strEventName = CellText(row, 0);
     dialog.m_strStartDate = CellText(row, 1);
@@ -220,35 +215,25 @@ void CGeneralPage::OnEditEvent()
     SetRowTexts(row, dialog);
 }
 
-void CGeneralPage::OnDeleteEvent()
+void CEventListEditor::DeleteSelected()
 {
-    QTreeWidgetItem* row = SelectedRow(m_listEvents);
+    QTreeWidgetItem* row = SelectedRow(m_list);
     if (!row)
         return;
     delete row;
-    m_listEvents->clearSelection();
+    m_list->clearSelection();
 }
 
-void CGeneralPage::MoveSelectedEvent(int by)
+void CEventListEditor::MoveSelected(int by)
 {
-    QTreeWidgetItem* row = SelectedRow(m_listEvents);
+    QTreeWidgetItem* row = SelectedRow(m_list);
     if (!row)
         return;
-    const int from = m_listEvents->indexOfTopLevelItem(row);
+    const int from = m_list->indexOfTopLevelItem(row);
     const int to = from + by;
-    if (to < 0 || to >= m_listEvents->topLevelItemCount())
+    if (to < 0 || to >= m_list->topLevelItemCount())
         return;
-    QTreeWidgetItem* moved = m_listEvents->takeTopLevelItem(from);
-    m_listEvents->insertTopLevelItem(to, moved);
-    m_listEvents->setCurrentItem(moved);
-}
-
-void CGeneralPage::OnMoveEventUp()
-{
-    MoveSelectedEvent(-1);
-}
-
-void CGeneralPage::OnMoveEventDown()
-{
-    MoveSelectedEvent(+1);
+    QTreeWidgetItem* moved = m_list->takeTopLevelItem(from);
+    m_list->insertTopLevelItem(to, moved);
+    m_list->setCurrentItem(moved);
 }

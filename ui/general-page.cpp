@@ -3,9 +3,12 @@
 #include "core/extension.h"
 #include "core/fields.h"
 #include "platform/base/message-box.h"
+#include "platform/gui/combo-box.h"
 #include "platform/gui/data-exchange.h"
 #include "platform/gui/dialog-services.h"
 #include "ui/manual.h"
+#include "ui/page-settings.h"
+#include "ui/tables.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -61,14 +64,48 @@ constexpr CSourceControl kSourceControls[] = {
     {IDC_MOVE_EVENT_UP, kEventList},
     {IDC_MOVE_EVENT_DOWN, kEventList},
 };
+
+// Every setting the page edits, with its member of the extension.
+template <class Extension, class Page, class Copy> void CopySettings(Extension& e, Page& p, Copy copy)
+{
+    copy(e.m_nDataSource, p.m_nDataSource);
+    copy(e.m_strFileName, p.m_strFileName);
+    copy(e.m_strSeparator, p.m_strSeparator);
+    copy(e.m_strMySQLServer, p.m_strMySQLServer);
+    copy(e.m_strMySQLDatabase, p.m_strMySQLDatabase);
+    copy(e.m_strMySQLUsername, p.m_strMySQLUsername);
+    copy(e.m_strMySQLPassword, p.m_strMySQLPassword);
+    copy(e.m_strMySQLTable, p.m_strMySQLTable);
+    copy(e.m_strMySQLFilter, p.m_strMySQLFilter);
+    copy(e.m_strURL, p.m_strURL);
+    copy(e.m_strTable, p.m_strTable);
+    copy(e.m_strLanguage, p.m_strLanguage);
+    copy(e.m_nWeekStart, p.m_nWeekStart);
+    copy(e.m_nDisplayMode, p.m_nDisplayMode);
+    copy(e.m_bTodayHighlight, p.m_bTodayHighlight);
+    copy(e.m_bEventDisplayDefault, p.m_bEventDisplayDefault);
+    copy(e.m_bSidebarDisplayDefault, p.m_bSidebarDisplayDefault);
+    copy(e.m_bEventListToggler, p.m_bEventListToggler);
+    copy(e.m_bSidebarToggler, p.m_bSidebarToggler);
+    copy(e.m_arrEvents, p.m_arrEvents);
+}
 } // namespace
 
 CGeneralPage::CGeneralPage() : CPropertyPage(IDD_GENERAL_PAGE) {}
 
+void CGeneralPage::Load(const CMarvaneExtension& e)
+{
+    CopySettings(e, *this, CLoadSetting{});
+}
+
+void CGeneralPage::Store(CMarvaneExtension& e) const
+{
+    CopySettings(e, *this, CStoreSetting{});
+}
+
 BOOL CGeneralPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_listEvents = GetDlgItemAs<QTreeWidget>(IDC_EVENTS);
     m_comboTable = GetDlgItemAs<QComboBox>(IDC_TABLE);
     OnSelChange(IDC_DATA_SOURCE, [this] { OnDataSourceChanged(); });
     OnClicked(IDC_BROWSE, [this] { OnBrowse(); });
@@ -76,7 +113,13 @@ BOOL CGeneralPage::OnInitDialog()
     UpdateSourceControls();
     if (m_nDataSource == kSourceAccess)
         FillTableCombo();
-    InitEventList();
+    m_eventList.Attach(GetDlgItemAs<QTreeWidget>(IDC_EVENTS), m_arrEvents);
+    OnClicked(IDC_ADD_EVENT, [this] { OnAddEvent(); });
+    OnClicked(IDC_EDIT_EVENT, [this] { OnEditEvent(); });
+    OnClicked(IDC_DELETE_EVENT, [this] { OnDeleteEvent(); });
+    OnClicked(IDC_MOVE_EVENT_UP, [this] { OnMoveEventUp(); });
+    OnClicked(IDC_MOVE_EVENT_DOWN, [this] { OnMoveEventDown(); });
+    connect(m_eventList.List(), &QTreeWidget::itemDoubleClicked, this, [this] { OnEditEvent(); });
     return TRUE;
 }
 
@@ -120,6 +163,30 @@ void CGeneralPage::UpdateSourceControls()
     SetWindowText(GetDlgItem(IDC_FILENAME_LABEL), online ? u"URL:" : u"Filename:");
 }
 
+void CGeneralPage::FillTableCombo()
+{
+    m_comboTable->clear();
+    CStringArray names;
+    try
+    {
+        ListAccessTables(m_strFileName, names);
+    }
+    catch (const CDBException& e)
+    {
+        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+    }
+    for (const CString& name : names)
+        ComboAddString(m_comboTable, name);
+    m_comboTable->setCurrentIndex(TableToSelect(names, m_strTable));
+    OnTableChanged();
+}
+
+void CGeneralPage::OnTableChanged()
+{
+    if (m_comboTable->currentIndex() >= 0)
+        m_strTable = FromQString(m_comboTable->currentText());
+}
+
 void CGeneralPage::OnDataSourceChanged()
 {
     UpdateData(TRUE);
@@ -154,9 +221,34 @@ void CGeneralPage::OnBrowse()
         FillTableCombo();
 }
 
+void CGeneralPage::OnAddEvent()
+{
+    m_eventList.Add(m_pSiteStructure);
+}
+
+void CGeneralPage::OnEditEvent()
+{
+    m_eventList.EditSelected(m_pSiteStructure);
+}
+
+void CGeneralPage::OnDeleteEvent()
+{
+    m_eventList.DeleteSelected();
+}
+
+void CGeneralPage::OnMoveEventUp()
+{
+    m_eventList.MoveSelected(-1);
+}
+
+void CGeneralPage::OnMoveEventDown()
+{
+    m_eventList.MoveSelected(+1);
+}
+
 void CGeneralPage::OnOK()
 {
-    RebuildEvents();
+    m_arrEvents = m_eventList.Lines();
     CPropertyPage::OnOK();
 }
 

@@ -6,9 +6,10 @@
 #include "platform/base/collections.h"
 #include "platform/gui/property-sheet.h"
 #include "site/site-structure.h"
+#include "ui/event-list.h"
 
+class CMarvaneExtension;
 class QComboBox;
-class QTreeWidget;
 
 constexpr unsigned IDD_GENERAL_PAGE = 32741;
 
@@ -53,6 +54,11 @@ class CGeneralPage : public CPropertyPage
 public:
     CGeneralPage();
 
+    /// Takes the settings the page edits from `e`, before the sheet opens.
+    void Load(const CMarvaneExtension& e);
+    /// Gives them back to `e`, after the sheet's OK.
+    void Store(CMarvaneExtension& e) const;
+
     /// Shows the controls of the current source and hides the others; the shared label reads
     /// "URL:" for the online files and "Filename:" otherwise.
     void UpdateSourceControls();
@@ -68,7 +74,7 @@ public:
     CString m_strTable;
     CSiteStructure* m_pSiteStructure = nullptr;
     CStringArray m_arrEvents;
-    QTreeWidget* m_listEvents = nullptr;
+    CEventListEditor m_eventList;
     QComboBox* m_comboTable = nullptr;
     int m_nDataSource = -1;
     CString m_strFileName;
@@ -99,15 +105,11 @@ private:
     void OnDataSourceChanged();
     void OnBrowse();
 
-    // The event list editor.
-    void InitEventList();
-    void RebuildEvents();
+    // The event list's buttons, each one call of its editor.
     void OnAddEvent();
     /// "Edit..." and a double-click: the selected event in the event dialog.
     void OnEditEvent();
     void OnDeleteEvent();
     void OnMoveEventUp();
     void OnMoveEventDown();
-    /// Moves the selected row `by` places, keeping it selected; nothing past either end.
-    void MoveSelectedEvent(int by);
 };

@@ -1,11 +1,13 @@
 #include "ui/style-page.h"
 
 #include "controls/color-picker-exchange.h"
+#include "core/extension.h"
 #include "core/fields.h"
 #include "platform/gui/combo-box.h"
 #include "platform/gui/data-exchange.h"
 #include "platform/gui/spin-button.h"
 #include "ui/manual.h"
+#include "ui/page-settings.h"
 
 #include <QComboBox>
 #include <QMetaType>
@@ -24,6 +26,31 @@ void SetSpinRange(const CStylePage& page, int id, int lower, int upper)
     if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(page.GetDlgItem(id)))
         spin->SetRange32(lower, upper);
 }
+
+// Every setting the page edits, with its member of the extension; the blank colour and the
+// paddings are the page's own.
+template <class Extension, class Page, class Copy> void CopySettings(Extension& e, Page& p, Copy copy)
+{
+    copy(e.m_strFontFamily, p.m_strFontFamily);
+    copy(e.m_nFontSize, p.m_nFontSize);
+    copy(e.m_clrBackground, p.m_clrBackground);
+    copy(e.m_clrBorder, p.m_clrBorder);
+    copy(e.m_nBorderWidth, p.m_nBorderWidth);
+    copy(e.m_nBorderRadius, p.m_nBorderRadius);
+    copy(e.m_clrText, p.m_clrText);
+    copy(e.m_clrAccent, p.m_clrAccent);
+    copy(e.m_clrAccentHover, p.m_clrAccentHover);
+    copy(e.m_nHeaderFontSize, p.m_nHeaderFontSize);
+    copy(e.m_nHeaderFontStyle, p.m_nHeaderFontStyle);
+    copy(e.m_clrEvents, p.m_clrEvents);
+    copy(e.m_clrAccentText, p.m_clrAccentText);
+    copy(e.m_bShadows, p.m_bShadows);
+    copy(e.m_clrDayHover, p.m_clrDayHover);
+    copy(e.m_clrDayBorder, p.m_clrDayBorder);
+    copy(e.m_clrDayEventText, p.m_clrDayEventText);
+    copy(e.m_clrTodayBackground, p.m_clrTodayBackground);
+    copy(e.m_clrTodayText, p.m_clrTodayText);
+}
 } // namespace
 
 CStylePage::CStylePage() : CPropertyPage(IDD_STYLE_PAGE)
@@ -32,6 +59,16 @@ CStylePage::CStylePage() : CPropertyPage(IDD_STYLE_PAGE)
 }
 
 CStylePage::~CStylePage() = default;
+
+void CStylePage::Load(const CMarvaneExtension& e)
+{
+    CopySettings(e, *this, CLoadSetting{});
+}
+
+void CStylePage::Store(CMarvaneExtension& e) const
+{
+    CopySettings(e, *this, CStoreSetting{});
+}
 
 const std::vector<int>& CStylePage::FontSizes()
 {

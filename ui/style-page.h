@@ -6,6 +6,7 @@
 #include "controls/font-combo.h"
 #include "platform/gui/property-sheet.h"
 
+class CMarvaneExtension;
 class CSpinButtonCtrl;
 
 constexpr unsigned IDD_STYLE_PAGE = 32743;
@@ -44,6 +45,11 @@ class CStylePage : public CPropertyPage
 public:
     Q_INVOKABLE CStylePage();
     ~CStylePage() override;
+
+    /// Takes the settings the page edits from `e`, before the sheet opens.
+    void Load(const CMarvaneExtension& e);
+    /// Gives them back to `e`, after the sheet's OK; the page's own members stay its own.
+    void Store(CMarvaneExtension& e) const;
 
     /// The 35 sizes both size lists offer, in their order.
     [[nodiscard]] static const std::vector<int>& FontSizes();

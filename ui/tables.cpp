@@ -1,13 +1,6 @@
 #include "ui/tables.h"
 
 #include "platform/base/file.h"
-#include "platform/base/message-box.h"
-#include "platform/base/qt-text.h"
-#include "platform/gui/combo-box.h"
-#include "platform/gui/dialog.h"
-#include "ui/general-page.h"
-
-#include <QComboBox>
 
 CTables::CTables(CDatabase* database) : CRecordset(database) {}
 
@@ -68,28 +61,4 @@ int TableToSelect(const CStringArray& names, const CString& table)
             return step % count;
     }
     return count > 0 ? 0 : -1;
-}
-
-void CGeneralPage::FillTableCombo()
-{
-    m_comboTable->clear();
-    CStringArray names;
-    try
-    {
-        ListAccessTables(m_strFileName, names);
-    }
-    catch (const CDBException& e)
-    {
-        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
-    }
-    for (const CString& name : names)
-        ComboAddString(m_comboTable, name);
-    m_comboTable->setCurrentIndex(TableToSelect(names, m_strTable));
-    OnTableChanged();
-}
-
-void CGeneralPage::OnTableChanged()
-{
-    if (m_comboTable->currentIndex() >= 0)
-        m_strTable = FromQString(m_comboTable->currentText());
 }

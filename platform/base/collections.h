@@ -64,7 +64,7 @@ private:
     std::vector<CString> m_items;
 };
 
-struct __POSITION;
+struct __POSITION; // NOLINT(bugprone-reserved-identifier): the class library's name
 using POSITION = __POSITION*;
 
 /// Hash map from string keys to string values. Its iteration order follows the class

@@ -354,7 +354,7 @@ int CString::CompareNoCase(std::u16string_view other) const
 std::string AnsiCodeSetName()
 {
     const char* name = nl_langinfo(CODESET);
-    const std::string set = name ? name : "";
+    std::string set = name ? name : "";
     // The C locale reports plain ASCII; text files here are UTF-8 then.
     if (set.empty() || set == "ANSI_X3.4-1968" || set == "ASCII" || set == "US-ASCII")
         return "UTF-8";

@@ -65,8 +65,13 @@ std::string ResolveLinks(const std::string& path)
             return current;
         const std::string link(target, static_cast<size_t>(n));
         const size_t slash = current.rfind('/');
-        current =
-            link.starts_with('/') || slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+        if (link.starts_with('/') || slash == std::string::npos)
+            current = link;
+        else
+        {
+            current.resize(slash + 1);
+            current += link;
+        }
     }
     return path;
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # sourced by setup.sh, which sets sudo_cmd
 # 8-bit locales the archive tests read old 8-bit strings through: Windows-1252 (the usual
 # Western code page) and EUC-JP (a double-byte one). Sourced by setup.sh; idempotent.
 for kalo_locale in en_US.CP1252:en_US:CP1252 ja_JP.EUC-JP:ja_JP:EUC-JP; do

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # sourced by setup.sh, which sets sudo_cmd
 # Registers the mdbtools ODBC driver under the name the Access connection strings use.
 # Sourced by scripts/setup.sh; does nothing when the entry exists.
 kalo_odbc_driver='Microsoft Access Driver (*.mdb)'

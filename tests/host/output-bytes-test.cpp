@@ -1,7 +1,10 @@
-// Every generated text, archive record and published page of a few projects, by SHA-256,
-// against the hashes in output-bytes.sha256: the generators and the publisher may get faster,
-// but never change a byte. After a change of bytes that is meant, write the hashes anew with
-//   KALO_WRITE_OUTPUT_BYTES=$PWD/tests/host/output-bytes.sha256 build/bin/test_host_output_bytes
+// Every generated text, archive record and published page of a few projects against the files
+// kept in output-bytes/ (the page of a million lines by its SHA-256 in output-bytes.sha256): the
+// generators and the publisher may get faster, but never change a byte. A difference is reported
+// at its first line (first byte of a record), so that a failure shows the change. After a change
+// of bytes that is meant, write the expected files anew with
+//   KALO_WRITE_OUTPUT_BYTES=1 ctest --test-dir build -R test_host_output_bytes
+// and review them with git diff.
 #include "tests/support/event-file.h"
 #include "tests/support/host-test-support.h"
 
@@ -9,8 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,7 +75,6 @@ struct ProjectCase
     std::vector<std::pair<std::string, std::string>> files; // written into the project's folder
     std::vector<Args> setup;                                // host commands after "new p.kalo"
     int calendars = 1;
-    bool texts = true; // the output of every text operation as well as the page
 };
 
 std::vector<ProjectCase> Cases()
@@ -118,6 +121,32 @@ std::vector<ProjectCase> Cases()
     };
 }
 
+constexpr const char* kExpected = KALO_SOURCE_DIR "/tests/host/output-bytes";
+constexpr const char* kLargeHashes = KALO_SOURCE_DIR "/tests/host/output-bytes.sha256";
+
+// Where two outputs part: the first differing line of a text with both versions of it, or the
+// first differing byte of binary bytes.
+std::string FirstDifference(const std::string& want, const std::string& got, bool binary)
+{
+    const size_t at = static_cast<size_t>(
+        std::mismatch(want.begin(), want.end(), got.begin(), got.end()).first - want.begin());
+    if (binary)
+        return "first difference at byte " + std::to_string(at) + " (expected " +
+               std::to_string(want.size()) + " bytes, got " + std::to_string(got.size()) + ")";
+    const size_t start = want.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t from = start == std::string::npos || at == 0 ? 0 : start + 1;
+    const auto lineOf = [from](const std::string& text)
+    {
+        size_t end = text.find('\n', from);
+        if (end != std::string::npos && end > from && text[end - 1] == '\r')
+            --end;
+        return from >= text.size() ? std::string("(end of text)") : text.substr(from, end - from);
+    };
+    const auto line = std::count(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(from), '\n') + 1;
+    return "first difference in line " + std::to_string(line) + "\n  expected: " + lineOf(want) +
+           "\n  got:      " + lineOf(got);
+}
+
 std::string Sha256(const std::string& bytes)
 {
     return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
@@ -137,27 +166,46 @@ protected:
         return run.out;
     }
 
+    // Compares an output with its expected file, or writes that file in the writing mode.
     void Add(const std::string& label, const std::string& bytes)
     {
-        m_manifest += Sha256(bytes) + "  " + label + "\n";
+        const std::filesystem::path expected = std::filesystem::path(kExpected) / label;
+        if (Writing())
+        {
+            std::filesystem::create_directories(expected.parent_path());
+            WriteBytes(expected, bytes);
+            return;
+        }
+        if (!std::filesystem::exists(expected))
+        {
+            ADD_FAILURE() << label << ": no expected file " << expected;
+            return;
+        }
+        const std::string want = ReadBytes(expected);
+        EXPECT_TRUE(want == bytes) << label << ": "
+                                   << FirstDifference(want, bytes, label.ends_with("record"));
     }
 
-    // The page published into site/, the calendars' records, and with `texts` what each text
-    // operation returns.
-    void AddProject(const std::string& name, const std::string& folder, int calendars, bool texts)
+    static bool Writing() { return std::getenv("KALO_WRITE_OUTPUT_BYTES") != nullptr; }
+
+    // Publishes the project into site/ and returns the page's path.
+    std::string Publish(const std::string& folder)
     {
-        const std::string out = Run(
-            folder, {"publish", "p.kalo", "site", "--breakpoint", "768", "--publish-folder", "js|scripts"});
-        const std::string page =
-            std::filesystem::exists(folder + "/site/index.php") ? "index.php" : "index.html";
-        Add(name + "/" + page, ReadBytes(folder + "/site/" + page));
+        Run(folder, {"publish", "p.kalo", "site", "--breakpoint", "768", "--publish-folder", "js|scripts"});
+        return folder +
+               (std::filesystem::exists(folder + "/site/index.php") ? "/site/index.php" : "/site/index.html");
+    }
+
+    // The page published into site/, the calendars' records, and what each text operation returns.
+    void AddProject(const std::string& name, const std::string& folder, int calendars)
+    {
+        const std::string page = Publish(folder);
+        Add(name + "/" + std::filesystem::path(page).filename().string(), ReadBytes(page));
         for (int c = 1; c <= calendars; ++c)
         {
             const std::string n = std::to_string(c);
             Run(folder, {"record", "export", "p.kalo", "record" + n + ".bin", "--calendar", n});
             Add(name + "/" + n + "/record", ReadBytes(folder + "/record" + n + ".bin"));
-            if (!texts)
-                continue;
             for (const std::string kind :
                  {"html", "header", "css", "script", "breakpoint-css", "resources", "fonts"})
                 Add(name + "/" + n + "/" + kind,
@@ -166,7 +214,6 @@ protected:
     }
 
     ScratchFolder dir;
-    std::string m_manifest;
 };
 
 TEST_F(OutputBytesTest, EveryTextRecordAndPageKeepsItsBytes)
@@ -180,21 +227,24 @@ TEST_F(OutputBytesTest, EveryTextRecordAndPageKeepsItsBytes)
         Run(folder, {"new", "p.kalo"});
         for (const Args& args : project.setup)
             Run(folder, args);
-        AddProject(project.name, folder, project.calendars, project.texts);
+        AddProject(project.name, folder, project.calendars);
     }
-    // A million lines, by the hash of the page alone.
+    // A million lines: the page and the record by their hashes, too large to keep.
     const std::string folder = dir / "million";
     std::filesystem::create_directories(folder);
     WriteCsvEventFile(folder + "/events.csv", 1000000);
     Run(folder, {"new", "p.kalo"});
     Run(folder, {"set", "p.kalo", "m_nDataSource=0", "m_strFileName=events.csv"});
-    AddProject("million", folder, 1, false);
+    const std::string page = ReadBytes(Publish(folder));
+    Run(folder, {"record", "export", "p.kalo", "record.bin"});
+    const std::string hashes = Sha256(page) + "  million/index.html\n" +
+                               Sha256(ReadBytes(folder + "/record.bin")) + "  million/1/record\n";
 
-    if (const char* target = std::getenv("KALO_WRITE_OUTPUT_BYTES"))
+    if (Writing())
     {
-        std::ofstream(target, std::ios::binary) << m_manifest;
-        GTEST_SKIP() << "wrote the hashes to " << target;
+        WriteBytes(kLargeHashes, hashes);
+        GTEST_SKIP() << "wrote the expected outputs into " << kExpected << " and " << kLargeHashes;
     }
-    EXPECT_EQ(m_manifest, ReadBytes(KALO_SOURCE_DIR "/tests/host/output-bytes.sha256"));
+    EXPECT_EQ(hashes, ReadBytes(kLargeHashes));
 }
 } // namespace

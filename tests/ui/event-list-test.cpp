@@ -78,7 +78,7 @@ TEST(EventList, ShowsTheFieldsAsStoredAndOkWritesEveryLineWithSevenFields)
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
                     {
-                        QTreeWidget* list = page.m_listEvents;
+                        QTreeWidget* list = page.m_eventList.List();
                         ASSERT_TRUE(list->isVisibleTo(&page));
                         QStringList headers;
                         for (int c = 0; c < list->columnCount(); ++c)
@@ -133,7 +133,7 @@ TEST(EventList, ColumnsFitTheWidestOfManyRows)
         calendar, services,
         [](CPropertySheet& sheet, CGeneralPage& page)
         {
-            QTreeWidget* list = page.m_listEvents;
+            QTreeWidget* list = page.m_eventList.List();
             for (int c = 0; c < list->columnCount(); ++c)
             {
                 int widest = 0;
@@ -159,7 +159,7 @@ TEST(EventList, TheListIsKeptWhateverTheSource)
                         [&](CPropertySheet& sheet, CGeneralPage& page)
                         {
                             ChooseEntry(Control<QComboBox>(&page, IDC_DATA_SOURCE), source);
-                            EXPECT_FALSE(page.m_listEvents->isVisibleTo(&page));
+                            EXPECT_FALSE(page.m_eventList.List()->isVisibleTo(&page));
                             Click(sheet.OkButton());
                         });
         EXPECT_EQ(calendar.m_nDataSource, source);
@@ -173,7 +173,7 @@ TEST(EventList, TheListIsKeptWhateverTheSource)
     WithGeneralPage(calendar, services,
                     [](CPropertySheet& sheet, CGeneralPage& page)
                     {
-                        EXPECT_EQ(page.m_listEvents->topLevelItemCount(), 1);
+                        EXPECT_EQ(page.m_eventList.List()->topLevelItemCount(), 1);
                         Click(sheet.OkButton());
                     });
     EXPECT_EQ(Stored(calendar), std::vector<CString>{u"Only|2025-05-05|||||"});
@@ -201,8 +201,8 @@ TEST(EventList, ColoursComeBackFromTheEventDialogInUpperCaseHexadecimal)
         WithGeneralPage(calendar, services,
                         [&](CPropertySheet& sheet, CGeneralPage& page)
                         {
-                            EXPECT_EQ(page.m_listEvents->topLevelItem(0)->text(5), ToQString(c.stored));
-                            ClickRow(page.m_listEvents, 0);
+                            EXPECT_EQ(page.m_eventList.List()->topLevelItem(0)->text(5), ToQString(c.stored));
+                            ClickRow(page.m_eventList.List(), 0);
                             services.OnModal(
                                 [&](QDialog& dialog)
                                 {
@@ -213,7 +213,7 @@ TEST(EventList, ColoursComeBackFromTheEventDialogInUpperCaseHexadecimal)
                                     Click(Control<QPushButton>(&event, IDOK));
                                 });
                             Click(Button(page, IDC_EDIT_EVENT));
-                            EXPECT_EQ(SelectedIndex(page.m_listEvents), 0) << "the selection stays";
+                            EXPECT_EQ(SelectedIndex(page.m_eventList.List()), 0) << "the selection stays";
                             Click(sheet.OkButton());
                         });
         EXPECT_EQ(Stored(calendar), std::vector<CString>{CString(u"Fair|2025-06-01||||") + c.written +
@@ -263,7 +263,7 @@ TEST(EventList, AddConfirmedUnchangedAppendsAnEmptyEventAndKeepsTheSelection)
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
                     {
-                        ClickRow(page.m_listEvents, 1);
+                        ClickRow(page.m_eventList.List(), 1);
                         services.OnModal(
                             [](QDialog& dialog)
                             {
@@ -274,8 +274,8 @@ TEST(EventList, AddConfirmedUnchangedAppendsAnEmptyEventAndKeepsTheSelection)
                                 Click(Control<QPushButton>(&event, IDOK));
                             });
                         Click(Button(page, IDC_ADD_EVENT));
-                        EXPECT_EQ(page.m_listEvents->topLevelItemCount(), 4);
-                        EXPECT_EQ(SelectedIndex(page.m_listEvents), 1);
+                        EXPECT_EQ(page.m_eventList.List()->topLevelItemCount(), 4);
+                        EXPECT_EQ(SelectedIndex(page.m_eventList.List()), 1);
                         Click(sheet.OkButton());
                     });
     EXPECT_EQ(Stored(calendar).back(), u"|||||#C0C0C0|");
@@ -306,10 +306,10 @@ TEST(EventList, AddAndEditWriteWhatTheDialogHolds)
             services.OnModal([&](QDialog& dialog)
                              { fill(dynamic_cast<CEventDialog&>(dialog), "Summer fair"); });
             Click(Button(page, IDC_ADD_EVENT));
-            ClickRow(page.m_listEvents, 0);
+            ClickRow(page.m_eventList.List(), 0);
             services.OnModal([&](QDialog& dialog) { fill(dynamic_cast<CEventDialog&>(dialog), "A again"); });
-            DoubleClickItem(page.m_listEvents, page.m_listEvents->topLevelItem(0));
-            EXPECT_EQ(SelectedIndex(page.m_listEvents), 0);
+            DoubleClickItem(page.m_eventList.List(), page.m_eventList.List()->topLevelItem(0));
+            EXPECT_EQ(SelectedIndex(page.m_eventList.List()), 0);
             Click(sheet.OkButton());
         });
     EXPECT_EQ(Stored(calendar),
@@ -335,10 +335,10 @@ TEST(EventList, CancelInTheEventDialogChangesNothing)
                         };
                         services.OnModal(typeAndCancel);
                         Click(Button(page, IDC_ADD_EVENT));
-                        ClickRow(page.m_listEvents, 2);
+                        ClickRow(page.m_eventList.List(), 2);
                         services.OnModal(typeAndCancel);
                         Click(Button(page, IDC_EDIT_EVENT));
-                        EXPECT_EQ(SelectedIndex(page.m_listEvents), 2);
+                        EXPECT_EQ(SelectedIndex(page.m_eventList.List()), 2);
                         Click(sheet.OkButton());
                     });
     EXPECT_EQ(Stored(calendar), (std::vector<CString>{kThree.begin(), kThree.end()}));
@@ -353,7 +353,7 @@ TEST(EventList, ButtonsWithNothingToActOnDoNothing)
         calendar, services,
         [&](CPropertySheet& sheet, CGeneralPage& page)
         {
-            QTreeWidget* list = page.m_listEvents;
+            QTreeWidget* list = page.m_eventList.List();
             const Rows rows = RowsOf(list);
             for (const int id : {IDC_EDIT_EVENT, IDC_DELETE_EVENT, IDC_MOVE_EVENT_UP, IDC_MOVE_EVENT_DOWN})
             {
@@ -382,7 +382,7 @@ TEST(EventList, MovedRowsStaySelectedUpToTheTopAndDownToTheBottom)
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
                     {
-                        QTreeWidget* list = page.m_listEvents;
+                        QTreeWidget* list = page.m_eventList.List();
                         const auto names = [list]
                         {
                             QString text;
@@ -423,7 +423,7 @@ TEST(EventList, CancellingTheSheetKeepsTheStoredLinesAsTheyWere)
     WithGeneralPage(calendar, services,
                     [&](CPropertySheet& sheet, CGeneralPage& page)
                     {
-                        ClickRow(page.m_listEvents, 0);
+                        ClickRow(page.m_eventList.List(), 0);
                         Click(Button(page, IDC_DELETE_EVENT));
                         Click(sheet.CancelButton());
                     });

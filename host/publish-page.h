@@ -1,0 +1,49 @@
+// The published page: the texts of every calendar in one HTML or PHP page, written into its file
+// as it is composed.
+#pragma once
+
+#include "host/publish-calendars.h"
+
+#include "platform/base/file-system.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The page, written into its file as it is built: the objects' largest texts (a script of a
+/// million events) go in a piece at a time, so the page is never held in memory beside them.
+class PageFile
+{
+public:
+    PageFile(CFileReplacement& file, std::string path);
+
+    PageFile& operator+=(std::string_view bytes);
+    /// A text an object returned, "$ID$" replaced by the element's identifier, then CR LF unless
+    /// it ends its last line, as the objects end theirs. A long one goes in a piece at a time.
+    void AppendLines(const CString& text, const CString& element);
+    /// Writes what is still held; throws HostError naming the page and the reason.
+    void Flush();
+
+private:
+    static constexpr size_t kFlushSize = 1 << 22; // bytes written at a time
+
+    void FlushWhenFull();
+
+    CFileReplacement& m_file;
+    std::string m_path;
+    std::string m_buffer;
+};
+
+/// Composes the page of the calendars into `page`, the designer's way: each calendar's start of
+/// page, the head with the web fonts, the shared `scripts` (as the page names them) and the head
+/// lines, the stylesheets, then each calendar's element and initialisation script. What the
+/// module and the database driver report while they read a local source is added to `warnings`.
+/// The last bytes stay held until the caller's Flush.
+void ComposePage(PageFile& page, const std::vector<PublishedCalendar>& calendars,
+                 const std::vector<std::string>& scripts, const OutputOptions& options,
+                 std::vector<std::string>& warnings);
+
+/// Whether the page was written by this program: a later publish may replace or remove such a
+/// page, never one written by someone else.
+[[nodiscard]] bool WrittenByThisHost(const std::filesystem::path& page);

@@ -1,0 +1,60 @@
+// kalo-host record, run as a user runs it: a calendar's record exported and imported.
+#include "tests/support/host-cli.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+
+TEST_F(HostCliTest, RecordExportAndImportKeepEveryByte)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"set", p,
+                       "m_strMySQLPassword=s\xC3\xA9"
+                       "cret",
+                       "m_mapBreakpoints[1024]=20|x", "m_strReserved=" + std::string(300, 'r')})
+                  .status,
+              0);
+    ASSERT_EQ(RunHost({"record", "export", p, dir / "a.bin"}).status, 0);
+    const HostRun import = RunHost({"record", "import", dir / "a.bin", dir / "q.kalo"});
+    ASSERT_EQ(import.status, 0) << import.err;
+    ASSERT_EQ(RunHost({"record", "export", dir / "q.kalo", dir / "b.bin"}).status, 0);
+    const std::string a = ReadBytes(dir / "a.bin");
+    EXPECT_EQ(a, ReadBytes(dir / "b.bin"));
+    EXPECT_EQ(a.substr(0, 4), std::string("\x64\0\0\0", 4)); // the record's version, 100
+    EXPECT_EQ(Show(p), Show(dir / "q.kalo"));
+}
+
+TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"record", "export", p, dir / "a.bin"}).status, 0);
+    const std::string good = ReadBytes(KALO_SOURCE_DIR "/tests/data/projects/version-1.kalo");
+    const std::string record = ReadBytes(dir / "a.bin");
+    // After the version and m_nID, the record's third number is m_nDataSource.
+    for (const auto& [value, shown] :
+         {std::pair{std::string("\x06\0\0\0", 4), "6"}, std::pair{std::string("\xFF\xFF\xFF\xFF", 4), "-1"}})
+    {
+        const std::string damaged = record.substr(0, 8) + value + record.substr(12);
+        const std::string message =
+            "the record's m_nDataSource is " + std::string(shown) + ": expected a number from 0 to 5";
+        WriteBytes(dir / "bad.bin", damaged);
+        const HostRun import = RunHost({"record", "import", dir / "bad.bin", dir / "r.kalo"});
+        EXPECT_EQ(import.status, 2);
+        EXPECT_NE(import.err.find(message), std::string::npos) << import.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "r.kalo"));
+        // The same record inside a project of the JSON form.
+        const QByteArray base64 =
+            QByteArray(damaged.data(), static_cast<qsizetype>(damaged.size())).toBase64();
+        const size_t start = good.find("\"record\": \"") + 11;
+        WriteBytes(dir / "bad.kalo",
+                   good.substr(0, start) + base64.toStdString() + good.substr(good.find('"', start)));
+        const HostRun show = RunHost({"show", dir / "bad.kalo"});
+        EXPECT_EQ(show.status, 2);
+        EXPECT_EQ(show.err, "kalo-host show: " + (dir / "bad.kalo") + ": calendar 1: " + message + "\n");
+    }
+}

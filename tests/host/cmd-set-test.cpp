@@ -1,0 +1,185 @@
+// kalo-host set, run as a user runs it: members changed, checked, warned about and reported.
+#include "tests/support/host-cli.h"
+
+#include <gtest/gtest.h>
+
+TEST_F(HostCliTest, SetChangesMembersAndShowReadsThemBack)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    WriteBytes(dir / "events.txt", "Caf\xC3\xA9 opening|2024-05-01|09:00|||#FF0000|\r\n\r\n"
+                                   "Mary's party|2024-05-02||||| \n"
+                                   "Last|2024-05-03");
+    struct Case
+    {
+        std::string assignment;
+        std::string shown; // the lines of show that the change must give
+    };
+    const std::vector<Case> cases = {
+        {"m_nDataSource=0", "m_nDataSource = 0\n"},
+        {"m_nFontSize=9", "m_nFontSize = 9\n"},
+        {"m_nFontSize=160", "m_nFontSize = 160\n"},
+        {"m_nBorderWidth=0", "m_nBorderWidth = 0\n"},
+        {"m_nBorderRadius=99", "m_nBorderRadius = 99\n"},
+        // show's escapes read back: a tab, a backslash, and a backslash that escapes nothing.
+        {"m_strSeparator=\\x09", "m_strSeparator = \\x09\n"},
+        {"m_strTable=a\\\\b\\c", "m_strTable = a\\\\b\\\\c\n"},
+        {"m_bShadows=0", "m_bShadows = 0\n"},
+        {"m_clrAccent=#1a2B3c", "m_clrAccent = #1A2B3C\n"},
+        {"m_clrText=0x01020304", "m_clrText = 0x01020304\n"},
+        {"m_strFileName=/data/my events.csv", "m_strFileName = /data/my events.csv\n"},
+        {"m_strLanguage=\xC3\xB1"
+         "e",
+         "m_strLanguage = \xC3\xB1"
+         "e\n"},
+        {"m_strMySQLFilter=a=b", "m_strMySQLFilter = a=b\n"},
+        {"m_strURL=", "m_strURL = \n"},
+        {"m_rect=10,20,310,420", "m_rect = 10,20,310,420\n"},
+        {"m_arrEvents=@" + (dir / "events.txt"),
+         "m_arrEvents[0] = Caf\xC3\xA9 opening|2024-05-01|09:00|||#FF0000|\n"
+         "m_arrEvents[1] = Mary's party|2024-05-02||||| \n"
+         "m_arrEvents[2] = Last|2024-05-03\n"},
+        {"m_arrEvents[3]=Added|2024-06-01", "m_arrEvents[3] = Added|2024-06-01\n"},
+        {"m_arrEvents[0]=First|2024-06-02", "m_arrEvents[0] = First|2024-06-02\n"},
+        {"m_mapBreakpoints[768]=18", "m_mapBreakpoints[768] = 18\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const HostRun run = RunHost({"set", p, c.assignment});
+        ASSERT_EQ(run.status, 0) << c.assignment << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::string name = c.assignment.substr(0, c.assignment.find_first_of("=["));
+        const std::string shown = Show(p);
+        const std::string lines =
+            LinesStartingWith(shown, name + (c.shown.find('[') != std::string::npos ? "[" : " "));
+        if (name == "m_arrEvents" || name == "m_mapBreakpoints")
+            EXPECT_NE(lines.find(c.shown), std::string::npos) << c.assignment << "\n" << lines;
+        else
+            EXPECT_EQ(lines, c.shown) << c.assignment;
+    }
+    // The map keeps the entry for -1; an empty value removes another; several changes at once.
+    ASSERT_EQ(RunHost({"set", p, "m_mapBreakpoints[768]=", "m_arrEvents=", "m_nWeekStart=1"}).status, 0);
+    const std::string shown = Show(p);
+    EXPECT_EQ(LinesStartingWith(shown, "m_mapBreakpoints"), "m_mapBreakpoints[-1] = 14\n");
+    EXPECT_EQ(LinesStartingWith(shown, "m_arrEvents"), "");
+    EXPECT_EQ(LinesStartingWith(shown, "m_nWeekStart"), "m_nWeekStart = 1\n");
+}
+
+TEST_F(HostCliTest, ASeparatorOfSeveralBytesInUtf8IsRefused)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string good = ReadBytes(p);
+    for (const std::string separator : {"\xC2\xA7", "\xC3\xA9;", "\xF0\x9F\x98\x80"})
+    {
+        const HostRun run = RunHost({"set", p, "m_strSeparator=" + separator});
+        EXPECT_EQ(run.status, 2) << separator;
+        EXPECT_EQ(run.err,
+                  "kalo-host set: m_strSeparator must start with one ASCII character, such as ; or , "
+                  "or a tab: the web server's CSV reader takes no other\n");
+        EXPECT_EQ(ReadBytes(p), good);
+    }
+    for (const std::string separator : {",", "\t", "|\xC2\xA7", ""})
+    {
+        ASSERT_EQ(RunHost({"set", p, "m_strSeparator=" + separator}).status, 0) << separator;
+        EXPECT_NE(
+            Show(p).find("m_strSeparator = " + (separator == "\t" ? std::string("\\x09") : separator) + "\n"),
+            std::string::npos);
+    }
+}
+
+// Event lines are stored as given, with a warning for each the calendar will not show as
+// intended; every change is reported in one line.
+TEST_F(HostCliTest, SetWarnsAboutEventLinesAndSaysWhatChanged)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    struct Line
+    {
+        std::string text;
+        std::string problem; // empty when the line is fine
+    };
+    const std::vector<Line> lines = {
+        {"A|2026-02-30", "'2026-02-30' is not a date YYYY-MM-DD: the calendar does not show it"},
+        {"B|2026-13-01", "'2026-13-01' is not a date YYYY-MM-DD: the calendar does not show it"},
+        {"C|2026-01-05|25:99", "'25:99' is not a time HH:MM: the event shows without its time"},
+        {"D|2026/01/05", "'2026/01/05' is not a date YYYY-MM-DD: the calendar does not show it"},
+        {"E", "no start date (NAME|YYYY-MM-DD|...): the calendar does not show it"},
+        {"F|2026-01-05||2026-01-04", "it ends before it starts: the event shows on its start day only"},
+        {"G|2026-01-05|10:00||09:59", "it ends before it starts: the event shows on its start day only"},
+        {"H|2026-01-05|10:00:60", "'10:00:60' is not a time HH:MM: the event shows without its time"},
+        {"I|2026-01-05||2026-02-29",
+         "'2026-02-29' is not a date YYYY-MM-DD: the event shows on its start day only"},
+        {"J|2024-02-29|9:05|2024-03-01|23:59:59|#FF0000|https://example.com/", ""},
+        {"K|2026-1-5", ""},
+        {"L|2026-01-05|10:00|2026-01-05|10:00", ""},
+    };
+    std::string file;
+    std::string expected;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        file += lines[i].text + "\r\n" + (i == 3 ? "\r\n" : ""); // a blank line shifts the numbers
+        if (!lines[i].problem.empty())
+            expected += "kalo-host set: warning: " + (dir / "e.txt") + " line " +
+                        std::to_string(i + 1 + (i > 3)) + ": " + lines[i].problem + "\n";
+    }
+    WriteBytes(dir / "e.txt", file);
+    HostRun run = RunHost({"set", p, "m_arrEvents=@" + (dir / "e.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(run.out, "calendar 1: m_arrEvents 10 -> 12 events\n");
+    EXPECT_EQ(LinesStartingWith(Show(p), "m_arrEvents[4]"), "m_arrEvents[4] = E\n");
+
+    run = RunHost({"set", p, "m_arrEvents[0]=X|2026-02-31"});
+    EXPECT_EQ(
+        run.err,
+        "kalo-host set: warning: m_arrEvents[0]: '2026-02-31' is not a date YYYY-MM-DD: the calendar does "
+        "not show it\n");
+    EXPECT_EQ(run.out, "calendar 1: m_arrEvents[0] A|2026-02-30 -> X|2026-02-31\n");
+
+    // Old Mac line ends are line ends too.
+    WriteBytes(dir / "cr.txt", "One|2026-01-01\rTwo|2026-01-02\r");
+    run = RunHost({"set", p, "m_arrEvents=@" + (dir / "cr.txt")});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "calendar 1: m_arrEvents 12 -> 2 events\n");
+
+    WriteBytes(dir / "empty.txt", "\n \n");
+    run = RunHost({"set", p, "m_arrEvents=@" + (dir / "empty.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "kalo-host set: warning: " + (dir / "empty.txt") +
+                           " holds no event lines: the calendar's own list is now empty\n");
+    EXPECT_EQ(run.out, "calendar 1: m_arrEvents 2 -> 0 events\n");
+
+    struct Change
+    {
+        std::vector<std::string> assignments;
+        std::string out;
+    };
+    const std::vector<Change> changes = {
+        {{"m_clrAccent=#2E7D32", "m_nWeekStart=1"},
+         "calendar 1: m_nWeekStart 0 -> 1, m_clrAccent #8773C1 -> #2E7D32\n"},
+        {{"m_nWeekStart=1"}, "calendar 1: nothing changed\n"},
+        {{"m_strMySQLPassword=hunter2"}, "calendar 1: m_strMySQLPassword changed\n"},
+        {{"m_strMySQLPassword="}, "calendar 1: m_strMySQLPassword removed\n"},
+        {{"m_strURL=https://example.com/" + std::string(60, 'x')},
+         "calendar 1: m_strURL (empty) -> https://example.com/xxxxxxxxxxxxxxxxxxxx...\n"},
+        {{"m_mapBreakpoints[768]=12"}, "calendar 1: m_mapBreakpoints[768] (none) -> 12\n"},
+        {{"m_mapBreakpoints[768]="}, "calendar 1: m_mapBreakpoints[768] 12 -> (none)\n"},
+        {{"m_rect=0,0,400,300"}, "calendar 1: m_rect 0,0,800,600 -> 0,0,400,300\n"},
+    };
+    for (const Change& c : changes)
+    {
+        std::vector<std::string> args{"set", p};
+        args.insert(args.end(), c.assignments.begin(), c.assignments.end());
+        run = RunHost(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+
+    // The other commands that write say so; the page's language is the calendar's.
+    run = RunHost({"preview", p, dir / "p.png", "--size", "24x12"});
+    EXPECT_EQ(run.out, "Wrote " + (dir / "p.png") + " (24x12)\n");
+    ASSERT_EQ(RunHost({"set", p, "m_strLanguage=de"}).status, 0);
+    ASSERT_EQ(RunHost({"publish", p, dir / "site"}).status, 0);
+    EXPECT_TRUE(ReadBytes(dir / "site/index.html").starts_with("<!DOCTYPE html>\r\n<html lang=\"de\">\r\n"));
+}

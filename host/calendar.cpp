@@ -107,14 +107,13 @@ std::string ResolvedFileName(const CalendarRecord& record, const std::string& pr
     return ResolvedName(std::get<CString>(record.Value("m_strFileName")).ToUtf8(), projectPath);
 }
 
-ExtensionObjectPtr LoadCalendarForOutput(const CExtensionModule& module, const ProjectCalendar& calendar,
+ExtensionObjectPtr LoadCalendarForOutput(const CExtensionModule& module, ProjectCalendar calendar,
                                          const std::string& projectPath)
 {
-    ProjectCalendar resolved = calendar;
-    ChangeRecordText(resolved.record, "m_strFileName",
+    ChangeRecordText(calendar.record, "m_strFileName",
                      [&](const CString& name)
                      { return CString::FromUtf8(ResolvedName(name.ToUtf8(), projectPath)); });
-    return LoadCalendar(module, std::move(resolved));
+    return LoadCalendar(module, std::move(calendar));
 }
 
 Bytes StoreRecord(IExtensionObject& object)

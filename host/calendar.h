@@ -17,7 +17,7 @@
 [[nodiscard]] std::string ResolvedFileName(const CalendarRecord& record, const std::string& projectPath);
 /// LoadCalendar, with m_strFileName resolved (ResolvedFileName).
 [[nodiscard]] ExtensionObjectPtr LoadCalendarForOutput(const CExtensionModule& module,
-                                                       const ProjectCalendar& calendar,
+                                                       ProjectCalendar calendar,
                                                        const std::string& projectPath);
 /// A newly created object loaded from a record; throws HostError when Serialize rejects it.
 [[nodiscard]] ExtensionObjectPtr LoadRecord(const CExtensionModule& module, Bytes record);

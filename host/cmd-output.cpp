@@ -20,12 +20,12 @@ int RunOutput(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("output", words, specs);
     ExpectPositional("output", args, 2, 2, "PROJECT KIND [OPTIONS]");
     const std::string& kind = args.positional[1];
-    const Project project = LoadProject(args.positional[0]);
-    const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    Project project = LoadProject(args.positional[0]);
+    ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
     const OutputOptions options = ReadOutputOptions(args);
 
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    ExtensionObjectPtr object = LoadCalendarForOutput(module, calendar, args.positional[0]);
+    ExtensionObjectPtr object = LoadCalendarForOutput(module, std::move(calendar), args.positional[0]);
     options.ApplyTo(*object);
     if (kind == "html")
         PrintUtf8(object->GetHtml(u""));

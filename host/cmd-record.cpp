@@ -13,11 +13,11 @@ int Export(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("record", words, {{"calendar"}, {"force", false}});
     ExpectPositional("record", args, 2, 2, "export PROJECT OUT.bin [--calendar N] [--force]");
     const std::string& out = args.positional[1];
-    const Project project = LoadProject(args.positional[0]);
+    Project project = LoadProject(args.positional[0]);
     const size_t n = SelectedCalendar(args, project);
     CheckOutputFile(out, args.Has("force"), {args.positional[0]});
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    ExtensionObjectPtr object = LoadCalendar(module, project.calendars[n]);
+    ExtensionObjectPtr object = LoadCalendar(module, std::move(project.calendars[n]));
     const Bytes record = StoreRecord(*object);
     if (const FileResult written = WriteFileAtomically(out, record.data(), record.size()); !written)
         throw HostError("cannot write " + out + ": " + written.Reason());

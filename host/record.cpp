@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -276,15 +277,19 @@ void ChangeRecordText(Bytes& record, std::string_view name,
         throw HostError("the record ends early in " + std::string(name));
     }
     const size_t end = file.GetPosition();
-    const Bytes stored = file.Detach();
+    record = file.Detach();
 
     CMemFile written;
     CArchive out(&written, CArchive::store);
     out << change(text);
     out.Flush();
     const Bytes replacement = written.Detach();
-    record.resize(stored.size() - (end - begin) + replacement.size());
-    const auto at = std::copy(stored.data(), stored.data() + begin, record.data());
-    std::copy(stored.data() + end, stored.data() + stored.size(),
-              std::copy(replacement.begin(), replacement.end(), at));
+    // In place: the bytes after the text move only when its length changes.
+    const size_t tail = record.size() - end;
+    const size_t moved = begin + replacement.size();
+    if (moved > end)
+        record.resize(moved + tail);
+    std::memmove(record.data() + moved, record.data() + end, tail);
+    record.resize(moved + tail);
+    std::copy(replacement.begin(), replacement.end(), record.begin() + static_cast<std::ptrdiff_t>(begin));
 }

@@ -17,6 +17,7 @@ benchmarks=(
   "dialogs|env QT_QPA_PLATFORM=offscreen $build/bin/bench-dialogs $repeat"
   "event-list|env QT_QPA_PLATFORM=offscreen $build/bin/bench-event-list $repeat"
   "csv-publish|$build/bin/bench-csv-publish"
+  "project|$build/bin/bench-project"
   "widget|node bench/widget/bench.mjs $build"
 )
 
@@ -38,8 +39,8 @@ for entry in "${benchmarks[@]}"; do
     continue
   fi
   # Google Benchmark programs end with "ratio LABEL: VALUE" lines (the first after the colour
-  # codes of its table, which are taken out); the others print a summary table of their own
-  # ratios, shown whole.
-  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep '^ratio ' || grep -v '^\s*$' "$log"
+  # codes of its table, which are taken out), some with a "conditions: ..." line; the others
+  # print a summary table of their own ratios, shown whole.
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^(ratio|conditions) ' || grep -v '^\s*$' "$log"
 done
 exit $status

@@ -11,8 +11,10 @@
 //   output script   reading the record, then GetDocumentReadyScript
 //   record export   reading the record, then writing it again
 // Both sides are new processes, so neither finds memory that an earlier run freed. Each round
-// gives one ratio per command, kalo-host's time to the module's; the median of the rounds is
-// reported with the lowest and highest.
+// gives two ratios per command, kalo-host's time to the module's: on a processor (CPU time, the
+// program's and the system's for it, which a busy machine moves least) and from start to end
+// (wall time, which includes waiting for the disk and for a processor). The median of the
+// rounds is reported with the lowest and highest.
 
 #include "bench/host-run.h"
 #include "host/calendar.h"
@@ -20,6 +22,7 @@
 #include "host/text.h"
 #include "tests/support/event-file.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,7 +52,15 @@ const std::vector<Command> kCommands = {
     {"record export", "export", "the module reading the record and writing it again"},
 };
 
-// The module's side: prints the seconds the work took.
+// The processor time of this process so far, its own and the system's for it.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The module's side: prints the seconds the work took, wall time and CPU time.
 int ModuleWork(const std::string& kind, const std::string& recordPath)
 {
     const CExtensionModule module(CExtensionModule::DefaultPath());
@@ -59,6 +70,7 @@ int ModuleWork(const std::string& kind, const std::string& recordPath)
     // The results outlive the clock: freeing them is not the work.
     CString script;
     Bytes stored;
+    const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     ExtensionObjectPtr object = LoadRecord(module, std::move(record));
     if (kind == "script")
@@ -66,13 +78,8 @@ int ModuleWork(const std::string& kind, const std::string& recordPath)
     else if (kind == "export")
         stored = StoreRecord(*object);
     const auto end = std::chrono::steady_clock::now();
-    std::printf("%.9f\n", std::chrono::duration<double>(end - start).count());
+    std::printf("%.9f %.9f\n", std::chrono::duration<double>(end - start).count(), CpuSeconds() - cpuStart);
     return script.GetLength() > 0 || !stored.empty() || kind == "show" ? 0 : 1;
-}
-
-std::string SelfPath()
-{
-    return fs::read_symlink("/proc/self/exe").string();
 }
 
 double Median(std::vector<double> values)
@@ -80,6 +87,16 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// "median (lowest-highest)"
+std::string Spread(const std::vector<double>& values)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Median(values),
+                  *std::min_element(values.begin(), values.end()),
+                  *std::max_element(values.begin(), values.end()));
+    return text;
 }
 
 std::string LoadAverage()
@@ -92,11 +109,25 @@ std::string LoadAverage()
     return text;
 }
 
-struct Timing
+// Seconds of each round on both sides, and their ratios.
+struct Times
 {
     std::vector<double> host;
     std::vector<double> module;
     std::vector<double> ratios;
+
+    void Add(double hostSeconds, double moduleSeconds)
+    {
+        host.push_back(hostSeconds);
+        module.push_back(moduleSeconds);
+        ratios.push_back(hostSeconds / moduleSeconds);
+    }
+};
+
+struct Timing
+{
+    Times cpu;
+    Times wall;
 };
 
 struct SizeResult
@@ -107,6 +138,16 @@ struct SizeResult
     double setSeconds = 0;
     double setPeakMb = 0;
 };
+
+std::vector<std::string> HostArgs(const std::string& host, const std::string& kind, const fs::path& project,
+                                  const fs::path& exported)
+{
+    if (kind == "show")
+        return {host, "show", project.string()};
+    if (kind == "script")
+        return {host, "output", project.string(), "script"};
+    return {host, "record", "export", project.string(), exported.string(), "--force"};
+}
 
 SizeResult MeasureSize(const std::string& host, const fs::path& dir, long events, int rounds)
 {
@@ -137,35 +178,72 @@ SizeResult MeasureSize(const std::string& host, const fs::path& dir, long events
     fs::remove(list);
     (void)Measure({host, "record", "export", project.string(), record.string()});
 
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
     const fs::path exported = dir / "exported.bin";
     const fs::path seconds = dir / "seconds.txt";
     result.timings.resize(kCommands.size());
     for (int round = 0; round < rounds; ++round)
         for (size_t c = 0; c < kCommands.size(); ++c)
         {
-            std::vector<std::string> args{host};
-            if (kCommands[c].kind == "show")
-                args.insert(args.end(), {"show", project.string()});
-            else if (kCommands[c].kind == "script")
-                args.insert(args.end(), {"output", project.string(), "script"});
-            else
-                args.insert(args.end(), {"record", "export", project.string(), exported.string(), "--force"});
-            const double hostSeconds = Measure(args).seconds;
-            (void)Measure({SelfPath(), "--module-work", kCommands[c].kind, record.string()},
-                          seconds.string());
-            double moduleSeconds = 0;
-            std::ifstream(seconds) >> moduleSeconds;
-            if (moduleSeconds <= 0)
+            const Run hostRun = Measure(HostArgs(host, kCommands[c].kind, project, exported));
+            (void)Measure({self, "--module-work", kCommands[c].kind, record.string()}, seconds.string());
+            double moduleWall = 0;
+            double moduleCpu = 0;
+            std::ifstream(seconds) >> moduleWall >> moduleCpu;
+            if (moduleWall <= 0 || moduleCpu <= 0)
                 throw std::runtime_error("the module's side of " + kCommands[c].name + " reported no time");
-            Timing& timing = result.timings[c];
-            timing.host.push_back(hostSeconds);
-            timing.module.push_back(moduleSeconds);
-            timing.ratios.push_back(hostSeconds / moduleSeconds);
+            result.timings[c].cpu.Add(hostRun.cpuSeconds, moduleCpu);
+            result.timings[c].wall.Add(hostRun.seconds, moduleWall);
         }
     fs::remove(project);
     fs::remove(record);
     fs::remove(exported);
     return result;
+}
+
+void Report(const std::vector<SizeResult>& results, int rounds)
+{
+    std::printf("%9s %10s %-14s %6s %6s %19s %6s %6s %19s\n", "events", "project MB", "command", "host",
+                "module", "CPU time ratio", "host", "module", "wall time ratio");
+    for (const SizeResult& r : results)
+    {
+        for (size_t c = 0; c < kCommands.size(); ++c)
+        {
+            const Timing& t = r.timings[c];
+            std::printf("%9ld %10.1f %-14s %6.3f %6.3f %19s %6.3f %6.3f %19s\n", r.events, r.projectMb,
+                        kCommands[c].name.c_str(), Median(t.cpu.host), Median(t.cpu.module),
+                        Spread(t.cpu.ratios).c_str(), Median(t.wall.host), Median(t.wall.module),
+                        Spread(t.wall.ratios).c_str());
+        }
+        std::printf("%9ld %10.1f %-14s %6.3f s wall, peak %.0f MB\n", r.events, r.projectMb, "set @FILE",
+                    r.setSeconds, r.setPeakMb);
+    }
+
+    // The figures as ratios, in the form every benchmark of the tree ends with.
+    for (const SizeResult& r : results)
+        for (size_t c = 0; c < kCommands.size(); ++c)
+            std::printf("ratio %s / %s, %ld events: %s in CPU time, %s in wall time (median of %d rounds, "
+                        "lowest-highest)\n",
+                        kCommands[c].name.c_str(), kCommands[c].baseline.c_str(), r.events,
+                        Spread(r.timings[c].cpu.ratios).c_str(), Spread(r.timings[c].wall.ratios).c_str(),
+                        rounds);
+    if (results.size() > 1)
+    {
+        const SizeResult& small = results.front();
+        const SizeResult& large = results.back();
+        for (size_t c = 0; c < kCommands.size(); ++c)
+            std::printf("ratio %s time growth %ld -> %ld events (linear: %.0f): %.2f in CPU time, %.2f in "
+                        "wall time\n",
+                        kCommands[c].name.c_str(), small.events, large.events,
+                        static_cast<double>(large.events) / static_cast<double>(small.events),
+                        Median(large.timings[c].cpu.host) / Median(small.timings[c].cpu.host),
+                        Median(large.timings[c].wall.host) / Median(small.timings[c].wall.host));
+    }
+    for (const SizeResult& r : results)
+        std::printf(
+            "ratio set m_arrEvents=@FILE peak memory / the project file it writes (%.0f MB), %ld events: "
+            "%.2f\n",
+            r.projectMb, r.events, r.setPeakMb / r.projectMb);
 }
 } // namespace
 
@@ -203,48 +281,7 @@ int main(int argc, char** argv)
         return 1;
     }
     fs::remove_all(dir);
-
-    std::printf("%9s %10s %-14s %11s %11s %7s %13s\n", "events", "project MB", "command", "kalo-host s",
-                "module s", "ratio", "lowest-highest");
-    for (const SizeResult& r : results)
-    {
-        for (size_t c = 0; c < kCommands.size(); ++c)
-        {
-            const Timing& t = r.timings[c];
-            std::printf("%9ld %10.1f %-14s %11.3f %11.3f %7.2f %6.2f-%-6.2f\n", r.events, r.projectMb,
-                        kCommands[c].name.c_str(), Median(t.host), Median(t.module), Median(t.ratios),
-                        *std::min_element(t.ratios.begin(), t.ratios.end()),
-                        *std::max_element(t.ratios.begin(), t.ratios.end()));
-        }
-        std::printf("%9ld %10.1f %-14s %11.3f   peak %.0f MB\n", r.events, r.projectMb, "set @FILE",
-                    r.setSeconds, r.setPeakMb);
-    }
-
-    // The figures as ratios, in the form every benchmark of the tree ends with.
-    for (const SizeResult& r : results)
-        for (size_t c = 0; c < kCommands.size(); ++c)
-        {
-            const Timing& t = r.timings[c];
-            std::printf("ratio %s / %s, %ld events: %.2f (median of %d rounds; %.2f-%.2f)\n",
-                        kCommands[c].name.c_str(), kCommands[c].baseline.c_str(), r.events, Median(t.ratios),
-                        rounds, *std::min_element(t.ratios.begin(), t.ratios.end()),
-                        *std::max_element(t.ratios.begin(), t.ratios.end()));
-        }
-    if (results.size() > 1)
-    {
-        const SizeResult& small = results.front();
-        const SizeResult& large = results.back();
-        for (size_t c = 0; c < kCommands.size(); ++c)
-            std::printf("ratio %s time growth %ld -> %ld events (linear: %.0f): %.2f\n",
-                        kCommands[c].name.c_str(), small.events, large.events,
-                        static_cast<double>(large.events) / static_cast<double>(small.events),
-                        Median(large.timings[c].host) / Median(small.timings[c].host));
-    }
-    for (const SizeResult& r : results)
-        std::printf(
-            "ratio set m_arrEvents=@FILE peak memory / the project file it writes (%.0f MB), %ld events: "
-            "%.2f\n",
-            r.projectMb, r.events, r.setPeakMb / r.projectMb);
+    Report(results, rounds);
     std::printf("conditions: %ld processors, load average %s before and %s after; each run a new process, "
                 "the disk synced before it\n",
                 sysconf(_SC_NPROCESSORS_ONLN), loadBefore.c_str(), LoadAverage().c_str());

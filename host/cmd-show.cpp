@@ -10,9 +10,9 @@ int RunShow(const std::vector<std::string>& words)
 {
     const ParsedArgs args = ParseArgs("show", words, {{"calendar"}, {"reveal-password", false}});
     ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N] [--reveal-password]");
-    const Project project = LoadProject(args.positional[0]);
-    const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
-    const CalendarRecord record = DecodeRecord(calendar.record);
+    Project project = LoadProject(args.positional[0]);
+    ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    const CalendarRecord record = DecodeRecord(std::move(calendar.record));
     Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))

@@ -263,23 +263,53 @@ CString ExtractField(const CString& text, int n, char16_t separator)
 }
 } // namespace
 
+namespace
+{
+// EscapeText of `text`, appended to `out`: plain ASCII, what texts hold most, copied as it is
+// scanned, so that a long list is written in one pass over its texts.
+void AppendEscaped(std::string& out, const CString& text)
+{
+    const std::u16string_view units = text.view();
+    size_t at = out.size();
+    out.resize(at + units.size());
+    for (size_t i = 0; i < units.size();)
+    {
+        const char16_t c = units[i];
+        if (c >= 0x20 && c < 0x7F && c != u'\\')
+        {
+            out[at++] = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        out.resize(at);
+        size_t end = i + 1;
+        if (c == u'\\')
+            out += "\\\\";
+        else if (c < 0x80)
+        {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(c));
+            out += code;
+        }
+        else
+        {
+            // Only ASCII is ever escaped: what is beyond it goes to UTF-8 as it is.
+            while (end < units.size() && units[end] >= 0x80)
+                ++end;
+            AppendUtf8(out, units.substr(i, end - i));
+        }
+        i = end;
+        at = out.size();
+        out.resize(at + (units.size() - i));
+    }
+    out.resize(at);
+}
+} // namespace
+
 std::string EscapeText(const CString& text)
 {
     std::string out;
-    for (const char c : text.ToUtf8())
-    {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\\')
-            out += "\\\\";
-        else if (u < 0x20 || u == 0x7F)
-        {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-            out += escaped;
-        }
-        else
-            out += c;
-    }
+    AppendEscaped(out, text);
     return out;
 }
 
@@ -376,9 +406,18 @@ std::string FormatMembers(const CalendarRecord& record, const RECT& rect, bool r
         }
         case FieldKind::TextList:
         {
+            // One line per event: written straight into the listing, grown once for most lists.
             const TextList& list = std::get<TextList>(value);
+            size_t units = 0;
+            for (const CString& line : list)
+                units += static_cast<size_t>(line.GetLength());
+            out.reserve(out.size() + units + list.size() * (field.name.size() + 12));
             for (size_t j = 0; j < list.size(); ++j)
-                AppendLine(out, std::string(field.name) + "[" + std::to_string(j) + "]", EscapeText(list[j]));
+            {
+                out.append(field.name).append("[").append(std::to_string(j)).append("] = ");
+                AppendEscaped(out, list[j]);
+                out += '\n';
+            }
             break;
         }
         case FieldKind::TextMap:

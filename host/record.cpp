@@ -232,7 +232,12 @@ CalendarRecord ReadRecord(CMemFile& file, bool keepLines)
 
 CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
 {
-    CMemFile file(bytes);
+    return DecodeRecord(Bytes(bytes.begin(), bytes.end()));
+}
+
+CalendarRecord DecodeRecord(Bytes bytes)
+{
+    CMemFile file(std::move(bytes));
     return ReadRecord(file, true);
 }
 

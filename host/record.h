@@ -65,6 +65,8 @@ using Bytes = CMemFile::Buffer;
 /// one record (ends early, a damaged count, bytes left over) or an enumerated member is out of
 /// its range.
 [[nodiscard]] CalendarRecord DecodeRecord(std::span<const unsigned char> bytes);
+/// DecodeRecord of bytes the caller gives up, read where they are.
+[[nodiscard]] CalendarRecord DecodeRecord(Bytes bytes);
 /// The same bytes back when DecodeRecord would read them, checked as it checks them but without
 /// keeping the event lines; throws HostError as DecodeRecord does.
 [[nodiscard]] Bytes CheckedRecord(Bytes bytes);

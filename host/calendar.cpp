@@ -116,9 +116,14 @@ ExtensionObjectPtr LoadCalendarForOutput(const CExtensionModule& module, Project
     return LoadCalendar(module, std::move(calendar));
 }
 
-Bytes StoreRecord(IExtensionObject& object)
+Bytes StoreRecord(IExtensionObject& object, size_t expected)
 {
-    CMemFile file;
+    // What an object adds to the record it read, such as a breakpoint entry of its own, fits in
+    // the little more; what is set aside and not written is never touched.
+    constexpr size_t kMore = 65536;
+    Bytes bytes;
+    bytes.reserve(expected + kMore);
+    CMemFile file(std::move(bytes));
     CArchive ar(&file, CArchive::store);
     object.Serialize(ar);
     ar.Flush();

@@ -21,8 +21,11 @@
                                                        const std::string& projectPath);
 /// A newly created object loaded from a record; throws HostError when Serialize rejects it.
 [[nodiscard]] ExtensionObjectPtr LoadRecord(const CExtensionModule& module, Bytes record);
-/// The object's record, as its Serialize writes it.
-[[nodiscard]] Bytes StoreRecord(IExtensionObject& object);
+/// The object's record, as its Serialize writes it. `expected` is the size it is likely to have,
+/// such as that of the record the object was read from: room for it and a little more is set
+/// aside first, so that the memory does not grow while a long record is written (which would
+/// hold it twice for a moment).
+[[nodiscard]] Bytes StoreRecord(IExtensionObject& object, size_t expected = 0);
 
 /// The calendar a command acts on: --calendar N (from 1), else the first.
 [[nodiscard]] size_t SelectedCalendar(const ParsedArgs& args, const Project& project);

@@ -17,8 +17,9 @@ int Export(const std::vector<std::string>& words)
     const size_t n = SelectedCalendar(args, project);
     CheckOutputFile(out, args.Has("force"), {args.positional[0]});
     const CExtensionModule module(CExtensionModule::DefaultPath());
+    const size_t size = project.calendars[n].record.size();
     ExtensionObjectPtr object = LoadCalendar(module, std::move(project.calendars[n]));
-    const Bytes record = StoreRecord(*object);
+    const Bytes record = StoreRecord(*object, size);
     if (const FileResult written = WriteFileAtomically(out, record.data(), record.size()); !written)
         throw HostError("cannot write " + out + ": " + written.Reason());
     Print("calendar " + std::to_string(n + 1) + ": record of " + std::to_string(record.size()) +

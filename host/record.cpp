@@ -144,8 +144,7 @@ struct FieldWriter
     void operator()(const TextList& list) const
     {
         ar.WriteCount(list.size());
-        for (const CString& line : list)
-            ar << line;
+        ar.WriteStrings(list);
     }
     void operator()(const TextMap& map) const
     {
@@ -252,7 +251,25 @@ Bytes EncodeRecord(const CalendarRecord& record)
 {
     if (record.values.size() != kFields.size())
         throw HostError("incomplete record");
-    CMemFile file;
+    // Room for the longest form of every value, so that writing a long list never grows the
+    // memory (which would hold it twice for a moment); what is not written is never touched.
+    const auto room = [](const CString& text) { return 18 + 2 * static_cast<size_t>(text.GetLength()); };
+    size_t size = 4;
+    for (const FieldValue& value : record.values)
+    {
+        if (const auto* text = std::get_if<CString>(&value))
+            size += room(*text);
+        else if (const auto* list = std::get_if<TextList>(&value))
+            for (const CString& line : *list)
+                size += room(line);
+        else if (const auto* map = std::get_if<TextMap>(&value))
+            for (const auto& [key, entry] : *map)
+                size += room(key) + room(entry);
+        size += 14; // a number, or the count of a list
+    }
+    Bytes bytes;
+    bytes.reserve(size);
+    CMemFile file(std::move(bytes));
     CArchive ar(&file, CArchive::store);
     ar << static_cast<int>(record.version);
     for (const FieldValue& value : record.values)

@@ -1,9 +1,9 @@
-// kalo-host with a project whose calendar holds a long event list of its own: `show`, `output
-// script` and `record export` timed end to end, each beside the module doing the same work, the
-// two in turns; and the peak memory of the `set m_arrEvents=@FILE` that made the project beside
-// the project file it wrote.
+// kalo-host with a project whose calendar holds a long event list of its own: the `set
+// m_arrEvents=@FILE` that makes it, by its peak memory beside the project file it writes; then
+// `show`, `output script` and `record export`, each timed end to end beside the module doing the
+// same work, the two in turns.
 //
-//   bench-project [--rounds N] [EVENTS...]     (default 5 rounds of 100000 and 1000000 events)
+//   bench-project [--rounds=N] [EVENTS...]     (7 rounds; default 100000 1000000 events)
 //
 // The module's side of each command is timed inside a process of its own, from the record
 // already in memory (what `record export` wrote):
@@ -11,12 +11,13 @@
 //   output script   reading the record, then GetDocumentReadyScript
 //   record export   reading the record, then writing it again
 // Both sides are new processes, so neither finds memory that an earlier run freed. Each round
-// gives two ratios per command, kalo-host's time to the module's: on a processor (CPU time, the
-// program's and the system's for it, which a busy machine moves least) and from start to end
-// (wall time, which includes waiting for the disk and for a processor). The median of the
-// rounds is reported with the lowest and highest.
+// runs everything at every size once and gives two ratios per command, kalo-host's time to the
+// module's: on a processor (CPU time, the program's and the system's for it, which a busy
+// machine moves least) and from start to end (wall time, which includes waiting for the disk
+// and for a processor).
 
 #include "bench/host-run.h"
+#include "bench/ratio-report.h"
 #include "host/calendar.h"
 #include "host/module.h"
 #include "host/text.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -82,23 +84,6 @@ int ModuleWork(const std::string& kind, const std::string& recordPath)
     return script.GetLength() > 0 || !stored.empty() || kind == "show" ? 0 : 1;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// "median (lowest-highest)"
-std::string Spread(const std::vector<double>& values)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Median(values),
-                  *std::min_element(values.begin(), values.end()),
-                  *std::max_element(values.begin(), values.end()));
-    return text;
-}
-
 std::string LoadAverage()
 {
     std::ifstream in("/proc/loadavg");
@@ -109,141 +94,133 @@ std::string LoadAverage()
     return text;
 }
 
-// Seconds of each round on both sides, and their ratios.
-struct Times
+// One command's runs on both sides, a pair a round.
+struct Runs
 {
-    std::vector<double> host;
-    std::vector<double> module;
-    std::vector<double> ratios;
+    std::vector<Run> host;
+    std::vector<Run> module;
 
-    void Add(double hostSeconds, double moduleSeconds)
+    [[nodiscard]] std::vector<double> Ratios(double Run::*figure) const
     {
-        host.push_back(hostSeconds);
-        module.push_back(moduleSeconds);
-        ratios.push_back(hostSeconds / moduleSeconds);
+        std::vector<double> ratios;
+        for (size_t i = 0; i < host.size(); ++i)
+            ratios.push_back(host[i].*figure / module[i].*figure);
+        return ratios;
     }
 };
 
-struct Timing
-{
-    Times cpu;
-    Times wall;
-};
-
-struct SizeResult
+// One size's files and what was measured at it.
+struct Sample
 {
     long events = 0;
+    fs::path list;
+    fs::path project;
+    fs::path record;
     double projectMb = 0;
-    std::vector<Timing> timings; // one per command
-    double setSeconds = 0;
-    double setPeakMb = 0;
+    std::vector<Run> set;
+    std::vector<Runs> commands; // one per entry of kCommands
 };
 
-std::vector<std::string> HostArgs(const std::string& host, const std::string& kind, const fs::path& project,
+std::vector<std::string> HostArgs(const std::string& host, const std::string& kind, const Sample& sample,
                                   const fs::path& exported)
 {
     if (kind == "show")
-        return {host, "show", project.string()};
+        return {host, "show", sample.project.string()};
     if (kind == "script")
-        return {host, "output", project.string(), "script"};
-    return {host, "record", "export", project.string(), exported.string(), "--force"};
+        return {host, "output", sample.project.string(), "script"};
+    return {host, "record", "export", sample.project.string(), exported.string(), "--force"};
 }
 
-SizeResult MeasureSize(const std::string& host, const fs::path& dir, long events, int rounds)
+// One round at one size: the set that makes the project from a new one, then each command and
+// its module's side.
+void RunRound(const std::string& host, const fs::path& dir, const fs::path& fresh, Sample& sample)
 {
-    SizeResult result;
-    result.events = events;
-    const std::string name = std::to_string(events);
-    const fs::path list = dir / ("events-" + name + ".txt");
-    const fs::path fresh = dir / "new.kalo";
-    const fs::path project = dir / ("p-" + name + ".kalo");
-    const fs::path record = dir / ("record-" + name + ".bin");
-    WriteCsvEventFile(list.string(), events, '|');
-    if (!fs::exists(fresh))
-        (void)Measure({host, "new", fresh.string()});
-
-    // The set that makes the project, from a new one each time; the median of three.
-    std::vector<double> setSeconds;
-    std::vector<double> setPeaks;
-    for (int i = 0; i < 3; ++i)
-    {
-        fs::copy_file(fresh, project, fs::copy_options::overwrite_existing);
-        const Run set = Measure({host, "set", project.string(), "m_arrEvents=@" + list.string()});
-        setSeconds.push_back(set.seconds);
-        setPeaks.push_back(static_cast<double>(set.peakKiB) * 1024 / 1e6);
-    }
-    result.setSeconds = Median(setSeconds);
-    result.setPeakMb = Median(setPeaks);
-    result.projectMb = static_cast<double>(fs::file_size(project)) / 1e6;
-    fs::remove(list);
-    (void)Measure({host, "record", "export", project.string(), record.string()});
+    fs::copy_file(fresh, sample.project, fs::copy_options::overwrite_existing);
+    sample.set.push_back(
+        Measure({host, "set", sample.project.string(), "m_arrEvents=@" + sample.list.string()}));
+    sample.projectMb = static_cast<double>(fs::file_size(sample.project)) / 1e6;
+    (void)Measure({host, "record", "export", sample.project.string(), sample.record.string(), "--force"});
 
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path exported = dir / "exported.bin";
     const fs::path seconds = dir / "seconds.txt";
-    result.timings.resize(kCommands.size());
-    for (int round = 0; round < rounds; ++round)
-        for (size_t c = 0; c < kCommands.size(); ++c)
-        {
-            const Run hostRun = Measure(HostArgs(host, kCommands[c].kind, project, exported));
-            (void)Measure({self, "--module-work", kCommands[c].kind, record.string()}, seconds.string());
-            double moduleWall = 0;
-            double moduleCpu = 0;
-            std::ifstream(seconds) >> moduleWall >> moduleCpu;
-            if (moduleWall <= 0 || moduleCpu <= 0)
-                throw std::runtime_error("the module's side of " + kCommands[c].name + " reported no time");
-            result.timings[c].cpu.Add(hostRun.cpuSeconds, moduleCpu);
-            result.timings[c].wall.Add(hostRun.seconds, moduleWall);
-        }
-    fs::remove(project);
-    fs::remove(record);
-    fs::remove(exported);
-    return result;
+    for (size_t c = 0; c < kCommands.size(); ++c)
+    {
+        sample.commands[c].host.push_back(
+            Measure(HostArgs(host, kCommands[c].kind, sample, dir / "exported.bin")));
+        (void)Measure({self, "--module-work", kCommands[c].kind, sample.record.string()}, seconds.string());
+        Run module;
+        std::ifstream(seconds) >> module.seconds >> module.cpuSeconds;
+        if (module.seconds <= 0 || module.cpuSeconds <= 0)
+            throw std::runtime_error("the module's side of " + kCommands[c].name + " reported no time");
+        sample.commands[c].module.push_back(module);
+    }
 }
 
-void Report(const std::vector<SizeResult>& results, int rounds)
+void Report(const std::vector<Sample>& samples, int rounds)
 {
-    std::printf("%9s %10s %-14s %6s %6s %19s %6s %6s %19s\n", "events", "project MB", "command", "host",
-                "module", "CPU time ratio", "host", "module", "wall time ratio");
-    for (const SizeResult& r : results)
+    const auto median = [](const std::vector<Run>& runs, double Run::*figure)
+    {
+        std::vector<double> values;
+        for (const Run& run : runs)
+            values.push_back(run.*figure);
+        return Median(values);
+    };
+    std::printf("%9s %10s %-14s %10s %10s %10s %10s\n", "events", "project MB", "command", "host CPU s",
+                "module CPU", "host wall", "module");
+    for (const Sample& sample : samples)
     {
         for (size_t c = 0; c < kCommands.size(); ++c)
         {
-            const Timing& t = r.timings[c];
-            std::printf("%9ld %10.1f %-14s %6.3f %6.3f %19s %6.3f %6.3f %19s\n", r.events, r.projectMb,
-                        kCommands[c].name.c_str(), Median(t.cpu.host), Median(t.cpu.module),
-                        Spread(t.cpu.ratios).c_str(), Median(t.wall.host), Median(t.wall.module),
-                        Spread(t.wall.ratios).c_str());
+            const Runs& runs = sample.commands[c];
+            std::printf("%9ld %10.1f %-14s %10.3f %10.3f %10.3f %10.3f\n", sample.events, sample.projectMb,
+                        kCommands[c].name.c_str(), median(runs.host, &Run::cpuSeconds),
+                        median(runs.module, &Run::cpuSeconds), median(runs.host, &Run::seconds),
+                        median(runs.module, &Run::seconds));
         }
-        std::printf("%9ld %10.1f %-14s %6.3f s wall, peak %.0f MB\n", r.events, r.projectMb, "set @FILE",
-                    r.setSeconds, r.setPeakMb);
+        std::vector<double> peaks;
+        for (const Run& run : sample.set)
+            peaks.push_back(static_cast<double>(run.peakKiB) * 1024 / 1e6);
+        std::printf("%9ld %10.1f %-14s %10.3f %10s %10.3f   peak %.0f MB\n", sample.events, sample.projectMb,
+                    "set @FILE", median(sample.set, &Run::cpuSeconds), "", median(sample.set, &Run::seconds),
+                    Median(peaks));
     }
 
     // The figures as ratios, in the form every benchmark of the tree ends with.
-    for (const SizeResult& r : results)
-        for (size_t c = 0; c < kCommands.size(); ++c)
-            std::printf("ratio %s / %s, %ld events: %s in CPU time, %s in wall time (median of %d rounds, "
-                        "lowest-highest)\n",
-                        kCommands[c].name.c_str(), kCommands[c].baseline.c_str(), r.events,
-                        Spread(r.timings[c].cpu.ratios).c_str(), Spread(r.timings[c].wall.ratios).c_str(),
-                        rounds);
-    if (results.size() > 1)
+    const std::string inRounds = std::to_string(rounds) + " rounds, each run a process of its own";
+    for (const Sample& sample : samples)
     {
-        const SizeResult& small = results.front();
-        const SizeResult& large = results.back();
+        const std::string at = Grouped(sample.events) + " events";
         for (size_t c = 0; c < kCommands.size(); ++c)
-            std::printf("ratio %s time growth %ld -> %ld events (linear: %.0f): %.2f in CPU time, %.2f in "
-                        "wall time\n",
-                        kCommands[c].name.c_str(), small.events, large.events,
-                        static_cast<double>(large.events) / static_cast<double>(small.events),
-                        Median(large.timings[c].cpu.host) / Median(small.timings[c].cpu.host),
-                        Median(large.timings[c].wall.host) / Median(small.timings[c].wall.host));
+        {
+            const std::string label = kCommands[c].name + " of " + at + " / " + kCommands[c].baseline;
+            PrintRatio(label, "CPU time, " + inRounds, sample.commands[c].Ratios(&Run::cpuSeconds));
+            PrintRatio(label, "wall time, " + inRounds, sample.commands[c].Ratios(&Run::seconds));
+        }
+        std::vector<double> peakToFile;
+        for (const Run& run : sample.set)
+            peakToFile.push_back(static_cast<double>(run.peakKiB) * 1024 / (sample.projectMb * 1e6));
+        char file[32];
+        std::snprintf(file, sizeof file, "%.0f MB", sample.projectMb);
+        PrintRatio("set m_arrEvents=@FILE peak memory at " + at + " / the project file it writes (" + file +
+                       ")",
+                   inRounds, peakToFile);
     }
-    for (const SizeResult& r : results)
-        std::printf(
-            "ratio set m_arrEvents=@FILE peak memory / the project file it writes (%.0f MB), %ld events: "
-            "%.2f\n",
-            r.projectMb, r.events, r.setPeakMb / r.projectMb);
+    if (samples.size() > 1)
+    {
+        const Sample& smallest = samples.front();
+        const Sample& largest = samples.back();
+        const std::string growth = Grouped(smallest.events) + " -> " + Grouped(largest.events) +
+                                   " events (linear: " + std::to_string(largest.events / smallest.events) +
+                                   ")";
+        for (size_t c = 0; c < kCommands.size(); ++c)
+        {
+            std::vector<double> perRound;
+            for (int i = 0; i < rounds; ++i)
+                perRound.push_back(largest.commands[c].host[static_cast<size_t>(i)].seconds /
+                                   smallest.commands[c].host[static_cast<size_t>(i)].seconds);
+            PrintRatio(kCommands[c].name + " time growth " + growth, "wall time, " + inRounds, perRound);
+        }
+    }
 }
 } // namespace
 
@@ -251,12 +228,13 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--module-work")
         return ModuleWork(argv[2], argv[3]);
-    int rounds = 5;
+    int rounds = 7;
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::string(argv[i]) == "--rounds" && i + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++i]));
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--rounds="))
+            rounds = std::max(1, std::atoi(argv[i] + 9));
         else
             sizes.push_back(std::atol(argv[i]));
     }
@@ -268,11 +246,25 @@ int main(int argc, char** argv)
     const fs::path dir = fs::temp_directory_path() / ("kalo-bench-project-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string loadBefore = LoadAverage();
-    std::vector<SizeResult> results;
+    std::vector<Sample> samples;
     try
     {
+        const fs::path fresh = dir / "new.kalo";
+        (void)Measure({host, "new", fresh.string()});
         for (const long events : sizes)
-            results.push_back(MeasureSize(host, dir, events, rounds));
+        {
+            Sample& sample = samples.emplace_back();
+            const std::string name = std::to_string(events);
+            sample.events = events;
+            sample.list = dir / ("events-" + name + ".txt");
+            sample.project = dir / ("p-" + name + ".kalo");
+            sample.record = dir / ("record-" + name + ".bin");
+            sample.commands.resize(kCommands.size());
+            WriteCsvEventFile(sample.list.string(), events, '|');
+        }
+        for (int round = 0; round < rounds; ++round)
+            for (Sample& sample : samples)
+                RunRound(host, dir, fresh, sample);
     }
     catch (const std::exception& e)
     {
@@ -281,9 +273,8 @@ int main(int argc, char** argv)
         return 1;
     }
     fs::remove_all(dir);
-    Report(results, rounds);
-    std::printf("conditions: %ld processors, load average %s before and %s after; each run a new process, "
-                "the disk synced before it\n",
+    Report(samples, rounds);
+    std::printf("conditions: %ld processors, load average %s before and %s after\n",
                 sysconf(_SC_NPROCESSORS_ONLN), loadBefore.c_str(), LoadAverage().c_str());
     return 0;
 }

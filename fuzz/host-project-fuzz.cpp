@@ -3,8 +3,10 @@
 // and read back to the same calendars, a record they accept must write and read back to the
 // same members (also with a text member rewritten in its bytes), and an assignment that is
 // accepted must show as it reads back.
+#include "host/assignment.h"
+#include "host/event-checks.h"
 #include "host/host-error.h"
-#include "host/members.h"
+#include "host/member-listing.h"
 #include "host/project.h"
 #include "host/record.h"
 #include "host/text.h"

@@ -1,5 +1,5 @@
 #include "core/extension.h"
-#include "core/fields.h"
+#include "core/number-text.h"
 #include "tests/support/archive-bytes.h"
 #include "tests/support/map-entries.h"
 #include "tests/support/record.h"

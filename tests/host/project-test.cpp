@@ -3,7 +3,7 @@
 // and change it: damaged projects refused, replaced files that keep their mode and links,
 // changes at the same time all kept.
 #include "host/host-error.h"
-#include "host/members.h"
+#include "host/member-listing.h"
 #include "host/project.h"
 #include "tests/support/host-cli.h"
 

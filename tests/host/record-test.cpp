@@ -1,7 +1,7 @@
 // The harness's reading of a calendar record beyond DecodeRecord: the check that keeps no event
 // lines, and a text member rewritten in the record's bytes.
 #include "host/host-error.h"
-#include "host/members.h"
+#include "host/member-listing.h"
 #include "host/record.h"
 #include "tests/support/host-test-support.h"
 

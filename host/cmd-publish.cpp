@@ -96,7 +96,7 @@ int RunPublish(const std::vector<std::string>& words)
     const bool needsPhp = NeedsPhp(calendars);
     const std::string pageName = needsPhp ? "index.php" : "index.html";
     SiteFiles files(outdir);
-    const StagingFolder staging;
+    const StagingFolder staging("publish");
     // Every file but the page is known before the page is made, so the disk writes them while it is.
     const std::vector<std::string> scripts =
         AddSiteFiles(files, staging, calendars, JQueryPath(args), options, warnings);

@@ -47,10 +47,10 @@ void MakeFolder(const fs::path& folder, std::vector<fs::path>& made)
     made.push_back(folder);
 }
 
-StagingFolder::StagingFolder()
+StagingFolder::StagingFolder(std::string_view use)
 {
     const fs::path temp = fs::temp_directory_path();
-    const std::string prefix = "kalo-host-publish-";
+    const std::string prefix = "kalo-host-" + std::string(use) + "-";
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(temp, error))
     {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SiteFile
@@ -68,12 +69,13 @@ private:
 /// is in the way or a level cannot be made.
 void MakeFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path>& made);
 
-/// A new private folder in the temporary folder, removed with its contents at the end. Folders
-/// of this kind left by runs that were killed are removed when a new one is made.
+/// A new private folder in the temporary folder, named after its `use` ("publish", ...), removed
+/// with its contents at the end. Folders of the same use left by runs that were killed are
+/// removed when a new one is made.
 class StagingFolder
 {
 public:
-    StagingFolder();
+    explicit StagingFolder(std::string_view use);
     ~StagingFolder();
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;

@@ -4,6 +4,7 @@
 #include "host/site-files.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,7 @@ void UsePrivateRuntimeFolderWhenUnset()
 {
     if (const char* given = std::getenv("XDG_RUNTIME_DIR"); given && *given)
         return;
-    static const StagingFolder runtime("runtime");
+    static const StagingFolder runtime(std::filesystem::temp_directory_path(), "kalo-host-runtime-");
     setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
 }
 } // namespace

@@ -14,14 +14,15 @@ int Export(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("record", words, {{"calendar"}, {"force", false}});
     ExpectPositional("record", args, 2, 2, "export PROJECT OUT.bin [--calendar N] [--force]");
     const std::string& out = args.positional[1];
-    const Project project = LoadProject(args.positional[0]);
+    Project project = LoadProject(args.positional[0]);
     const size_t n = SelectedCalendar(args, project);
     WarnOutOfRange("record", "calendar " + std::to_string(n + 1) + ": ",
                    DecodeRecord(project.calendars[n].record));
     CheckOutputFile(out, args.Has("force"), {args.positional[0]});
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    ExtensionObjectPtr object = LoadCalendar(module, project.calendars[n]);
-    const Bytes record = StoreRecord(*object);
+    const size_t size = project.calendars[n].record.size();
+    ExtensionObjectPtr object = LoadCalendar(module, std::move(project.calendars[n]));
+    const Bytes record = StoreRecord(*object, size);
     if (const FileResult written = WriteFileAtomically(out, record.data(), record.size()); !written)
         throw HostError("cannot write " + out + ": " + written.Reason());
     Print("calendar " + std::to_string(n + 1) + ": record of " + std::to_string(record.size()) +
@@ -38,7 +39,8 @@ int Import(const std::vector<std::string>& words)
     CheckOutputFile(path, args.Has("force"), {in});
     const std::string bytes = ReadFileBytes(in, kRecordFile);
     ProjectCalendar calendar;
-    calendar.record.assign(bytes.begin(), bytes.end());
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    calendar.record.assign(at, at + bytes.size());
     std::vector<std::string> outOfRange;
     try
     {

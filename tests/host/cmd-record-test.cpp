@@ -36,7 +36,7 @@ TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)
     const std::string p = dir / "p.kalo";
     MakeProject(p);
     ASSERT_EQ(RunHost({"record", "export", p, dir / "a.bin"}).status, 0);
-    const std::string good = ReadBytes(p);
+    const std::string good = ReadBytes(KALO_SOURCE_DIR "/tests/data/projects/version-1.kalo");
     const std::string record = ReadBytes(dir / "a.bin");
     // After the version and m_nID, the record's third number is m_nDataSource.
     for (const auto& [value, shown] :
@@ -50,7 +50,7 @@ TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)
         EXPECT_EQ(import.status, 2);
         EXPECT_NE(import.err.find(message), std::string::npos) << import.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "r.kalo"));
-        // The same record inside a project.
+        // The same record inside a project of the JSON form.
         const QByteArray base64 =
             QByteArray(damaged.data(), static_cast<qsizetype>(damaged.size())).toBase64();
         const size_t start = good.find("\"record\": \"") + 11;

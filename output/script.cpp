@@ -102,6 +102,66 @@ void AppendEventDate(CString& out, const EventFields& fields)
         out += u'\'';
 }
 
+namespace
+{
+// White space as the widget's pattern reads it (\s of JavaScript).
+bool IsJsSpace(char16_t c)
+{
+    return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u00A0' || c == u'\u1680' ||
+           (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
+           c == u'\u205F' || c == u'\u3000' || c == u'\uFEFF';
+}
+
+// Reads `low` to `high` decimal digits at `at`; false when there are fewer.
+bool ReadDigits(std::u16string_view text, size_t& at, size_t low, size_t high, int& value)
+{
+    const size_t begin = at;
+    value = 0;
+    while (at < text.size() && at - begin < high && text[at] >= u'0' && text[at] <= u'9')
+        value = value * 10 + (text[at++] - u'0');
+    return at - begin >= low;
+}
+
+bool IsStartDate(std::u16string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && IsJsSpace(text[at]))
+        ++at;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!ReadDigits(text, at, 4, 4, year) || at >= text.size() || text[at++] != u'-' ||
+        !ReadDigits(text, at, 1, 2, month) || at >= text.size() || text[at++] != u'-' ||
+        !ReadDigits(text, at, 1, 2, day))
+        return false;
+    if (at < text.size() && text[at] != u' ' && text[at] != u'T')
+        for (; at < text.size(); ++at)
+            if (!IsJsSpace(text[at]))
+                return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+} // namespace
+
+CString StartDateProblem(const EventFields& fields)
+{
+    std::u16string text(fields[1]);
+    if (!fields[2].empty())
+    {
+        text += u' ';
+        text += fields[2];
+    }
+    if (IsStartDate(text))
+        return CString();
+    if (fields[1].empty())
+        return CString(u"no start date");
+    CString problem(u"'");
+    problem += fields[1];
+    problem += u"' is not a date YYYY-MM-DD";
+    return problem;
+}
+
 CString DocumentReadyScript(const CMarvaneExtension& e)
 {
     size_t length = static_cast<size_t>(kOptionsLength) + static_cast<size_t>(e.m_strLanguage.GetLength());

@@ -18,5 +18,11 @@ using EventFields = std::array<std::u16string_view, 7>;
 /// end time alone ends on the start date). The texts are escaped as JavaScript strings.
 void AppendEventDate(CString& out, const EventFields& fields);
 
+/// Why the widget shows no event for these fields, or empty when it shows one: it shows an event
+/// whose start date text (the start date, a space and the start time when there is one) begins
+/// with a day that exists, written YYYY-MM-DD (month and day may have one digit), followed by
+/// nothing but white space or by a space or "T" and anything.
+[[nodiscard]] CString StartDateProblem(const EventFields& fields);
+
 /// The script the page runs when its document is ready: the events, then the options.
 [[nodiscard]] CString DocumentReadyScript(const CMarvaneExtension& e);

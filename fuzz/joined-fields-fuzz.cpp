@@ -1,6 +1,6 @@
 // The fields of an Access row joined into one text and split again: whatever the values hold,
 // each comes back as it was, and a text no join made splits without reading past its end.
-#include "core/fields.h"
+#include "core/event-line.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "output/event-import.h"
 
-#include "core/fields.h"
+#include "core/event-line.h"
 
 #include "platform/base/file.h"
 #include "platform/base/message-box.h"

@@ -32,7 +32,7 @@ void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16str
 constexpr char16_t kAccessSeparator = u';';
 
 /// Appends one text per row of `table` in the MS Access database at `path`: the columns
-/// from the second on joined on ";" by AppendJoinedField (core/fields.h), so that a ";" of a
+/// from the second on joined on ";" by AppendJoinedField (core/event-line.h), so that a ";" of a
 /// value stays in its field when SplitJoinedFields reads the text, and the empty columns at
 /// the end left out (NULL reads as empty). A database error is shown in a message box; the
 /// rows read before it stay. TRUE when the reading ran to its end.

@@ -1,7 +1,7 @@
 #include "output/events-section.h"
 
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "output/escape.h"
 #include "output/event-import.h"
 #include "output/script.h"
@@ -28,20 +28,20 @@ void AppendEvent(CString& out, const EventFields& fields, bool first)
     if (!first)
         out += u",\r\n"sv;
     out += u"   {\r\n      name: '"sv;
-    AppendJsString(out, fields[0]);
+    AppendJsString(out, fields[kEventName]);
     out += u"',\r\n"sv;
-    if (!fields[5].empty())
+    if (!fields[kEventColor].empty())
     {
         out += u"      color: '"sv;
-        AppendJsString(out, fields[5]);
+        AppendJsString(out, fields[kEventColor]);
         out += u"',\r\n"sv;
     }
     out += u"      date: "sv;
     AppendEventDate(out, fields);
     out += u",\r\n      type: 'event',\r\n      url: '"sv;
     // A link that runs script would run it in the visitor's page when the event is chosen.
-    if (!IsScriptUrl(fields[6]))
-        AppendJsString(out, fields[6]);
+    if (!IsScriptUrl(fields[kEventLink]))
+        AppendJsString(out, fields[kEventLink]);
     out += u"'\r\n   }"sv;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/event-line.h"
 #include "core/extension.h"
+#include "core/number-text.h"
 #include "output/escape.h"
 #include "output/event-import.h"
 #include "output/script.h"

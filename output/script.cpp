@@ -113,35 +113,25 @@ bool IsJsSpace(char16_t c)
            c == u'\u205F' || c == u'\u3000' || c == u'\uFEFF';
 }
 
-// Reads `low` to `high` decimal digits at `at`; false when there are fewer.
-bool ReadDigits(std::u16string_view text, size_t& at, size_t low, size_t high, int& value)
-{
-    const size_t begin = at;
-    value = 0;
-    while (at < text.size() && at - begin < high && text[at] >= u'0' && text[at] <= u'9')
-        value = value * 10 + (text[at++] - u'0');
-    return at - begin >= low;
-}
-
+// Whether the widget reads the start of an event's date text as a day: a date (core's
+// DayNumber), with white space before it, and after it nothing but white space or a space or
+// "T" and anything.
 bool IsStartDate(std::u16string_view text)
 {
     size_t at = 0;
     while (at < text.size() && IsJsSpace(text[at]))
         ++at;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (!ReadDigits(text, at, 4, 4, year) || at >= text.size() || text[at++] != u'-' ||
-        !ReadDigits(text, at, 1, 2, month) || at >= text.size() || text[at++] != u'-' ||
-        !ReadDigits(text, at, 1, 2, day))
+    size_t end = at;
+    while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'-'))
+        ++end;
+    if (!DayNumber(text.substr(at, end - at)))
         return false;
-    if (at < text.size() && text[at] != u' ' && text[at] != u'T')
-        for (; at < text.size(); ++at)
-            if (!IsJsSpace(text[at]))
-                return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (end < text.size() && (text[end] == u' ' || text[end] == u'T'))
+        return true;
+    for (; end < text.size(); ++end)
+        if (!IsJsSpace(text[end]))
+            return false;
+    return true;
 }
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "core/extension.h"
-#include "core/fields.h"
+#include "core/event-line.h"
 #include "output/escape.h"
 #include "output/event-import.h"
 #include "output/script.h"

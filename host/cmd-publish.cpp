@@ -136,7 +136,8 @@ const Command kPublishCommand{
     "                                (default: KALO_JQUERY, else node_modules/jquery of the source tree)\n"
     "  --strict                      fail (exit 2, nothing published) on any warning\n"
     "Every problem that leaves a calendar without its events (an empty file name, address or MySQL\n"
-    "server, a file that cannot be read, what the database driver reports) is a warning line. A\n"
+    "server, a file that cannot be read, what the database driver reports, a line of a local CSV\n"
+    "file that gives no event, with its number) is a warning line. A\n"
     "relative m_strFileName is read from the project file's folder. Either every file is published\n"
     "or, on an error, none; an index page of the other kind is removed only when kalo-host wrote it.\n",
     RunPublish};

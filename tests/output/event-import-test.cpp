@@ -32,19 +32,6 @@ private:
 
 constexpr const char* kAnsiLocale = "en_US.CP1252";
 
-std::string Utf16WithBom(const std::u16string& text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t c : text)
-    {
-        const char high = static_cast<char>(c >> 8);
-        const char low = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
 std::string Utf16LeWithBom(const std::u16string& text)
 {
     return Utf16WithBom(text, false);

@@ -1,5 +1,5 @@
-#include "core/extension.h"
 #include "core/event-line.h"
+#include "core/extension.h"
 #include "output/escape.h"
 #include "output/event-import.h"
 #include "output/script.h"
@@ -170,20 +170,6 @@ TEST(CsvFeed, AddressThatCannotBeOpenedIsOneLineInTheConsoleAndLogged)
               std::string::npos);
 }
 
-// A text in UTF-16 with its mark, in either byte order.
-std::string Utf16(const std::u16string& text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t c : text)
-    {
-        const char high = static_cast<char>(c >> 8);
-        const char low = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
 TEST(CsvFeed, ReadsTheEncodingsTheLocalReaderReads)
 {
     const std::u16string text =
@@ -198,10 +184,11 @@ TEST(CsvFeed, ReadsTheEncodingsTheLocalReaderReads)
         // 0x81 is one of the bytes Windows-1252 leaves undefined; the local reader reads U+0081.
         {"Windows-1252", "M\xFCllsammelaktion;2025-03-12\r\nCaf\xE9 \x80 \x81;2025-03-13\r\n",
          "2\nMüllsammelaktion\nCafé € \u0081\n"},
-        {"UTF-16LE with its mark", Utf16(text, false), names},
-        {"UTF-16BE with its mark", Utf16(text, true), names},
+        {"UTF-16LE with its mark", Utf16WithBom(text, false), names},
+        {"UTF-16BE with its mark", Utf16WithBom(text, true), names},
         // Half a surrogate pair is U+FFFD; an odd last byte is no character.
-        {"UTF-16 with half a pair", Utf16(u"Half \xD800 pair;2025-03-12\n\xDC00;2025-03-13", true) + "x",
+        {"UTF-16 with half a pair",
+         Utf16WithBom(u"Half \xD800 pair;2025-03-12\n\xDC00;2025-03-13", true) + "x",
          "2\nHalf \uFFFD pair\n\uFFFD\n"},
         {"UTF-8 without a mark", "Müllsammelaktion;2025-03-12\nCafé € 😀;2025-03-13", names},
         {"UTF-8 with its mark", "\xEF\xBB\xBFMüllsammelaktion;2025-03-12\nCafé € 😀;2025-03-13", names},
@@ -368,9 +355,23 @@ TEST(JsonFeed, AnEventPhpCannotDecodeIsLeftOutAlone)
 constexpr const char* kMemoryLimit = "-d memory_limit=128M";
 constexpr size_t kMaxBytes = 4194304;
 
-TEST(LargeFeeds, JsonFileIsReadUpToTheCap)
+/// Publishes `file` from the source under PHP's usual memory limit and expects the page whole
+/// with its first `complete` events (the last named `last`...), and the reason in the log.
+void ExpectFirstEvents(int source, const std::string& file, size_t complete, const std::string& last)
 {
     const ScratchFolder dir;
+    CMarvaneExtension e;
+    const std::string events = Events(Source(e, source, WriteIn(dir, "events", file)), dir, kMemoryLimit);
+    EXPECT_EQ(events.substr(0, events.find("\nEvent 0")), "page whole\n" + std::to_string(complete))
+        << events.substr(0, 300);
+    EXPECT_NE(events.find("\n" + last), std::string::npos);
+    EXPECT_NE(TakeLog(dir).find("the events file is larger than 4194304 bytes"), std::string::npos);
+    EXPECT_NE(RunFeed(e, dir, kMemoryLimit).find(Console("EVENTS FILE TOO LARGE") + kAfter),
+              std::string::npos);
+}
+
+TEST(LargeFeeds, JsonFileIsReadUpToTheCap)
+{
     std::string file = "[";
     size_t complete = 0; // the events whose comma lies within the bytes read
     for (int i = 0; i < 160000; ++i)
@@ -385,20 +386,11 @@ TEST(LargeFeeds, JsonFileIsReadUpToTheCap)
         file += i + 1 < 160000 ? "," : "]";
     }
     ASSERT_GT(file.size(), 5 * kMaxBytes);
-    CMarvaneExtension e;
-    const std::string events =
-        Events(Source(e, kSourceJson, WriteIn(dir, "events.json", file)), dir, kMemoryLimit);
-    EXPECT_EQ(events.substr(0, events.find("\nEvent 0\n")), "page whole\n" + std::to_string(complete))
-        << events.substr(0, 300);
-    EXPECT_NE(events.find("\nEvent " + std::to_string(complete - 1) + "\n"), std::string::npos);
-    EXPECT_NE(TakeLog(dir).find("the events file is larger than 4194304 bytes"), std::string::npos);
-    EXPECT_NE(RunFeed(e, dir, kMemoryLimit).find(Console("EVENTS FILE TOO LARGE") + kAfter),
-              std::string::npos);
+    ExpectFirstEvents(kSourceJson, file, complete, "Event " + std::to_string(complete - 1) + "\n");
 }
 
 TEST(LargeFeeds, CsvFileIsReadUpToTheCapInWholeRows)
 {
-    const ScratchFolder dir;
     std::string file;
     size_t complete = 0;
     for (int i = 0; file.size() < 50 * 1000 * 1000; ++i)
@@ -411,13 +403,7 @@ TEST(LargeFeeds, CsvFileIsReadUpToTheCapInWholeRows)
             complete = static_cast<size_t>(i) + 1;
     }
     ASSERT_LT(complete, 50000U);
-    CMarvaneExtension e;
-    const std::string events =
-        Events(Source(e, kSourceCsvOnline, WriteIn(dir, "events.csv", file)), dir, kMemoryLimit);
-    EXPECT_EQ(events.substr(0, events.find("\nEvent 0 ")), "page whole\n" + std::to_string(complete))
-        << events.substr(0, 300);
-    EXPECT_NE(events.find("\nEvent " + std::to_string(complete - 1) + " with"), std::string::npos);
-    EXPECT_NE(TakeLog(dir).find("the events file is larger than 4194304 bytes"), std::string::npos);
+    ExpectFirstEvents(kSourceCsvOnline, file, complete, "Event " + std::to_string(complete - 1) + " with");
 }
 
 class MySqlFeed : public testing::Test

@@ -110,38 +110,35 @@ void MapRead(benchmark::State& state)
     }
 }
 
-std::string Arg(int count)
-{
-    return "/" + std::to_string(count);
-}
-
 std::vector<BenchRatio> RegisterBenchmarks()
 {
     std::vector<BenchRatio> ratios;
+    std::vector<SizedBenchmark> writes;
+    std::vector<SizedBenchmark> reads;
+    std::vector<SizedBenchmark> copies;
     for (const int count : kSizes)
     {
         const size_t bytes = SampleOf(count).record.size();
         std::printf("record of %d events: %zu bytes\n", count, bytes);
         benchmark::RegisterBenchmark("RecordWrite", RecordWrite)->Arg(count)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("RecordRead", RecordRead)->Arg(count)->Unit(benchmark::kMillisecond);
-        const std::string copy = RegisterCopyOfBytes(bytes);
+        writes.push_back({count, "RecordWrite/" + std::to_string(count)});
+        reads.push_back({count, "RecordRead/" + std::to_string(count)});
+        copies.push_back({static_cast<long long>(bytes), RegisterCopyOfBytes(bytes)});
         const std::string of = " of " + Grouped(count) + " events / copy of its " + Grouped(bytes) + " bytes";
-        ratios.push_back({"record write" + of, "RecordWrite" + Arg(count), copy});
-        ratios.push_back({"record read" + of, "RecordRead" + Arg(count), copy});
+        ratios.push_back({"record write" + of, writes.back().name, copies.back().name});
+        ratios.push_back({"record read" + of, reads.back().name, copies.back().name});
     }
-    for (size_t i = 1; i < std::size(kSizes); ++i)
-    {
-        const std::string growth =
-            " growth " + Grouped(kSizes[i - 1]) + " -> " + Grouped(kSizes[i]) + " events (linear: 10)";
-        ratios.push_back(
-            {"record write" + growth, "RecordWrite" + Arg(kSizes[i]), "RecordWrite" + Arg(kSizes[i - 1])});
-        ratios.push_back(
-            {"record read" + growth, "RecordRead" + Arg(kSizes[i]), "RecordRead" + Arg(kSizes[i - 1])});
-    }
+    AddGrowth(ratios, "record write", "events", writes);
+    AddGrowth(ratios, "record read", "events", reads);
+    AddGrowth(ratios, "copy", "bytes", copies);
+    std::vector<SizedBenchmark> mapReads;
     for (const int count : {kSizes[0], kSizes[1]})
+    {
         benchmark::RegisterBenchmark("MapRead", MapRead)->Arg(count)->Unit(benchmark::kMillisecond);
-    ratios.push_back({"map read growth 10,000 -> 100,000 entries (linear: 10)", "MapRead" + Arg(kSizes[1]),
-                      "MapRead" + Arg(kSizes[0])});
+        mapReads.push_back({count, "MapRead/" + std::to_string(count)});
+    }
+    AddGrowth(ratios, "map read", "entries", mapReads);
     return ratios;
 }
 } // namespace

@@ -198,6 +198,20 @@ std::string GroupedDigits(std::string digits)
     return digits;
 }
 
+void AddGrowth(std::vector<BenchRatio>& ratios, const std::string& what, const std::string& unit,
+               const std::vector<SizedBenchmark>& steps)
+{
+    for (size_t i = 1; i < steps.size(); ++i)
+    {
+        char linear[32];
+        std::snprintf(linear, sizeof linear, "%.3g",
+                      static_cast<double>(steps[i].size) / static_cast<double>(steps[i - 1].size));
+        ratios.push_back({what + " growth " + Grouped(steps[i - 1].size) + " -> " + Grouped(steps[i].size) +
+                              " " + unit + " (linear: " + linear + ")",
+                          steps[i].name, steps[i - 1].name});
+    }
+}
+
 std::string RegisterCopyOfBytes(size_t bytes)
 {
     static std::set<size_t> registered;

@@ -16,6 +16,18 @@ struct BenchRatio
     std::string baseline; // benchmark name of the baseline
 };
 
+/// A benchmark and the size it measures, one step of a growth.
+struct SizedBenchmark
+{
+    long long size;
+    std::string name;
+};
+
+/// Adds a ratio for each step from one size to the next, the later over the earlier:
+/// "<what> growth <a> -> <b> <unit> (linear: <b/a>)".
+void AddGrowth(std::vector<BenchRatio>& ratios, const std::string& what, const std::string& unit,
+               const std::vector<SizedBenchmark>& steps);
+
 /// What the allocator hands the work.
 enum class MemoryState
 {

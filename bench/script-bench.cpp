@@ -53,20 +53,22 @@ void Script(benchmark::State& state)
 std::vector<BenchRatio> RegisterBenchmarks()
 {
     std::vector<BenchRatio> ratios;
+    std::vector<SizedBenchmark> scripts;
+    std::vector<SizedBenchmark> copies;
     for (const int count : kSizes)
     {
         const size_t bytes = static_cast<size_t>(DocumentReadyScript(CalendarWithEvents(count)).GetLength()) *
                              sizeof(char16_t);
         std::printf("script of %d events: %zu bytes\n", count, bytes);
         benchmark::RegisterBenchmark("Script", Script)->Arg(count)->Unit(benchmark::kMillisecond);
+        scripts.push_back({count, "Script/" + std::to_string(count)});
+        copies.push_back({static_cast<long long>(bytes), RegisterCopyOfBytes(bytes)});
         ratios.push_back(
             {"script of " + Grouped(count) + " events / copy of its " + Grouped(bytes) + " bytes",
-             "Script/" + std::to_string(count), RegisterCopyOfBytes(bytes)});
+             scripts.back().name, copies.back().name});
     }
-    for (size_t i = 1; i < std::size(kSizes); ++i)
-        ratios.push_back(
-            {"script growth " + Grouped(kSizes[i - 1]) + " -> " + Grouped(kSizes[i]) + " events (linear: 10)",
-             "Script/" + std::to_string(kSizes[i]), "Script/" + std::to_string(kSizes[i - 1])});
+    AddGrowth(ratios, "script", "events", scripts);
+    AddGrowth(ratios, "copy", "bytes", copies);
     return ratios;
 }
 } // namespace

@@ -80,32 +80,29 @@ void Destroy(benchmark::State& state)
     }
 }
 
-std::string Arg(int count)
-{
-    return "/" + std::to_string(count);
-}
-
 std::vector<BenchRatio> RegisterBenchmarks()
 {
     std::vector<BenchRatio> ratios;
+    std::vector<SizedBenchmark> parses;
+    std::vector<SizedBenchmark> destructions;
+    std::vector<SizedBenchmark> copies;
     for (const int pages : kSizes)
     {
         const size_t bytes = SiteText(pages).size() * sizeof(char16_t);
         std::printf("site structure of %d pages: %zu bytes of UTF-16\n", pages, bytes);
         benchmark::RegisterBenchmark("Parse", Parse)->Arg(pages)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Destroy", Destroy)->Arg(pages)->Unit(benchmark::kMillisecond);
+        parses.push_back({pages, "Parse/" + std::to_string(pages)});
+        destructions.push_back({pages, "Destroy/" + std::to_string(pages)});
+        copies.push_back({static_cast<long long>(bytes), RegisterCopyOfBytes(bytes)});
         const std::string of = " of " + Grouped(pages) + " pages";
-        ratios.push_back({"parse" + of + " / copy of its " + Grouped(bytes) + " bytes", "Parse" + Arg(pages),
-                          RegisterCopyOfBytes(bytes)});
-        ratios.push_back({"destroy" + of + " / its parse", "Destroy" + Arg(pages), "Parse" + Arg(pages)});
+        ratios.push_back({"parse" + of + " / copy of its " + Grouped(bytes) + " bytes", parses.back().name,
+                          copies.back().name});
+        ratios.push_back({"destroy" + of + " / its parse", destructions.back().name, parses.back().name});
     }
-    for (size_t i = 1; i < std::size(kSizes); ++i)
-    {
-        const std::string growth =
-            " growth " + Grouped(kSizes[i - 1]) + " -> " + Grouped(kSizes[i]) + " pages (linear: 10)";
-        ratios.push_back({"parse" + growth, "Parse" + Arg(kSizes[i]), "Parse" + Arg(kSizes[i - 1])});
-        ratios.push_back({"destroy" + growth, "Destroy" + Arg(kSizes[i]), "Destroy" + Arg(kSizes[i - 1])});
-    }
+    AddGrowth(ratios, "parse", "pages", parses);
+    AddGrowth(ratios, "destroy", "pages", destructions);
+    AddGrowth(ratios, "copy", "bytes", copies);
     return ratios;
 }
 } // namespace

@@ -53,7 +53,8 @@ int RunSet(const std::vector<std::string>& words)
                 for (const std::string& warning : warnings)
                     PrintWarning("set", warning);
                 throw HostError(std::to_string(warnings.size()) +
-                                (warnings.size() == 1 ? " warning" : " warnings") + " (--strict); nothing was changed");
+                                (warnings.size() == 1 ? " warning" : " warnings") +
+                                " (--strict); nothing was changed");
             }
         }
         changed = EncodeRecord(record);

@@ -38,7 +38,10 @@ bool DecodeUtf8(std::string_view bytes, CString& text)
 {
     if (!IsValidUtf8(bytes))
         return false;
-    text = CString::FromUtf8(bytes);
+    // Every character as given: a U+FEFF at the start too, which FromUtf8 takes for a mark.
+    std::u16string units;
+    AppendUtf16(units, bytes, false);
+    text = CString(std::move(units));
     return true;
 }
 

@@ -16,7 +16,8 @@
 /// The value of a hexadecimal digit (either case), or -1.
 [[nodiscard]] int HexDigit(char c);
 
-/// Strict UTF-8 to UTF-16: false on any invalid sequence.
+/// Strict UTF-8 to UTF-16, every character kept (a U+FEFF at the start too): false on any
+/// invalid sequence.
 [[nodiscard]] bool DecodeUtf8(std::string_view bytes, CString& text);
 
 /// A kind of file a command reads whole, and the most it reads of one, so that a name given by

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/cstring.h"
+#include "platform/base/file-system.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,11 @@ inline constexpr InputFile kSiteStructureFile{"site structure", std::uint64_t{64
 /// Throws HostError when `path` exists and `force` is not set, and, force or not, when it is
 /// the same file as one of `inputs` (a command never writes over what it reads).
 void CheckOutputFile(const std::string& path, bool force, std::initializer_list<std::string_view> inputs);
+
+/// Why `path` could not be written, for a message: the system's reason, and when the file may be
+/// written but its folder may not, that folder (a file is written anew beside itself, then
+/// renamed over the old one).
+[[nodiscard]] std::string WriteProblem(const std::string& path, const FileResult& result);
 
 /// One line on standard error: "kalo-host COMMAND: warning: TEXT".
 void PrintWarning(std::string_view command, std::string_view text);

@@ -12,8 +12,11 @@ int RunShow(const std::vector<std::string>& words)
     ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N] [--reveal-password]");
     Project project = LoadProject(args.positional[0]);
     ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
-    const CalendarRecord record = DecodeRecord(std::move(calendar.record));
-    Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
+    // The event lines are listed as they are read, never kept.
+    MemberListing listing(calendar.record.size());
+    const CalendarRecord record =
+        DecodeRecord(std::move(calendar.record), [&](const CString& line) { listing.AddEventLine(line); });
+    Print(listing.Finish(record, calendar.rect, args.Has("reveal-password")));
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))
         Print("# m_strFileName is read from the project's folder: " +

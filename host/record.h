@@ -67,6 +67,10 @@ using Bytes = CMemFile::Buffer;
 [[nodiscard]] CalendarRecord DecodeRecord(std::span<const unsigned char> bytes);
 /// DecodeRecord of bytes the caller gives up, read where they are.
 [[nodiscard]] CalendarRecord DecodeRecord(Bytes bytes);
+/// DecodeRecord that hands each event line to `line` as it is read (in one string, which the
+/// next line replaces) rather than keeping it: the record comes back with no event lines, and a
+/// long list is read without a string of its own for every line.
+[[nodiscard]] CalendarRecord DecodeRecord(Bytes bytes, const std::function<void(const CString&)>& line);
 /// The same bytes back when DecodeRecord would read them, checked as it checks them but without
 /// keeping the event lines; throws HostError as DecodeRecord does.
 [[nodiscard]] Bytes CheckedRecord(Bytes bytes);

@@ -66,7 +66,7 @@ double CpuSeconds()
 int ModuleWork(const std::string& kind, const std::string& recordPath)
 {
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    const std::string bytes = ReadFileBytes(recordPath, "record");
+    const std::string bytes = ReadFileBytes(recordPath, kRecordFile);
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     Bytes record(at, at + bytes.size());
     // The results outlive the clock: freeing them is not the work.

@@ -24,8 +24,8 @@ void CheckRoundTrip(std::span<const unsigned char> bytes)
     if (FormatMembers(DecodeRecord(EncodeRecord(record)), rect, true) != shown)
         std::abort();
     MemberListing listing;
-    const CalendarRecord rest = DecodeRecord(Bytes(bytes.begin(), bytes.end()),
-                                             [&](const CString& line) { listing.AddEventLine(line); });
+    Bytes read(bytes.begin(), bytes.end());
+    const CalendarRecord rest = DecodeRecord(read, [&](const CString& line) { listing.AddEventLine(line); });
     if (listing.Finish(rest, rect, true) != shown)
         std::abort();
     Bytes changed(bytes.begin(), bytes.end());

@@ -195,6 +195,6 @@ OutputOptions ReadOutputOptions(const ParsedArgs& args)
                             "': expected a whole number such as 768 or -1");
     }
     if (const std::string* site = args.Value("site"))
-        options.siteStructure = ReadTextFile(*site, "site structure");
+        options.siteStructure = ReadTextFile(*site, kSiteStructureFile);
     return options;
 }

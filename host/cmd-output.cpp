@@ -2,6 +2,7 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/member-values.h"
 #include "host/stderr-capture.h"
 #include "host/text.h"
 
@@ -21,8 +22,11 @@ int RunOutput(const std::vector<std::string>& words)
     ExpectPositional("output", args, 2, 2, "PROJECT KIND [OPTIONS]");
     const std::string& kind = args.positional[1];
     Project project = LoadProject(args.positional[0]);
-    ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    const size_t selected = SelectedCalendar(args, project);
+    ProjectCalendar& calendar = project.calendars[selected];
     const OutputOptions options = ReadOutputOptions(args);
+    WarnOutOfRange("output", "calendar " + std::to_string(selected + 1) + ": ",
+                   DecodeRecordWithoutLines(calendar.record));
 
     const CExtensionModule module(CExtensionModule::DefaultPath());
     ExtensionObjectPtr object = LoadCalendarForOutput(module, std::move(calendar), args.positional[0]);

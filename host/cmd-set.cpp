@@ -4,6 +4,7 @@
 #include "host/change-report.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/member-values.h"
 #include "host/text.h"
 
 #include <cstdint>
@@ -57,9 +58,10 @@ int RunSet(const std::vector<std::string>& words)
     locked.Save();
     for (const std::string& warning : warnings)
         PrintWarning("set", warning);
+    const CalendarRecord after = DecodeRecord(std::move(calendar.record));
+    WarnOutOfRange("set", "calendar " + std::to_string(selected + 1) + ": ", after);
     Print("calendar " + std::to_string(selected + 1) + ": " +
-          DescribeChanges(before, beforeRect, DecodeRecord(std::move(calendar.record)), calendar.rect) +
-          "\n");
+          DescribeChanges(before, beforeRect, after, calendar.rect) + "\n");
     return 0;
 }
 } // namespace

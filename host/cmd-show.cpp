@@ -2,6 +2,7 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/member-listing.h"
+#include "host/member-values.h"
 #include "host/text.h"
 
 namespace
@@ -11,11 +12,13 @@ int RunShow(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("show", words, {{"calendar"}, {"reveal-password", false}});
     ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N] [--reveal-password]");
     Project project = LoadProject(args.positional[0]);
-    ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    const size_t selected = SelectedCalendar(args, project);
+    ProjectCalendar& calendar = project.calendars[selected];
     // The event lines are listed as they are read, never kept.
     MemberListing listing(calendar.record.size());
     const CalendarRecord record =
-        DecodeRecord(std::move(calendar.record), [&](const CString& line) { listing.AddEventLine(line); });
+        DecodeRecord(calendar.record, [&](const CString& line) { listing.AddEventLine(line); });
+    WarnOutOfRange("show", "calendar " + std::to_string(selected + 1) + ": ", record);
     Print(listing.Finish(record, calendar.rect, args.Has("reveal-password")));
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))

@@ -287,16 +287,24 @@ std::string FormatProject(const Project& project)
 
 Project LoadProject(const std::string& path)
 {
+    // A pipe would keep the opening waiting for a writer: what is no regular file, or is larger
+    // than a project may be, is refused first, with ReadFileBytes saying why.
+    struct stat named
+    {
+    };
+    if (::stat(path.c_str(), &named) == 0 &&
+        (!S_ISREG(named.st_mode) || static_cast<std::uint64_t>(named.st_size) > kProjectFile.largest))
+        (void)ReadFileBytes(path, kProjectFile);
     const FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw HostError("project " + path + " cannot be read: " + FileResult{errno}.Reason());
     struct stat st
     {
     };
-    // What is not a plain file (a folder, a pipe) has no length to bound the reading by: it is
-    // read whole first.
-    const bool plain = ::fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode);
-    const std::string whole = plain ? std::string() : ReadFileBytes(path, "project");
+    // Anything else that is there by now is read whole, as ReadFileBytes reads it.
+    const bool plain = ::fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode) &&
+                       static_cast<std::uint64_t>(st.st_size) <= kProjectFile.largest;
+    const std::string whole = plain ? std::string() : ReadFileBytes(path, kProjectFile);
     try
     {
         return plain ? ReadProject(file.get(), static_cast<std::uint64_t>(st.st_size)) : ParseProject(whole);

@@ -247,17 +247,31 @@ CalendarRecord DecodeRecord(Bytes bytes)
     return ReadRecord(file, nullptr);
 }
 
-CalendarRecord DecodeRecord(Bytes bytes, const std::function<void(const CString&)>& line)
+CalendarRecord DecodeRecord(Bytes& bytes, const std::function<void(const CString&)>& line)
 {
     CMemFile file(std::move(bytes));
-    return ReadRecord(file, &line);
+    try
+    {
+        CalendarRecord record = ReadRecord(file, &line);
+        bytes = file.Detach();
+        return record;
+    }
+    catch (...)
+    {
+        bytes = file.Detach();
+        throw;
+    }
+}
+
+CalendarRecord DecodeRecordWithoutLines(Bytes& bytes)
+{
+    return DecodeRecord(bytes, kCheckedOnly);
 }
 
 Bytes CheckedRecord(Bytes bytes)
 {
-    CMemFile file(std::move(bytes));
-    (void)ReadRecord(file, &kCheckedOnly);
-    return file.Detach();
+    (void)DecodeRecordWithoutLines(bytes);
+    return bytes;
 }
 
 Bytes EncodeRecord(const CalendarRecord& record)

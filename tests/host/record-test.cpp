@@ -69,12 +69,15 @@ TEST(HostRecord, EventLinesHandedOverAsTheyAreReadListAsKeptOnes)
         const CalendarRecord kept = DecodeRecord(RecordFile(name));
         TextList handed;
         MemberListing listing;
-        const CalendarRecord rest = DecodeRecord(RecordFile(name),
+        Bytes bytes = RecordFile(name);
+        const CalendarRecord rest = DecodeRecord(bytes,
                                                  [&](const CString& line)
                                                  {
                                                      handed.push_back(line);
                                                      listing.AddEventLine(line);
                                                  });
+        EXPECT_EQ(bytes, RecordFile(name)) << name;
+        EXPECT_EQ(Shown(DecodeRecordWithoutLines(bytes)), Shown(rest)) << name;
         EXPECT_EQ(handed, std::get<TextList>(kept.Value("m_arrEvents"))) << name;
         EXPECT_TRUE(std::get<TextList>(rest.Value("m_arrEvents")).empty()) << name;
         CalendarRecord withLines = rest;

@@ -5,8 +5,28 @@
 #include "host/member-values.h"
 #include "host/text.h"
 
+#include "core/event-line.h"
+
+#include <cstdint>
+
 namespace
 {
+// The page's default stylesheet takes m_nFontSize; the map's entry for -1 is read only when
+// breakpoint -1 is selected (LoadBreakpointData), and the dialog's OK writes it anew. When the
+// two differ, a note says which size the page gets.
+void NoteDefaultFontSize(const CalendarRecord& record)
+{
+    const auto fontSize = static_cast<std::int32_t>(std::get<std::uint32_t>(record.Value("m_nFontSize")));
+    for (const auto& [width, value] : std::get<TextMap>(record.Value("m_mapBreakpoints")))
+    {
+        const std::string size = ExtractField(value, 0, u'|').ToUtf8();
+        if (width == u"-1" && size != std::to_string(fontSize))
+            Print("# the page uses m_nFontSize " + std::to_string(fontSize) +
+                  " for the default breakpoint; m_mapBreakpoints[-1] " + size +
+                  " is used only with --breakpoint -1 (publish, output, edit)\n");
+    }
+}
+
 int RunShow(const std::vector<std::string>& words)
 {
     const ParsedArgs args = ParseArgs("show", words, {{"calendar"}, {"reveal-password", false}});
@@ -17,6 +37,7 @@ int RunShow(const std::vector<std::string>& words)
     const CalendarRecord record = DecodeRecord(std::move(calendar.record));
     WarnOutOfRange("show", "calendar " + std::to_string(selected + 1) + ": ", record);
     Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
+    NoteDefaultFontSize(record);
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))
         Print("# m_strFileName is read from the project's folder: " +
@@ -35,6 +56,8 @@ const Command kShowCommand{
     "inside a text are shown as \\xHH and a backslash as \\\\, as kalo-host set reads them back. A MySQL\n"
     "password that is set shows as ******** unless --reveal-password is given. A relative\n"
     "m_strFileName is read from the project file's folder; a last line starting with # says where.\n"
+    "When m_nFontSize, which the page's default breakpoint uses, differs from m_mapBreakpoints[-1],\n"
+    "which only --breakpoint -1 uses, a line starting with # says so.\n"
     "  --calendar N        the calendar to show, counted from 1 (default 1)\n"
     "  --reveal-password   print the MySQL password itself\n",
     RunShow};

@@ -5,28 +5,8 @@
 #include "host/member-values.h"
 #include "host/text.h"
 
-#include "core/event-line.h"
-
-#include <cstdint>
-
 namespace
 {
-// The page's default stylesheet takes m_nFontSize; the map's entry for -1 is read only when
-// breakpoint -1 is selected (LoadBreakpointData), and the dialog's OK writes it anew. When the
-// two differ, a note says which size the page gets.
-void NoteDefaultFontSize(const CalendarRecord& record)
-{
-    const auto fontSize = static_cast<std::int32_t>(std::get<std::uint32_t>(record.Value("m_nFontSize")));
-    for (const auto& [width, value] : std::get<TextMap>(record.Value("m_mapBreakpoints")))
-    {
-        const std::string size = ExtractField(value, 0, u'|').ToUtf8();
-        if (width == u"-1" && size != std::to_string(fontSize))
-            Print("# the page uses m_nFontSize " + std::to_string(fontSize) +
-                  " for the default breakpoint; m_mapBreakpoints[-1] " + size +
-                  " is used only with --breakpoint -1 (publish, output, edit)\n");
-    }
-}
-
 int RunShow(const std::vector<std::string>& words)
 {
     const ParsedArgs args = ParseArgs("show", words, {{"calendar"}, {"reveal-password", false}});
@@ -37,7 +17,6 @@ int RunShow(const std::vector<std::string>& words)
     const CalendarRecord record = DecodeRecord(std::move(calendar.record));
     WarnOutOfRange("show", "calendar " + std::to_string(selected + 1) + ": ", record);
     Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
-    NoteDefaultFontSize(record);
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))
         Print("# m_strFileName is read from the project's folder: " +

@@ -35,6 +35,8 @@ const Command kShowCommand{
     "inside a text are shown as \\xHH and a backslash as \\\\, as kalo-host set reads them back. A MySQL\n"
     "password that is set shows as ******** unless --reveal-password is given. A relative\n"
     "m_strFileName is read from the project file's folder; a last line starting with # says where.\n"
+    "When m_nFontSize, which the page's default breakpoint uses, differs from m_mapBreakpoints[-1],\n"
+    "which only --breakpoint -1 uses, a line starting with # says so.\n"
     "  --calendar N        the calendar to show, counted from 1 (default 1)\n"
     "  --reveal-password   print the MySQL password itself\n",
     RunShow};

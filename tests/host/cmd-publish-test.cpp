@@ -243,7 +243,7 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
     struct Case
     {
         std::vector<std::string> settings;
-        std::string err; // exactly, or empty for "every line a warning, one naming the file"
+        std::string err; // exactly
     };
     const std::vector<Case> cases = {
         {{"m_nDataSource=0"}, warning + "m_strFileName is empty" + rest},
@@ -252,7 +252,10 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
              rest},
         {{"m_nDataSource=3"},
          warning + "m_strFileName is empty" + rest + warning + "m_strTable is empty" + rest},
-        {{"m_nDataSource=3", "m_strFileName=notadb.mdb", "m_strTable=Events"}, ""},
+        // A file that is there but no Access database: what it is, and the module's line.
+        {{"m_nDataSource=3", "m_strFileName=notadb.mdb", "m_strTable=Events"},
+         warning + (dir / "notadb.mdb") + " is not an Access database: it holds text\n" + warning + "\"" +
+             (dir / "notadb.mdb") + "\" could not be opened as an Access database.\n"},
         {{"m_nDataSource=1"}, warning + "m_strURL is empty" + rest},
         {{"m_nDataSource=4"}, warning + "m_strURL is empty" + rest},
         {{"m_nDataSource=2"},
@@ -266,17 +269,10 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
         ASSERT_EQ(RunHost(set).status, 0);
         const HostRun run = RunHost({"publish", p, dir / "site"});
         EXPECT_EQ(run.status, 0) << c.settings[0] << run.err;
-        if (!c.err.empty())
-            EXPECT_EQ(run.err, c.err);
-        else
-        {
-            EXPECT_NE(run.err.find(dir / "notadb.mdb"), std::string::npos) << run.err;
-            for (size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1)
-                EXPECT_EQ(run.err.substr(start, warning.size()), warning) << run.err;
-        }
+        EXPECT_EQ(run.err, c.err);
         const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
         EXPECT_EQ(strict.status, 2);
-        EXPECT_TRUE(strict.err.starts_with(c.err.empty() ? warning : c.err)) << strict.err;
+        EXPECT_TRUE(strict.err.starts_with(c.err)) << strict.err;
         EXPECT_TRUE(strict.err.ends_with(" (--strict); nothing was published\n")) << strict.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
     }

@@ -38,3 +38,17 @@ function(kalo_add_gui_test name)
   endif()
   kalo_add_test(${name} LABEL ${G_LABEL} SOURCES ${G_SOURCES} LIBS kalo_gui_test_main ${G_LIBS})
 endfunction()
+
+# The tests' generated fonts (tests/support/make-test-fonts.py).
+set(KALO_TEST_FONTS ${CMAKE_BINARY_DIR}/tests/fonts)
+
+# kalo_use_test_fonts(TEST...)
+# Tests (made by kalo_add_test, so each is also a target) that see the test fonts beside the
+# machine's own, through the fontconfig configuration FONTCONFIG_FILE names: every fontconfig
+# lookup of the test, and of the kalo-host it runs.
+function(kalo_use_test_fonts)
+  foreach(test IN LISTS ARGN)
+    add_dependencies(${test} kalo_test_fonts)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT FONTCONFIG_FILE=${KALO_TEST_FONTS}/fonts.conf)
+  endforeach()
+endfunction()

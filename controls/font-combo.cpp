@@ -1,31 +1,18 @@
 #include "controls/font-combo.h"
 
 #include "platform/base/cstring.h"
+#include "platform/base/fontconfig-handles.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QSet>
 #include <QStyledItemDelegate>
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <memory>
 
 namespace
 {
-struct PatternDeleter
-{
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct ObjectSetDeleter
-{
-    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
-};
-struct FontSetDeleter
-{
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-};
 
 int CompareNoCase(const QString& a, const QString& b)
 {
@@ -83,10 +70,10 @@ QStringList CFontComboBox::InstalledFontFamilies()
     if (!FcInit())
         return families;
     // Outline fonts only: bitmap faces do not scale to the sizes a page asks for.
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    FcPatternPtr pattern(FcPatternCreate());
     FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
-    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, FC_SYMBOL, nullptr));
-    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_SYMBOL, nullptr));
+    FcFontSetPtr fonts(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!fonts)
         return families;
     QSet<QString> seen;

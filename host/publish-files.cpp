@@ -1,9 +1,11 @@
 #include "host/publish-files.h"
 
 #include "host/host-error.h"
+#include "host/stderr-capture.h"
 
 #include "platform/base/file-system.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -52,11 +54,26 @@ std::vector<std::string> AddSharedScripts(SiteFiles& files, const CStringArray& 
     return scripts;
 }
 
-void CopyWidgetFiles(const fs::path& staging, const std::vector<PublishedCalendar>& calendars)
+// The folder inside the staging folder that the calendars' CopyFiles write into, as into the site.
+fs::path CopiedFolder(const SiteFiles& files)
 {
-    const CString folder = CString::FromUtf8(staging.string() + "/");
-    for (const PublishedCalendar& c : calendars)
-        (void)c.object->CopyFiles(folder.GetString(), u"");
+    return files.Staging() / "copied";
+}
+
+// What a calendar's CopyFiles reports (a font the page does not carry) is among the warnings.
+void CopyCalendarFiles(const fs::path& copied, const std::vector<PublishedCalendar>& calendars,
+                       std::vector<std::string>& warnings)
+{
+    std::error_code error;
+    fs::create_directory(copied, error); // a folder that cannot be made fails the widget's files
+    const CString folder = CString::FromUtf8(copied.string() + "/");
+    for (size_t i = 0; i < calendars.size(); ++i)
+    {
+        StderrCapture capture;
+        (void)calendars[i].object->CopyFiles(folder.GetString(), u"");
+        for (const std::string& line : capture.Finish())
+            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + line);
+    }
 }
 
 void AddLocalFiles(SiteFiles& files, const std::vector<PublishedCalendar>& calendars,
@@ -76,25 +93,40 @@ void AddLocalFiles(SiteFiles& files, const std::vector<PublishedCalendar>& calen
     }
 }
 
-void AddWidgetFiles(SiteFiles& files, const OutputOptions& options)
+// The widget's two files first, which every calendar writes, and its recurrence script, which
+// the module writes only for a project with repeating events; then whatever else the calendars
+// wrote (the faces of the fonts the site serves), in the order of their names.
+void AddCopiedFiles(SiteFiles& files, const OutputOptions& options)
 {
-    const fs::path& staging = files.Staging();
-    for (const std::string_view name : {"kalo-calendar.min.js", "kalo-calendar.min.css"})
+    const fs::path copied = CopiedFolder(files);
+    const auto where = [&](std::string_view name)
     {
         const std::string folder = options.SubFolderFor(name);
-        const fs::path copied = folder.empty() ? staging / name : staging / folder / name;
-        if (const FileResult read = ProbeRead(copied.string()); !read)
-            throw HostError("the module did not write " + Reference(folder, name) + " (" + read.Reason() +
-                            "); nothing was published");
-        files.Add({folder, std::string(name), copied.string()});
+        return folder.empty() ? copied / name : copied / folder / name;
+    };
+    std::vector<fs::path> added;
+    for (const std::string_view name : {"kalo-calendar.min.js", "kalo-calendar.min.css"})
+    {
+        if (const FileResult read = ProbeRead(where(name).string()); !read)
+            throw HostError("the module did not write " + Reference(options.SubFolderFor(name), name) + " (" +
+                            read.Reason() + "); nothing was published");
+        added.push_back(where(name));
     }
-    // The recurrence script only when the module wrote it: a project without repeating events
-    // publishes without it.
-    constexpr std::string_view recurrence = "kalo-calendar-recurrence.min.js";
-    const std::string folder = options.SubFolderFor(recurrence);
-    const fs::path copied = folder.empty() ? staging / recurrence : staging / folder / recurrence;
-    if (ProbeRead(copied.string()))
-        files.Add({folder, std::string(recurrence), copied.string()});
+    if (const fs::path recurrence = where("kalo-calendar-recurrence.min.js"); ProbeRead(recurrence.string()))
+        added.push_back(recurrence);
+    std::vector<fs::path> others;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(copied, error))
+        if (entry.is_regular_file(error) &&
+            std::find(added.begin(), added.end(), entry.path()) == added.end())
+            others.push_back(entry.path());
+    std::sort(others.begin(), others.end());
+    added.insert(added.end(), others.begin(), others.end());
+    for (const fs::path& path : added)
+    {
+        const fs::path folder = path.parent_path().lexically_relative(copied);
+        files.Add({folder == "." ? std::string() : folder.string(), path.filename().string(), path.string()});
+    }
 }
 } // namespace
 
@@ -104,8 +136,8 @@ std::vector<std::string> AddSiteFiles(SiteFiles& files, const std::vector<Publis
 {
     std::vector<std::string> scripts =
         AddSharedScripts(files, SharedResources(calendars), jquery, options, warnings);
-    CopyWidgetFiles(files.Staging(), calendars);
+    CopyCalendarFiles(CopiedFolder(files), calendars, warnings);
     AddLocalFiles(files, calendars, options);
-    AddWidgetFiles(files, options);
+    AddCopiedFiles(files, options);
     return scripts;
 }

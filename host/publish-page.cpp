@@ -10,7 +10,9 @@
 
 namespace
 {
-// Families every browser has; any other family is loaded as a web font.
+// Families every browser has; any other family a calendar lists (IncludeFonts) is linked from
+// Google Fonts, as the designer does. The calendars list such a family only when their designer
+// chose that font service.
 constexpr std::u16string_view kWebSafeFonts[] = {
     u"Arial",  u"Arial Black",    u"Comic Sans MS", u"Courier New",     u"Georgia",      u"Helvetica",
     u"Impact", u"Lucida Console", u"Tahoma",        u"Times New Roman", u"Trebuchet MS", u"Verdana",

@@ -36,8 +36,9 @@ private:
 };
 
 /// Composes the page of the calendars into `page`, the designer's way: each calendar's start of
-/// page, the head with the web fonts, the shared `scripts` (as the page names them) and the head
-/// lines, the stylesheets, then each calendar's element and initialisation script. What the
+/// page, the head with the font links the calendars ask for, the shared `scripts` (as the page
+/// names them) and the head lines, the stylesheets, then each calendar's element and
+/// initialisation script. What the
 /// module and the database driver report while they read a local source is added to `warnings`.
 /// The last bytes stay held until the caller's Flush.
 void ComposePage(PageFile& page, const std::vector<PublishedCalendar>& calendars,

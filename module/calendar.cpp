@@ -4,6 +4,7 @@
 #include "output/publish.h"
 #include "output/script.h"
 #include "output/stylesheet.h"
+#include "output/web-fonts.h"
 #include "resources/resource-table.h"
 #include "ui/properties.h"
 
@@ -24,6 +25,7 @@ CString CKaloCalendar::GetHeaderHtml()
 
 int CKaloCalendar::CopyFiles(const char16_t* publishFolder, const char16_t*)
 {
+    (void)CopyFontFiles(*this, publishFolder);
     return CopyWidgetFiles(*this, publishFolder, KaloResourceModule());
 }
 

@@ -3,6 +3,7 @@
 #include "core/extension.h"
 #include "output/publish.h"
 #include "output/script.h"
+#include "output/web-fonts.h"
 
 namespace
 {
@@ -51,6 +52,7 @@ CString HeaderHtml(CMarvaneExtension& e)
         AppendReference(html, scriptFolder, kRecurrenceScript);
         html += u"\"></script>\r\n";
     }
+    html += FontFaceStyle(e, PageFont(e));
     return html;
 }
 
@@ -61,5 +63,9 @@ void AddPageScripts(CStringArray& list)
 
 void AddPageFonts(const CMarvaneExtension& e, CStringArray& list)
 {
-    AddIfAbsent(list, e.m_strFontFamily);
+    // The host links a listed family from a font service; one the site serves, or one a generic
+    // family stands in for, is not listed.
+    const CPageFont::Source source = PageFont(e).source;
+    if (source == CPageFont::Source::WebSafe || source == CPageFont::Source::Linked)
+        AddIfAbsent(list, e.m_strFontFamily);
 }

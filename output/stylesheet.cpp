@@ -5,6 +5,7 @@
 #include "core/number-text.h"
 #include "output/css-format.h"
 #include "output/escape.h"
+#include "output/web-fonts.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -62,14 +63,19 @@ public:
         }
     }
 
-    /// A CSS string in single quotes; escaping keeps any value inside the quotes.
-    void DeclareQuoted(std::u16string_view property, const CString& value)
+    /// The family as a CSS string in single quotes (escaping keeps any value inside them), then
+    /// the generic family that stands in for it, if any.
+    void DeclareFamily(const CString& family, std::u16string_view generic)
     {
-        m_out += u"   ";
-        m_out += property;
-        m_out += u": '";
-        AppendCssString(m_out, value);
-        m_out += u"';\r\n";
+        m_out += u"   font-family: '";
+        AppendCssString(m_out, family);
+        m_out += u'\'';
+        if (!generic.empty())
+        {
+            m_out += u", ";
+            m_out += generic;
+        }
+        m_out += u";\r\n";
     }
 
     /// A rule with one declaration.
@@ -111,7 +117,7 @@ CString CalendarStylesheet(const CMarvaneExtension& e)
     w.Declare(u"border", {borderWidth, u"px solid ", border});
     w.Declare(u"border-radius", {borderRadius, u"px"});
     w.Declare(u"color", {text});
-    w.DeclareQuoted(u"font-family", e.m_strFontFamily);
+    w.DeclareFamily(e.m_strFontFamily, PageFont(e).generic);
     w.Declare(u"font-size", {fontSize, u"px"});
     if (e.m_nBorderRadius != 0)
         w.Declare(u"overflow", {u"hidden"}); // rounded corners clip the panels inside

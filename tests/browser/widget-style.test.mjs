@@ -1,6 +1,7 @@
 // The published page beyond the widget's own behaviour: the generated stylesheet restyles the
 // calendar, malformed events leave the page working, both jQuery lines run it, the default page
-// passes an accessibility check, markers stay visible, the page prints, and text reads on any fill.
+// passes an accessibility check, markers stay visible, the page prints, text reads on any fill, and
+// the calendar's font comes from the site itself unless the designer chose a font service.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -370,5 +371,39 @@ describe('contrast', () => {
       getComputedStyle(root.querySelector('.calendar-months > li:not(.active-month) > .month-button')).color,
       getComputedStyle(root.querySelector('th[colspan="7"]')).color]),
     [['contrast-hover'], 'rgb(255, 255, 255)', 'rgb(255, 255, 255)', 'rgb(135, 115, 193)']);
+  });
+});
+
+describe('fonts', () => {
+  // Every address the page fetched, once its fonts are in; the widget's, jQuery and the fonts.
+  async function loaded(site) {
+    const page = await openPage(browser, server.add(site));
+    const result = await page.evaluate(async () => {
+      await document.fonts.ready;
+      return {
+        faces: Array.from(document.fonts, (f) => `${f.family} ${f.weight} ${f.style} ${f.status}`),
+        fetched: performance.getEntriesByType('resource').map((entry) => entry.name)
+      };
+    });
+    assert.deepEqual(page.errors, []);
+    return result;
+  }
+
+  test('a family this computer has is served by the site itself, and nothing is fetched elsewhere', async () => {
+    const { faces, fetched } = await loaded(publish([['m_strFontFamily=DejaVu Sans']], ['--publish-folder', 'ttf|fonts']));
+    assert.deepEqual(faces.map((f) => f.replace(/ (loaded|unloaded)$/, '')),
+      ['DejaVu Sans 400 normal', 'DejaVu Sans 400 italic', 'DejaVu Sans 700 normal', 'DejaVu Sans 700 italic']);
+    assert.ok(faces.includes('DejaVu Sans 400 normal loaded'), faces.join(', '));
+    assert.ok(fetched.some((url) => url.endsWith('/fonts/dejavu-sans-400.ttf')), fetched.join('\n'));
+    assert.deepEqual(fetched.filter((url) => !url.startsWith('http://127.0.0.1:')), []);
+  });
+
+  test('a family the site cannot carry asks no one; the font service is asked only when the designer chose it', async () => {
+    const standIn = await loaded(publish([['m_strFontFamily=Open Sans']]));
+    assert.deepEqual(standIn.faces, []);
+    assert.deepEqual(standIn.fetched.filter((url) => !url.startsWith('http://127.0.0.1:')), []);
+    const linked = await loaded(publish([['m_strFontFamily=Open Sans', 'm_strReserved=fontlink=google']]));
+    assert.deepEqual(linked.fetched.filter((url) => !url.startsWith('http://127.0.0.1:')),
+      ['https://fonts.googleapis.com/css?family=Open+Sans']);
   });
 });

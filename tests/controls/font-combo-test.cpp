@@ -19,7 +19,7 @@ void InstallTestFonts()
 {
     static const bool installed = []
     {
-        const std::string folder = std::string(KALO_BINARY_DIR) + "/tests/controls/fonts/";
+        const std::string folder = std::string(KALO_BINARY_DIR) + "/tests/fonts/";
         bool ok = FcInit() != 0;
         for (const char* file : {"outline.ttf", "vertical.ttf", "symbol.ttf", "bitmap.bdf"})
             ok = FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>((folder + file).c_str())) &&

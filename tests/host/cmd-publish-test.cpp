@@ -117,14 +117,15 @@ TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
     const std::string p = dir / "p.kalo";
     MakeProject(p);
     WriteBytes(dir / "events.csv", "Party;2024-05-01;;;;#FF0000;\n");
-    ASSERT_EQ(RunHost({"set", p, "m_strFontFamily=Open Sans", "m_nDataSource=0",
+    ASSERT_EQ(RunHost({"set", p, "m_strFontFamily=DejaVu Sans", "m_nDataSource=0",
                        "m_strFileName=" + (dir / "events.csv")})
                   .status,
               0);
     const std::string out = dir / "site";
-    const HostRun run =
-        RunHost({"publish", p, out, "--publish-folder", "JS|Assets/Scripts", "--publish-folder", "csv|data"});
+    const HostRun run = RunHost({"publish", p, out, "--publish-folder", "JS|Assets/Scripts",
+                                 "--publish-folder", "csv|data", "--publish-folder", "ttf|fonts"});
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     const std::string page = ReadBytes(out + "/index.html");
     EXPECT_NE(
         page.find("<script type=\"text/javascript\" src=\"assets/scripts/jquery-1.12.4.min.js\"></script>"),
@@ -134,9 +135,21 @@ TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
     // The widget's files go where the head includes point (CopyFiles), beside jQuery.
     EXPECT_TRUE(std::filesystem::exists(out + "/assets/scripts/kalo-calendar.min.js"));
     EXPECT_TRUE(std::filesystem::exists(out + "/kalo-calendar.min.css"));
+    // The site serves the calendar's font itself, in the folder of its type; nothing is remote.
     EXPECT_NE(
-        page.find("<link href=\"https://fonts.googleapis.com/css?family=Open+Sans\" rel=\"stylesheet\""),
-        std::string::npos);
+        page.find(
+            "<style type=\"text/css\">@font-face { font-family: 'DejaVu Sans'; src: "
+            "url('fonts/dejavu-sans-400.ttf') format('truetype'); font-weight: 400; font-style: normal; }"),
+        std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("https://"), std::string::npos) << page;
+    for (const auto& [name, source] : {std::pair{"dejavu-sans-400.ttf", "DejaVuSans.ttf"},
+                                       {"dejavu-sans-400-italic.ttf", "DejaVuSans-Oblique.ttf"},
+                                       {"dejavu-sans-700.ttf", "DejaVuSans-Bold.ttf"},
+                                       {"dejavu-sans-700-italic.ttf", "DejaVuSans-BoldOblique.ttf"}})
+        EXPECT_EQ(ReadBytes(out + "/fonts/" + name),
+                  ReadBytes(std::string("/usr/share/fonts/truetype/dejavu/") + source))
+            << name;
     EXPECT_EQ(ReadBytes(out + "/data/events.csv"), ReadBytes(dir / "events.csv"));
 
     // Without the jQuery file there is no page to publish.
@@ -145,6 +158,62 @@ TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
     EXPECT_TRUE(missing.err.starts_with("kalo-host publish: jQuery is not at " + (dir / "none.js")))
         << missing.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "other/index.html"));
+}
+
+// A family the site cannot carry is never linked from a font service unless the designer chose
+// that: a generic family of its kind stands in for it, and the publish says so.
+TEST_F(HostCliTest, PublishLinksAFontServiceOnlyWhenTheDesignerChoseIt)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string link = "<link href=\"https://fonts.googleapis.com/css?family=Open+Sans\" "
+                             "rel=\"stylesheet\" type=\"text/css\">\r\n";
+    const std::string tail =
+        " To load it from Google Fonts instead, set the further setting fontlink=google.\n";
+    const struct
+    {
+        std::vector<std::string> settings;
+        std::string family; // the stylesheet's font-family
+        std::string warning;
+        bool linked;
+    } cases[] = {
+        {{"m_strFontFamily=Open Sans"},
+         "'Open Sans', sans-serif",
+         "kalo-host publish: warning: calendar 1: The page does not carry the font family 'Open Sans': it is "
+         "not on this computer. Visitors who do not have it see sans-serif." +
+             tail,
+         false},
+        {{"m_strFontFamily=Kalo Test Restricted"},
+         "'Kalo Test Restricted', serif",
+         "kalo-host publish: warning: calendar 1: The page does not carry the font family 'Kalo Test "
+         "Restricted': its licence does not allow a web site to serve it. Visitors who do not have it see "
+         "serif." +
+             tail,
+         false},
+        {{"m_strFontFamily=Open Sans", "m_strReserved=fontlink=google"}, "'Open Sans'", "", true},
+        {{"m_strFontFamily=Arial", "m_strReserved="}, "'Arial'", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(RunHost(Prefixed("set", Prefixed(p, c.settings))).status, 0);
+        const std::string out = dir / "site";
+        const HostRun run = RunHost({"publish", p, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.warning);
+        const std::string page = ReadBytes(out + "/index.html");
+        EXPECT_NE(page.find("   font-family: " + c.family + ";\r\n"), std::string::npos) << page;
+        EXPECT_EQ(page.find(link) != std::string::npos, c.linked) << page;
+        EXPECT_EQ(page.find("@font-face"), std::string::npos) << page;
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 4)
+            << "the page, jQuery and the widget's two files";
+        if (!c.warning.empty())
+        {
+            const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
+            EXPECT_EQ(strict.status, 2) << c.family;
+            EXPECT_FALSE(std::filesystem::exists(dir / "strict/index.html")) << c.family;
+        }
+    }
 }
 
 // Publishes into one folder at the same time take turns: each round ends with one whole page,

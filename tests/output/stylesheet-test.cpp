@@ -256,10 +256,11 @@ TEST(Stylesheet, SettingsReachTheirDeclarations)
         {"empty family", [](CMarvaneExtension& e) { e.m_strFontFamily = u""; }, 1, "   font-family: '';"},
         {"family with spaces", [](CMarvaneExtension& e) { e.m_strFontFamily = u"Times New Roman"; }, 1,
          "   font-family: 'Times New Roman';"},
+        // Families this machine does not have: a generic family stands in (web-fonts-test.cpp).
         {"family with a quote", [](CMarvaneExtension& e) { e.m_strFontFamily = u"Mary's Hand"; }, 1,
-         "   font-family: 'Mary\\27 s Hand';"},
+         "   font-family: 'Mary\\27 s Hand', sans-serif;"},
         {"family closing the style element", [](CMarvaneExtension& e) { e.m_strFontFamily = u"x'}</style>"; },
-         1, "   font-family: 'x\\27 }\\3C /style>';"},
+         1, "   font-family: 'x\\27 }\\3C /style>', sans-serif;"},
         {"size above the list", [](CMarvaneExtension& e) { e.m_nFontSize = 161; }, 1, "   font-size: 12px;"},
         {"size in the table", [](CMarvaneExtension& e) { e.m_nFontSize = 161; }, 4, "   font-size: 12px;"},
         {"size of titles", [](CMarvaneExtension& e) { e.m_nFontSize = 17; }, 5, "   font-size: 24px;"},

@@ -16,7 +16,7 @@ int RunSet(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("set", words, {{"calendar"}});
     ExpectPositional("set", args, 2, SIZE_MAX, "PROJECT MEMBER=VALUE... [--calendar N]");
     const std::string& path = args.positional[0];
-    LockedProject locked(path);
+    LockedProject locked(path, "set");
     Project& project = locked.project;
     const size_t selected = SelectedCalendar(args, project);
     ProjectCalendar& calendar = project.calendars[selected];

@@ -33,6 +33,11 @@ TEST_F(HostCliTest, SetChangesMembersAndShowReadsThemBack)
          "m_strLanguage = \xC3\xB1"
          "e\n"},
         {"m_strMySQLFilter=a=b", "m_strMySQLFilter = a=b\n"},
+        // A U+FEFF that starts a value is a character of it like any other.
+        {"m_strTable=\xEF\xBB\xBF"
+         "Events",
+         "m_strTable = \xEF\xBB\xBF"
+         "Events\n"},
         {"m_strURL=", "m_strURL = \n"},
         {"m_rect=10,20,310,420", "m_rect = 10,20,310,420\n"},
         {"m_arrEvents=@" + (dir / "events.txt"),
@@ -41,6 +46,7 @@ TEST_F(HostCliTest, SetChangesMembersAndShowReadsThemBack)
          "m_arrEvents[2] = Last|2024-05-03\n"},
         {"m_arrEvents[3]=Added|2024-06-01", "m_arrEvents[3] = Added|2024-06-01\n"},
         {"m_arrEvents[0]=First|2024-06-02", "m_arrEvents[0] = First|2024-06-02\n"},
+        {"m_arrEvents[1]=\xEF\xBB\xBFMarked|2024-06-03", "m_arrEvents[1] = \xEF\xBB\xBFMarked|2024-06-03\n"},
         {"m_mapBreakpoints[768]=18", "m_mapBreakpoints[768] = 18\n"},
     };
     for (const Case& c : cases)

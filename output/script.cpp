@@ -7,6 +7,9 @@
 #include "output/events-section.h"
 #include "output/server-feed.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 // What one internal event adds beyond its line's own characters.
@@ -40,6 +43,7 @@ void AppendInternalEvents(const CStringArray& events, CString& out)
         AppendJsString(out, fields[kEventName]);
         out += u"',\r\n      date: "sv;
         AppendEventDate(out, fields);
+        AppendEventSeries(out, fields);
         out += u",\r\n      color: '"sv;
         AppendJsString(out, fields[kEventColor]);
         out += u"',\r\n      type: 'event',\r\n      url: '"sv;
@@ -101,6 +105,86 @@ void AppendEventDate(CString& out, const EventFields& fields)
     }
     else
         out += u'\'';
+}
+
+namespace
+{
+// White space as the widget's pattern reads it (\s of JavaScript).
+bool IsJsSpace(char16_t c)
+{
+    return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u00A0' || c == u'\u1680' ||
+           (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
+           c == u'\u205F' || c == u'\u3000' || c == u'\uFEFF';
+}
+
+// Whether the widget reads the start of an event's date text as a day: a date (core's
+// DayNumber), with white space before it, and after it nothing but white space or a space or
+// "T" and anything.
+bool IsStartDate(std::u16string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && IsJsSpace(text[at]))
+        ++at;
+    size_t end = at;
+    while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'-'))
+        ++end;
+    if (!DayNumber(text.substr(at, end - at)))
+        return false;
+    if (end < text.size() && (text[end] == u' ' || text[end] == u'T'))
+        return true;
+    for (; end < text.size(); ++end)
+        if (!IsJsSpace(text[end]))
+            return false;
+    return true;
+}
+} // namespace
+
+CString StartDateProblem(const EventFields& fields)
+{
+    std::u16string text(fields[1]);
+    if (!fields[2].empty())
+    {
+        text += u' ';
+        text += fields[2];
+    }
+    if (IsStartDate(text))
+        return CString();
+    if (fields[1].empty())
+        return CString(u"no start date");
+    CString problem(u"'");
+    problem += fields[1];
+    problem += u"' is not a date YYYY-MM-DD";
+    return problem;
+}
+
+void AppendEventSeries(CString& out, const EventFields& fields)
+{
+    if (!fields[kEventRule].empty())
+    {
+        out += u",\r\n      rrule: '"sv;
+        AppendJsString(out, fields[kEventRule]);
+        out += u'\'';
+    }
+    if (fields[kEventExcludedDates].empty())
+        return;
+    const std::vector<std::u16string_view> dates = SplitExcludedDates(fields[kEventExcludedDates]);
+    if (dates.empty())
+        return;
+    out += u",\r\n      exdate: ["sv;
+    for (size_t i = 0; i < dates.size(); ++i)
+    {
+        out += i == 0 ? u"'"sv : u", '"sv;
+        AppendJsString(out, dates[i]);
+        out += u'\'';
+    }
+    out += u']';
+}
+
+bool HasRepeatingInternalEvent(const CMarvaneExtension& e)
+{
+    return e.m_nDataSource == kSourceNone &&
+           std::any_of(e.m_arrEvents.begin(), e.m_arrEvents.end(),
+                       [](const CString& line) { return EventRepeats(line.view()); });
 }
 
 CString DocumentReadyScript(const CMarvaneExtension& e)

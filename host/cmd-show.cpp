@@ -2,6 +2,7 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/member-listing.h"
+#include "host/member-values.h"
 #include "host/text.h"
 
 namespace
@@ -10,9 +11,11 @@ int RunShow(const std::vector<std::string>& words)
 {
     const ParsedArgs args = ParseArgs("show", words, {{"calendar"}, {"reveal-password", false}});
     ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N] [--reveal-password]");
-    const Project project = LoadProject(args.positional[0]);
-    const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
-    const CalendarRecord record = DecodeRecord(calendar.record);
+    Project project = LoadProject(args.positional[0]);
+    const size_t selected = SelectedCalendar(args, project);
+    ProjectCalendar& calendar = project.calendars[selected];
+    const CalendarRecord record = DecodeRecord(std::move(calendar.record));
+    WarnOutOfRange("show", "calendar " + std::to_string(selected + 1) + ": ", record);
     Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))
@@ -32,6 +35,8 @@ const Command kShowCommand{
     "inside a text are shown as \\xHH and a backslash as \\\\, as kalo-host set reads them back. A MySQL\n"
     "password that is set shows as ******** unless --reveal-password is given. A relative\n"
     "m_strFileName is read from the project file's folder; a last line starting with # says where.\n"
+    "When m_nFontSize, which the page's default breakpoint uses, differs from m_mapBreakpoints[-1],\n"
+    "which only --breakpoint -1 uses, a line starting with # says so.\n"
     "  --calendar N        the calendar to show, counted from 1 (default 1)\n"
     "  --reveal-password   print the MySQL password itself\n",
     RunShow};

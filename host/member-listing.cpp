@@ -3,11 +3,31 @@
 #include "host/escape.h"
 #include "host/member-values.h"
 
+#include "core/event-line.h"
+
+#include <cstdint>
+
 namespace
 {
 void AppendLine(std::string& out, std::string_view name, std::string_view value)
 {
     out.append(name).append(" = ").append(value).append("\n");
+}
+
+// The page's default stylesheet takes m_nFontSize; the map's entry for -1 is read only when
+// breakpoint -1 is selected (LoadBreakpointData), and the dialog's OK writes it anew. When the
+// two differ, a note says which size the page gets.
+void AppendFontSizeNote(std::string& out, const CalendarRecord& record)
+{
+    const auto fontSize = static_cast<std::int32_t>(std::get<std::uint32_t>(record.Value("m_nFontSize")));
+    for (const auto& [width, value] : std::get<TextMap>(record.Value("m_mapBreakpoints")))
+    {
+        const std::string size = ExtractField(value, 0, u'|').ToUtf8();
+        if (width == u"-1" && size != std::to_string(fontSize))
+            out += "# the page uses m_nFontSize " + std::to_string(fontSize) +
+                   " for the default breakpoint; m_mapBreakpoints[-1] " + size +
+                   " is used only with --breakpoint -1 (publish, output, edit)\n";
+    }
 }
 } // namespace
 
@@ -42,9 +62,18 @@ std::string FormatMembers(const CalendarRecord& record, const RECT& rect, bool r
         }
         case FieldKind::TextList:
         {
+            // One line per event: written straight into the listing, grown once for most lists.
             const TextList& list = std::get<TextList>(value);
+            size_t units = 0;
+            for (const CString& line : list)
+                units += static_cast<size_t>(line.GetLength());
+            out.reserve(out.size() + units + list.size() * (field.name.size() + 12));
             for (size_t j = 0; j < list.size(); ++j)
-                AppendLine(out, std::string(field.name) + "[" + std::to_string(j) + "]", EscapeText(list[j]));
+            {
+                out.append(field.name).append("[").append(std::to_string(j)).append("] = ");
+                AppendEscaped(out, list[j]);
+                out += '\n';
+            }
             break;
         }
         case FieldKind::TextMap:
@@ -53,5 +82,6 @@ std::string FormatMembers(const CalendarRecord& record, const RECT& rect, bool r
             break;
         }
     }
+    AppendFontSizeNote(out, record);
     return out;
 }

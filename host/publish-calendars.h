@@ -18,10 +18,16 @@ struct PublishedCalendar
 
 /// The project's calendars, KaloCalendar1, KaloCalendar2, ..., each loaded for output with the
 /// options applied. What keeps a calendar's data source from giving events (an empty setting, a
-/// local file that cannot be read) is added to `warnings`, one line each.
+/// local file that cannot be read), and each number `set` would not accept, is added to
+/// `warnings`, one line each.
 [[nodiscard]] std::vector<PublishedCalendar>
 LoadPublishedCalendars(const CExtensionModule& module, const Project& project, const std::string& projectPath,
                        const OutputOptions& options, std::vector<std::string>& warnings);
+
+/// A line the database driver wrote while a calendar read its source, made plain where it misleads:
+/// "Unable to locate database FILE" for a file that is there but is no Access database says
+/// what the file is instead ("... is not an Access database: it holds text").
+[[nodiscard]] std::string ExplainDriverLine(const std::string& line);
 
 /// Whether a calendar reads an online source: those read their events on the web server, so
 /// the page must run through PHP.

@@ -36,6 +36,7 @@ void AppendEvent(CString& out, const EventFields& fields, bool first)
     }
     out += u"      date: "sv;
     AppendEventDate(out, fields);
+    AppendEventSeries(out, fields);
     out += u",\r\n      type: 'event',\r\n      url: '"sv;
     // A link that runs script would run it in the visitor's page when the event is chosen.
     if (!IsScriptUrl(fields[kEventLink]))
@@ -48,7 +49,30 @@ void Reserve(CString& out, size_t characters, size_t lines)
 {
     out.Preallocate(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
 }
+
+char16_t CsvSeparator(const CMarvaneExtension& e)
+{
+    return e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
+}
 } // namespace
+
+bool CsvEventsRepeat(const CMarvaneExtension& e)
+{
+    std::string bytes;
+    if (!ReadCsvFile(e.m_strFileName, bytes))
+        return false;
+    const char16_t separator = CsvSeparator(e);
+    EventFields fields;
+    std::u16string scratch;
+    bool repeats = false;
+    ForEachCsvLine(bytes,
+                   [&](std::u16string_view line)
+                   {
+                       SplitCsvEventFields(line, separator, fields, scratch);
+                       repeats = repeats || !fields[kEventRule].empty();
+                   });
+    return repeats;
+}
 
 void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
 {
@@ -56,17 +80,18 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
     bool first = true;
     if (e.m_nDataSource == kSourceCsvLocal)
     {
-        const char16_t separator = e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
+        const char16_t separator = CsvSeparator(e);
         std::string bytes;
         if (ReadCsvFile(e.m_strFileName, bytes))
         {
             // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
             Reserve(out, bytes.size(), CountByte(bytes, '\n') + 1);
             EventFields fields;
+            std::u16string scratch;
             ForEachCsvLine(bytes,
                            [&](std::u16string_view line)
                            {
-                               SplitFields(line, separator, fields);
+                               SplitCsvEventFields(line, separator, fields, scratch);
                                AppendEvent(out, fields, first);
                                first = false;
                            });

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -18,30 +20,70 @@ std::string FileResult::Reason() const
     return std::strerror(error);
 }
 
+namespace
+{
+// Reads an open file to its end, sized once from its length and read straight into place; more
+// if it grew meanwhile, up to `largest` bytes (EFBIG past them). Closes the file.
+FileResult ReadOpenFile(std::FILE* f, std::string& bytes, std::uint64_t largest)
+{
+    struct stat st
+    {
+    };
+    const std::uint64_t length =
+        ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    const auto expected = static_cast<size_t>(std::min(length, largest));
+    bytes.resize(expected);
+    size_t size = std::fread(bytes.data(), 1, expected, f);
+    bytes.resize(size);
+    int error = 0;
+    if (size == expected)
+    {
+        char chunk[65536];
+        size_t got = 0;
+        while (error == 0 && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        {
+            if (bytes.size() + got > largest)
+                error = EFBIG;
+            else
+                bytes.append(chunk, got);
+        }
+    }
+    if (error == 0 && std::ferror(f))
+        error = errno != 0 ? errno : EIO;
+    std::fclose(f);
+    return {error};
+}
+} // namespace
+
 FileResult ReadWholeFile(const std::string& path, std::string& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return {errno};
-    // Sized once from the file's length, read straight into place; more if it grew meanwhile.
+    return ReadOpenFile(f, bytes, std::numeric_limits<std::uint64_t>::max());
+}
+
+FileResult ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t largest)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {errno};
     struct stat st
     {
     };
-    const size_t expected =
-        ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
-    bytes.resize(expected);
-    size_t size = std::fread(bytes.data(), 1, expected, f);
-    bytes.resize(size);
-    if (size == expected)
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (error == 0 && static_cast<std::uint64_t>(st.st_size) > largest)
+        error = EFBIG;
+    std::FILE* f = error == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!f)
     {
-        char chunk[65536];
-        size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            bytes.append(chunk, got);
+        error = error != 0 ? error : errno;
+        ::close(fd);
+        return {error};
     }
-    const int error = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
-    std::fclose(f);
-    return {error};
+    return ReadOpenFile(f, bytes, largest);
 }
 
 FileResult ProbeRead(const std::string& path)
@@ -172,7 +214,7 @@ FileResult CFileReplacement::Failed(FileResult result)
     return result;
 }
 
-FileResult CFileReplacement::Begin(const std::string& path)
+FileResult CFileReplacement::Begin(const std::string& path, const std::string& tempFolder)
 {
     Discard();
     m_target = ResolveLinks(path);
@@ -186,13 +228,16 @@ FileResult CFileReplacement::Begin(const std::string& path)
         return {S_ISDIR(existing.st_mode) ? EISDIR : EINVAL};
     // Write permission is checked by mode too: the superuser may write anything, yet a file
     // made read-only stays so.
-    if (m_replaces && ((existing.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0))
+    if (m_replaces && (existing.st_mode & 0222) == 0)
         return {EACCES};
+    if (m_replaces && ::access(m_target.c_str(), W_OK) != 0)
+        return {errno == EROFS ? EROFS : EACCES};
     m_mode = existing.st_mode & 07777;
     m_uid = existing.st_uid;
     m_gid = existing.st_gid;
-    const auto [folder, name] = SplitFolder(m_target);
-    RemoveStaleTemporaries(folder);
+    const auto [besideFolder, name] = SplitFolder(m_target);
+    RemoveStaleTemporaries(besideFolder);
+    const std::string& folder = tempFolder.empty() ? besideFolder : tempFolder;
     std::random_device rd;
     const std::string temp = (folder == "/" ? std::string() : folder) + "/" + std::string(kTempPrefix) +
                              std::to_string(::getpid()) + "-" + std::to_string(rd()) + "-" + name;
@@ -321,18 +366,23 @@ CFileLock::~CFileLock()
         ::close(m_fd); // closing the last descriptor releases the lock
 }
 
-FileResult CFileLock::Acquire(const std::string& path)
+FileResult CFileLock::Acquire(const std::string& path, const std::function<void()>& waiting)
 {
     const std::string target = ResolveLinks(path);
+    bool told = false;
     for (;;)
     {
         const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return {errno};
-        int locked = 0;
-        do
+        int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        if (locked != 0 && errno == EWOULDBLOCK && waiting && !told)
+        {
+            told = true;
+            waiting();
+        }
+        while (locked != 0 && (errno == EWOULDBLOCK || errno == EINTR))
             locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
         if (locked != 0)
         {
             const int error = errno;

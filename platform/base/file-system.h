@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// The outcome of a file operation: success, or the system's error number.
@@ -18,6 +19,10 @@ struct FileResult
 
 /// Reads a whole file; fails when it cannot be opened or read (a folder gives EISDIR).
 [[nodiscard]] FileResult ReadWholeFile(const std::string& path, std::string& bytes);
+/// ReadWholeFile of a regular file of at most `largest` bytes. Anything else fails before a byte
+/// is read, without waiting for a writer: a folder with EISDIR, another kind of file (a device, a
+/// pipe) with EINVAL, a larger file with EFBIG, as does one that grows past `largest` meanwhile.
+[[nodiscard]] FileResult ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t largest);
 /// Whether ReadWholeFile would read the file, found by reading its first byte alone.
 [[nodiscard]] FileResult ProbeRead(const std::string& path);
 
@@ -25,11 +30,12 @@ struct FileResult
 /// itself when it is no link; a loop of links is left as it is (opening it then fails).
 [[nodiscard]] std::string ResolveLinks(const std::string& path);
 
-/// New content for a file, waiting under a temporary name beside the file until Commit renames
-/// it into place, so a failure or a kill never leaves a half-written file. The temporary name is
-/// hidden and ends with the file's own name, so a web server never serves it as text; earlier
-/// runs' temporaries left in the folder by a kill are removed. Destroying an uncommitted
-/// replacement removes its temporary. A failed step removes the temporary too: begin again.
+/// New content for a file, waiting under a temporary name until Commit renames it into place, so
+/// a failure or a kill never leaves a half-written file. The temporary is beside the file, or in
+/// a folder of the caller's on the same file system; its name is hidden and ends with the file's
+/// own name, so a web server never serves it as text. Earlier runs' temporaries left beside the
+/// file by a kill are removed. Destroying an uncommitted replacement removes its temporary. A
+/// failed step removes the temporary too: begin again.
 class CFileReplacement
 {
 public:
@@ -40,9 +46,11 @@ public:
     CFileReplacement(const CFileReplacement&) = delete;
     CFileReplacement& operator=(const CFileReplacement&) = delete;
 
-    /// Makes the temporary, empty. A symbolic link is written through to the file it names; a
-    /// file without write permission is refused (EACCES) even where the process could override it.
-    [[nodiscard]] FileResult Begin(const std::string& path);
+    /// Makes the temporary, empty, in `tempFolder` when one is given, else beside the file. A
+    /// symbolic link is written through to the file it names; a file without write permission is
+    /// refused (EACCES) even where the process could override it, one on a read-only file system
+    /// with EROFS.
+    [[nodiscard]] FileResult Begin(const std::string& path, const std::string& tempFolder = {});
     /// Appends bytes to the temporary. The system starts putting them on the disk at once, so that
     /// Finish waits for little more than the last of them.
     [[nodiscard]] FileResult Write(const void* data, size_t size);
@@ -53,6 +61,11 @@ public:
     [[nodiscard]] FileResult Finish();
     /// Renames the finished temporary over the file.
     [[nodiscard]] FileResult Commit();
+
+    /// The file the temporary replaces once Commit has renamed it (symbolic links followed).
+    [[nodiscard]] const std::string& target() const { return m_target; }
+    /// The temporary's name until Commit, else empty.
+    [[nodiscard]] const std::string& temporary() const { return m_temp; }
 
 private:
     void Discard();
@@ -84,8 +97,9 @@ public:
     CFileLock(const CFileLock&) = delete;
     CFileLock& operator=(const CFileLock&) = delete;
 
-    /// Waits for the lock on what the path names (through symbolic links).
-    [[nodiscard]] FileResult Acquire(const std::string& path);
+    /// Waits for the lock on what the path names (through symbolic links). When another holds it,
+    /// `waiting` (if any) is called once, before the wait.
+    [[nodiscard]] FileResult Acquire(const std::string& path, const std::function<void()>& waiting = {});
 
 private:
     int m_fd = -1;

@@ -27,7 +27,7 @@ int RunOutput(const std::vector<std::string>& words)
     ProjectCalendar& calendar = project.calendars[selected];
     const OutputOptions options = ReadOutputOptions(args);
     WarnOutOfRange("output", "calendar " + std::to_string(selected + 1) + ": ",
-                   DecodeRecord(calendar.record));
+                   DecodeRecordWithoutLines(calendar.record));
 
     const CExtensionModule module(CExtensionModule::DefaultPath());
     ExtensionObjectPtr object = LoadCalendarForOutput(module, std::move(calendar), args.positional[0]);

@@ -14,9 +14,12 @@ int RunShow(const std::vector<std::string>& words)
     Project project = LoadProject(args.positional[0]);
     const size_t selected = SelectedCalendar(args, project);
     ProjectCalendar& calendar = project.calendars[selected];
-    const CalendarRecord record = DecodeRecord(std::move(calendar.record));
+    // The event lines are listed as they are read, never kept.
+    MemberListing listing(calendar.record.size());
+    const CalendarRecord record =
+        DecodeRecord(calendar.record, [&](const CString& line) { listing.AddEventLine(line); });
     WarnOutOfRange("show", "calendar " + std::to_string(selected + 1) + ": ", record);
-    Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
+    Print(listing.Finish(record, calendar.rect, args.Has("reveal-password")));
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))
         Print("# m_strFileName is read from the project's folder: " +

@@ -33,8 +33,31 @@ void AppendFontSizeNote(std::string& out, const CalendarRecord& record)
 
 std::string FormatMembers(const CalendarRecord& record, const RECT& rect, bool revealPassword)
 {
+    const TextList& list = std::get<TextList>(record.Value("m_arrEvents"));
+    size_t units = 0;
+    for (const CString& line : list)
+        units += static_cast<size_t>(line.GetLength());
+    MemberListing listing(units + list.size() * 24);
+    for (const CString& line : list)
+        listing.AddEventLine(line);
+    return listing.Finish(record, rect, revealPassword);
+}
+
+MemberListing::MemberListing(size_t room)
+{
+    m_lines.reserve(room);
+}
+
+void MemberListing::AddEventLine(const CString& line)
+{
+    m_lines.append("m_arrEvents[").append(std::to_string(m_count++)).append("] = ");
+    AppendEscaped(m_lines, line);
+    m_lines += '\n';
+}
+
+std::string MemberListing::Finish(const CalendarRecord& record, const RECT& rect, bool revealPassword)
+{
     std::string out;
-    out.reserve(4096);
     AppendLine(out, "m_rect", FormatRect(rect));
     const auto fields = RecordFields();
     for (size_t i = 0; i < fields.size(); ++i)
@@ -61,21 +84,12 @@ std::string FormatMembers(const CalendarRecord& record, const RECT& rect, bool r
             break;
         }
         case FieldKind::TextList:
-        {
-            // One line per event: written straight into the listing, grown once for most lists.
-            const TextList& list = std::get<TextList>(value);
-            size_t units = 0;
-            for (const CString& line : list)
-                units += static_cast<size_t>(line.GetLength());
-            out.reserve(out.size() + units + list.size() * (field.name.size() + 12));
-            for (size_t j = 0; j < list.size(); ++j)
-            {
-                out.append(field.name).append("[").append(std::to_string(j)).append("] = ");
-                AppendEscaped(out, list[j]);
-                out += '\n';
-            }
+            // The lines go after what comes before them where they are, not copied.
+            m_lines.insert(0, out);
+            out = std::move(m_lines);
+            m_lines.clear();
+            m_count = 0;
             break;
-        }
         case FieldKind::TextMap:
             for (const auto& [key, entry] : std::get<TextMap>(value))
                 AppendLine(out, std::string(field.name) + "[" + EscapeText(key) + "]", EscapeText(entry));

@@ -79,6 +79,39 @@ TEST_F(HostCliTest, PublishWritesAPageForEveryCalendar)
     EXPECT_FALSE(std::filesystem::exists(out + "/index.html"));
 }
 
+// A calendar with a repeating event loads the widget's recurrence script after the widget, and the
+// site gets the file the module writes for it, byte for byte from the widget's build (until the
+// module carries it, neither writes it); a project without repeats publishes neither.
+TEST_F(HostCliTest, PublishAddsTheRecurrenceScriptOnlyForRepeatingEvents)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string built = KALO_BINARY_DIR "/widget/kalo-calendar-recurrence.min.js";
+    const std::string tag =
+        "<script type=\"text/javascript\" src=\"scripts/kalo-calendar-recurrence.min.js\">"
+        "</script>\r\n";
+    for (const bool repeats : {false, true})
+    {
+        ASSERT_EQ(RunHost({"set", p,
+                           repeats ? "m_arrEvents[0]=Training|2027-01-05|18:00||20:00|||FREQ=WEEKLY;BYDAY=TU|"
+                                   : "m_arrEvents[0]=Training|2027-01-05|18:00||20:00||"})
+                      .status,
+                  0);
+        const std::string out = dir / (repeats ? "repeats" : "plain");
+        const HostRun run = RunHost({"publish", p, out, "--publish-folder", "js|scripts"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string page = ReadBytes(out + "/index.html");
+        const size_t widget =
+            page.find("<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n");
+        ASSERT_NE(widget, std::string::npos);
+        EXPECT_EQ(page.find(tag), repeats ? page.find('\n', widget) + 1 : std::string::npos) << repeats;
+        const std::string published = out + "/scripts/kalo-calendar-recurrence.min.js";
+        EXPECT_EQ(std::filesystem::exists(published), repeats && std::filesystem::exists(built)) << repeats;
+        if (std::filesystem::exists(published))
+            EXPECT_EQ(ReadBytes(published), ReadBytes(built));
+    }
+}
+
 TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
 {
     const std::string p = dir / "p.kalo";
@@ -124,7 +157,7 @@ TEST(HostCliConcurrency, ConcurrentPublishesLeaveOneWholePage)
     const std::string php = dir / "php.kalo";
     ASSERT_EQ(RunHost({"new", html}).status, 0);
     ASSERT_EQ(RunHost({"new", php}).status, 0);
-    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=4", "m_strURL=https://example.com/e.json"}).status, 0);
+    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=1", "m_strURL=https://example.com/e.csv"}).status, 0);
     const std::string out = dir / "site";
     for (int round = 0; round < 40; ++round)
     {
@@ -416,10 +449,10 @@ TEST_F(HostCliTest, PublishKilledOnTheWayIsFinishedByTheNext)
     const std::string php = dir / "php.kalo";
     MakeProject(html);
     MakeProject(php);
-    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=4", "m_strURL=e.json"}).status, 0);
+    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=1", "m_strURL=e.csv"}).status, 0);
     const std::string unset = dir / "unset.kalo";
     MakeProject(unset);
-    ASSERT_EQ(RunHost({"set", unset, "m_nDataSource=4"}).status, 0);
+    ASSERT_EQ(RunHost({"set", unset, "m_nDataSource=1"}).status, 0);
     const std::string site = dir / "site";
     const auto killedAt = [&](const std::string& calls, const std::string& path)
     {

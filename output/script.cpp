@@ -117,42 +117,38 @@ bool IsJsSpace(char16_t c)
            c == u'\u205F' || c == u'\u3000' || c == u'\uFEFF';
 }
 
-// Whether the widget reads the start of an event's date text as a day: a date (core's
-// DayNumber), with white space before it, and after it nothing but white space or a space or
-// "T" and anything.
-bool IsStartDate(std::u16string_view text)
+// Whether the widget reads the start of an event's date text (the date, then a space and the
+// time when there is one) as a day: a date (core's DayNumber) after white space, followed by
+// nothing but white space or by a space or "T" and anything. Read in place, without joining.
+bool IsStartDate(std::u16string_view date, std::u16string_view time)
 {
     size_t at = 0;
-    while (at < text.size() && IsJsSpace(text[at]))
+    while (at < date.size() && IsJsSpace(date[at]))
         ++at;
+    // A date of white space alone runs on, after the joining space, into the time.
+    if (at == date.size() && !time.empty())
+        return IsStartDate(time, {});
     size_t end = at;
-    while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'-'))
+    while (end < date.size() && ((date[end] >= u'0' && date[end] <= u'9') || date[end] == u'-'))
         ++end;
-    if (!DayNumber(text.substr(at, end - at)))
+    if (!DayNumber(date.substr(at, end - at)))
         return false;
-    if (end < text.size() && (text[end] == u' ' || text[end] == u'T'))
+    if (end == date.size() || date[end] == u' ' || date[end] == u'T')
         return true;
-    for (; end < text.size(); ++end)
-        if (!IsJsSpace(text[end]))
-            return false;
-    return true;
+    const auto spaces = [](std::u16string_view text)
+    { return std::all_of(text.begin(), text.end(), IsJsSpace); };
+    return spaces(date.substr(end)) && spaces(time);
 }
 } // namespace
 
 CString StartDateProblem(const EventFields& fields)
 {
-    std::u16string text(fields[1]);
-    if (!fields[2].empty())
-    {
-        text += u' ';
-        text += fields[2];
-    }
-    if (IsStartDate(text))
+    if (IsStartDate(fields[kEventStartDate], fields[kEventStartTime]))
         return CString();
-    if (fields[1].empty())
+    if (fields[kEventStartDate].empty())
         return CString(u"no start date");
     CString problem(u"'");
-    problem += fields[1];
+    problem += fields[kEventStartDate];
     problem += u"' is not a date YYYY-MM-DD";
     return problem;
 }

@@ -107,43 +107,16 @@ void AppendEventDate(CString& out, const EventFields& fields)
         out += u'\'';
 }
 
-namespace
-{
-// White space as the widget's pattern reads it (\s of JavaScript).
-bool IsJsSpace(char16_t c)
-{
-    return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u00A0' || c == u'\u1680' ||
-           (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
-           c == u'\u205F' || c == u'\u3000' || c == u'\uFEFF';
-}
-
-// Whether the widget reads the start of an event's date text (the date, then a space and the
-// time when there is one) as a day: a date (core's DayNumber) after white space, followed by
-// nothing but white space or by a space or "T" and anything. Read in place, without joining.
-bool IsStartDate(std::u16string_view date, std::u16string_view time)
-{
-    size_t at = 0;
-    while (at < date.size() && IsJsSpace(date[at]))
-        ++at;
-    // A date of white space alone runs on, after the joining space, into the time.
-    if (at == date.size() && !time.empty())
-        return IsStartDate(time, {});
-    size_t end = at;
-    while (end < date.size() && ((date[end] >= u'0' && date[end] <= u'9') || date[end] == u'-'))
-        ++end;
-    if (!DayNumber(date.substr(at, end - at)))
-        return false;
-    if (end == date.size() || date[end] == u' ' || date[end] == u'T')
-        return true;
-    const auto spaces = [](std::u16string_view text)
-    { return std::all_of(text.begin(), text.end(), IsJsSpace); };
-    return spaces(date.substr(end)) && spaces(time);
-}
-} // namespace
-
 CString StartDateProblem(const EventFields& fields)
 {
-    if (IsStartDate(fields[kEventStartDate], fields[kEventStartTime]))
+    // The text the widget reads, as AppendEventDate writes it.
+    std::u16string text(fields[kEventStartDate]);
+    if (!fields[kEventStartTime].empty())
+    {
+        text += u' ';
+        text += fields[kEventStartTime];
+    }
+    if (ReadEventMoment(text))
         return CString();
     if (fields[kEventStartDate].empty())
         return CString(u"no start date");

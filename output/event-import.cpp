@@ -10,37 +10,16 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace
 {
 bool IsTrimmedSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
-/// The whole file as bytes; false when it cannot be read.
-bool ReadLockedFile(CFile& file, std::string& bytes)
-{
-    try
-    {
-        bytes.resize(static_cast<size_t>(file.GetLength()));
-        size_t done = 0;
-        while (done < bytes.size())
-        {
-            const unsigned want = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 1U << 30));
-            const unsigned got = file.Read(bytes.data() + done, want);
-            if (got == 0)
-                break;
-            done += got;
-        }
-        bytes.resize(done);
-        return true;
-    }
-    catch (const CFileException&)
-    {
-        return false;
-    }
 }
 
 /// Windows-1252 to UTF-16, appended; the five bytes it leaves undefined stand for the C1
@@ -67,8 +46,9 @@ enum class CsvEncoding
     locale,      // no mark: the locale's character set
 };
 
-/// How the file's text is encoded, and where it starts after its byte-order mark.
-CsvEncoding DetectCsvEncoding(std::string_view bytes, size_t& start)
+/// The encoding a byte-order mark at the start of a file's bytes names, and where its text
+/// starts after it; none when there is no mark.
+std::optional<CsvEncoding> MarkedEncoding(std::string_view bytes, size_t& start)
 {
     const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     start = 0;
@@ -82,11 +62,15 @@ CsvEncoding DetectCsvEncoding(std::string_view bytes, size_t& start)
         start = 3;
         return CsvEncoding::utf8;
     }
-    // Spreadsheet programs elsewhere often write Windows-1252: where the locale expects UTF-8,
-    // a file that is not UTF-8 is read as that rather than with replacement characters.
-    if (AnsiCodeSetName() == "UTF-8" && !IsValidUtf8(bytes))
-        return CsvEncoding::windows1252;
-    return CsvEncoding::locale;
+    return std::nullopt;
+}
+
+/// The encoding of a file without a mark. Spreadsheet programs elsewhere often write
+/// Windows-1252: where the locale expects UTF-8, a file that is not UTF-8 is read as that
+/// rather than with replacement characters.
+CsvEncoding UnmarkedEncoding(bool validUtf8)
+{
+    return AnsiCodeSetName() == "UTF-8" && !validUtf8 ? CsvEncoding::windows1252 : CsvEncoding::locale;
 }
 
 /// The end of the piece of `bytes` that starts at `start`: just after the first line feed at
@@ -104,6 +88,24 @@ size_t PieceEnd(std::string_view bytes, size_t start, size_t size, bool utf16)
             return at + 2;
     }
     return bytes.size();
+}
+
+/// The end of the last whole line of `bytes`, which start at an even offset of their file: just
+/// after its last line feed (a UTF-16 one, at an even offset, for UTF-16), or 0.
+size_t LastLineEnd(std::string_view bytes, bool utf16)
+{
+    for (size_t before = bytes.size(); before > 0;)
+    {
+        const size_t at = bytes.rfind('\n', before - 1);
+        if (at == std::string_view::npos)
+            break;
+        if (!utf16)
+            return at + 1;
+        if (at % 2 == 0 && at + 1 < bytes.size() && bytes[at + 1] == '\0')
+            return at + 2;
+        before = at;
+    }
+    return 0;
 }
 
 void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16string_view)>& visit,
@@ -138,64 +140,161 @@ void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16st
         start = end + 1;
     }
 }
-} // namespace
 
-void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view)>& line)
+/// Decodes the text of a CSV file from pieces that each end after a line feed (a UTF-16 one for
+/// UTF-16), where every decoding here reads as it reads the whole text, or with the file; calls
+/// `line` with each line as ReadCsvLines adds them.
+class CsvLineDecoder
 {
-    // Pieces end after a line feed, where every decoding here reads as it reads the whole text.
-    constexpr size_t kPiece = 1 << 16;
-    size_t start = 0;
-    const CsvEncoding encoding = DetectCsvEncoding(bytes, start);
-    CAnsiDecoder locale;
-    std::u16string text;
-    std::u16string scratch;
-    while (start < bytes.size())
+public:
+    CsvLineDecoder(CsvEncoding encoding, const std::function<void(std::u16string_view)>& line)
+        : m_encoding(encoding), m_line(line)
     {
-        const size_t end = PieceEnd(bytes, start, kPiece, encoding == CsvEncoding::utf16);
-        const std::string_view piece = bytes.substr(start, end - start);
-        text.clear();
-        switch (encoding)
+    }
+
+    /// The next bytes, in pieces of a size that keeps the text decoded at a time small.
+    void Add(std::string_view bytes)
+    {
+        constexpr size_t kPiece = 1 << 16;
+        for (size_t start = 0; start < bytes.size();)
+        {
+            const size_t end = PieceEnd(bytes, start, kPiece, m_encoding == CsvEncoding::utf16);
+            Decode(bytes.substr(start, end - start));
+            start = end;
+        }
+    }
+
+private:
+    void Decode(std::string_view piece)
+    {
+        m_text.clear();
+        switch (m_encoding)
         {
         case CsvEncoding::utf16:
-            text.resize(piece.size() / 2); // an odd last byte is no character
-            std::memcpy(text.data(), piece.data(), text.size() * 2);
+            m_text.resize(piece.size() / 2); // an odd last byte is no character
+            std::memcpy(m_text.data(), piece.data(), m_text.size() * 2);
             if constexpr (std::endian::native != std::endian::little)
-                for (char16_t& c : text)
+                for (char16_t& c : m_text)
                     c = static_cast<char16_t>((c >> 8) | (c << 8));
             break;
         case CsvEncoding::utf8:
-            AppendUtf16(text, piece, start == 3);
+            AppendUtf16(m_text, piece, m_atStart);
             break;
         case CsvEncoding::windows1252:
-            AppendWindows1252(text, piece);
+            AppendWindows1252(m_text, piece);
             break;
         case CsvEncoding::locale:
-            locale.Append(text, piece);
+            m_ansi.Append(m_text, piece);
             break;
         }
-        SplitCsvLines(text, line, scratch);
-        start = end;
+        m_atStart = false;
+        SplitCsvLines(m_text, m_line, m_scratch);
+    }
+
+    CsvEncoding m_encoding;
+    const std::function<void(std::u16string_view)>& m_line;
+    CAnsiDecoder m_ansi;
+    bool m_atStart = true;
+    std::u16string m_text;
+    std::u16string m_scratch;
+};
+
+/// Reads `file` from its start into one buffer, reused: `lines` is called with what was read up
+/// to the end of its last whole line (as LastLineEnd finds it), the rest kept for the next read,
+/// and with the rest at the end of the file. A line longer than the buffer makes it larger.
+/// False when a read fails.
+bool ForEachPart(CFile& file, bool utf16, const std::function<void(std::string_view)>& lines)
+{
+    size_t size = 1 << 20;
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    try
+    {
+        file.SeekToBegin();
+        size_t held = 0;
+        for (;;)
+        {
+            if (held == size)
+            {
+                auto larger = std::make_unique_for_overwrite<char[]>(size * 2);
+                std::memcpy(larger.get(), buffer.get(), size);
+                buffer = std::move(larger);
+                size *= 2;
+            }
+            const unsigned got = file.Read(buffer.get() + held,
+                                           static_cast<unsigned>(std::min<size_t>(size - held, 1U << 30)));
+            held += got;
+            const std::string_view bytes(buffer.get(), held);
+            const size_t end = got == 0 ? held : LastLineEnd(bytes, utf16);
+            if (end > 0)
+                lines(bytes.substr(0, end));
+            if (got == 0)
+                return true;
+            std::memmove(buffer.get(), buffer.get() + end, held - end);
+            held -= end;
+        }
+    }
+    catch (const CFileException&)
+    {
+        return false;
     }
 }
+} // namespace
 
 void AppendCsvLines(std::string_view bytes, CStringArray& lines)
 {
-    ForEachCsvLine(bytes, [&lines](std::u16string_view line) { lines.Add(CString(line)); });
+    size_t start = 0;
+    const std::optional<CsvEncoding> marked = MarkedEncoding(bytes, start);
+    const std::function<void(std::u16string_view)> add = [&lines](std::u16string_view line)
+    { lines.Add(CString(line)); };
+    CsvLineDecoder decoder(marked ? *marked : UnmarkedEncoding(IsValidUtf8(bytes)), add);
+    decoder.Add(bytes.substr(start));
 }
 
-BOOL ReadCsvFile(const CString& path, std::string& bytes)
+BOOL ForEachCsvFileLine(const CString& path,
+                        const std::function<void(size_t bytes, size_t lineFeeds)>& measured,
+                        const std::function<void(std::u16string_view)>& line)
 {
     CFile file;
-    return file.Open(path, CFile::modeRead | CFile::shareExclusive) && ReadLockedFile(file, bytes);
+    if (!file.Open(path, CFile::modeRead | CFile::shareExclusive))
+        return FALSE;
+    // The first reading: the mark (which holds no line feed, so the first part holds all of it),
+    // whether the text is UTF-8 (a part ends after a line feed, inside no sequence), the size and
+    // the line feeds.
+    bool first = true;
+    std::optional<CsvEncoding> marked;
+    size_t start = 0;
+    bool validUtf8 = true;
+    size_t size = 0;
+    size_t lineFeeds = 0;
+    const auto measure = [&](std::string_view part)
+    {
+        if (std::exchange(first, false))
+            marked = MarkedEncoding(part, start);
+        if (!marked)
+            validUtf8 = validUtf8 && IsValidUtf8(part);
+        size += part.size();
+        lineFeeds += CountByte(part, '\n');
+    };
+    if (!ForEachPart(file, false, measure))
+        return FALSE;
+    if (measured)
+        measured(size, lineFeeds);
+
+    const CsvEncoding encoding = marked ? *marked : UnmarkedEncoding(validUtf8);
+    CsvLineDecoder decoder(encoding, line);
+    first = true;
+    const auto decode = [&](std::string_view part)
+    {
+        if (std::exchange(first, false))
+            part.remove_prefix(std::min(start, part.size()));
+        decoder.Add(part);
+    };
+    return ForEachPart(file, encoding == CsvEncoding::utf16, decode) ? TRUE : FALSE;
 }
 
 BOOL ReadCsvLines(const CString& path, CStringArray& lines)
 {
-    std::string bytes;
-    if (!ReadCsvFile(path, bytes))
-        return FALSE;
-    AppendCsvLines(bytes, lines);
-    return TRUE;
+    return ForEachCsvFileLine(path, {}, [&lines](std::u16string_view line) { lines.Add(CString(line)); });
 }
 
 BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines)

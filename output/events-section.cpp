@@ -6,8 +6,6 @@
 #include "output/event-import.h"
 #include "output/script.h"
 
-#include "platform/base/scan.h"
-
 #include <string>
 
 namespace
@@ -59,18 +57,14 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
     if (e.m_nDataSource == kSourceCsvLocal)
     {
         const char16_t separator = e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
-        std::string bytes;
-        if (ReadCsvFile(e.m_strFileName, bytes))
-        {
-            // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
-            Reserve(out, bytes.size(), CountByte(bytes, '\n') + 1);
-            ForEachCsvLine(bytes,
-                           [&](std::u16string_view line)
-                           {
-                               AppendEvent(out, line, separator, first);
-                               first = false;
-                           });
-        }
+        // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
+        ForEachCsvFileLine(
+            e.m_strFileName, [&out](size_t bytes, size_t lineFeeds) { Reserve(out, bytes, lineFeeds + 1); },
+            [&](std::u16string_view line)
+            {
+                AppendEvent(out, line, separator, first);
+                first = false;
+            });
     }
     else
     {

@@ -123,28 +123,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
 {
-    // Far longer than the pieces the reader decodes at a time, with characters of every width
-    // and line ends of both kinds falling on every offset.
+    // Far longer than the pieces the reader decodes at a time and than the buffer it reads the
+    // file into (a mebibyte), with characters of every width and line ends of both kinds falling
+    // on every offset, and one line that is longer than that buffer by itself.
+    constexpr size_t kLines = 60000;
+    const auto padding = [](size_t i, size_t kinds) { return i == kLines / 2 ? (1 << 21) + 3 : i % kinds; };
     Lines expected;
     std::u16string text;
     std::string utf8;
     std::string windows1252;
-    for (size_t i = 0; i < 20000; ++i)
+    for (size_t i = 0; i < kLines; ++i)
     {
         const std::string n = std::to_string(i);
         const std::u16string u = CString::FromUtf8(n).str();
         expected.push_back("Caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80\xE0\xA9\x81\xE2\x80\x80 " + n +
-                           std::string(i % 7, 'x') + ";2025-03-05");
+                           std::string(padding(i, 7), 'x') + ";2025-03-05");
         // U+0A41 U+2000 hold the bytes of a line feed across two units.
-        text += u"Caf\u00E9 \u20AC\U0001F600\u0A41\u2000 " + u + std::u16string(i % 7, u'x') +
+        text += u"Caf\u00E9 \u20AC\U0001F600\u0A41\u2000 " + u + std::u16string(padding(i, 7), u'x') +
                 u";2025-03-05" + (i % 3 == 0 ? u"\r\n" : u"\n") + (i % 11 == 0 ? u"  \r\n" : u"");
-        windows1252 += "Caf\xE9 \x80 " + n + std::string(i % 5, 'y') + ";2025-03-05\r\n";
+        windows1252 += "Caf\xE9 \x80 " + n + std::string(padding(i, 5), 'y') + ";2025-03-05\r\n";
     }
     AppendUtf8(utf8, text);
     Lines expected1252;
-    for (size_t i = 0; i < 20000; ++i)
-        expected1252.push_back("Caf\xC3\xA9 \xE2\x82\xAC " + std::to_string(i) + std::string(i % 5, 'y') +
-                               ";2025-03-05");
+    for (size_t i = 0; i < kLines; ++i)
+        expected1252.push_back("Caf\xC3\xA9 \xE2\x82\xAC " + std::to_string(i) +
+                               std::string(padding(i, 5), 'y') + ";2025-03-05");
     const struct
     {
         const char* name;
@@ -164,6 +167,9 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
         ASSERT_TRUE(locale.Ok()) << c.locale;
         const ScratchFolder dir;
         EXPECT_EQ(ReadLines(WriteIn(dir, "long.csv", c.bytes)), c.lines) << c.name;
+        CStringArray lines;
+        AppendCsvLines(c.bytes, lines);
+        EXPECT_EQ(Utf8Lines(lines), c.lines) << c.name << ", read from memory";
     }
 }
 

@@ -38,23 +38,28 @@ std::string CString::ToUtf8() const
 
 namespace
 {
-// One character of `text` at `i` (a surrogate pair, or `from` replaced by `to`) written at `out`
-// when it fits before `end`: both then move past it. Written out here rather than through Qt's
-// encoder, which turns an unpaired surrogate into '?', not U+FFFD.
-bool ConvertCharacter(std::u16string_view text, size_t& i, std::u16string_view from, std::string_view to,
-                      char*& out, const char* end)
+// Where a conversion is: the next unit of the text and the next byte of the buffer.
+struct Cursor
 {
-    const auto room = static_cast<size_t>(end - out);
-    if (!from.empty() && text.substr(i, from.size()) == from)
+    size_t unit = 0;
+    char* byte = nullptr;
+};
+
+// Writes one character of `text` at `at` (a surrogate pair, or `from` replaced by `to`) when it
+// fits before `end`, and returns where it ends; `at` itself when it does not fit. Written out
+// here rather than through Qt's encoder, which turns an unpaired surrogate into '?', not U+FFFD.
+Cursor ConvertCharacter(std::u16string_view text, Cursor at, std::u16string_view from, std::string_view to,
+                        const char* end)
+{
+    const auto room = static_cast<size_t>(end - at.byte);
+    if (!from.empty() && text.substr(at.unit, from.size()) == from)
     {
         if (to.size() > room)
-            return false;
-        out = std::copy(to.begin(), to.end(), out);
-        i += from.size();
-        return true;
+            return at;
+        return {at.unit + from.size(), std::copy(to.begin(), to.end(), at.byte)};
     }
-    size_t next = i + 1;
-    unsigned c = text[i];
+    size_t next = at.unit + 1;
+    unsigned c = text[at.unit];
     if (c >= 0xD800 && c <= 0xDFFF)
     {
         if (c <= 0xDBFF && next < text.size() && text[next] >= 0xDC00 && text[next] <= 0xDFFF)
@@ -64,7 +69,8 @@ bool ConvertCharacter(std::u16string_view text, size_t& i, std::u16string_view f
     }
     const size_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
     if (size > room)
-        return false;
+        return at;
+    char* out = at.byte;
     const auto put = [&out](unsigned byte) { *out++ = static_cast<char>(byte); };
     switch (size)
     {
@@ -86,8 +92,7 @@ bool ConvertCharacter(std::u16string_view text, size_t& i, std::u16string_view f
         put(0x80 | ((c >> 6) & 0x3F));
         put(0x80 | (c & 0x3F));
     }
-    i = next;
-    return true;
+    return {next, out};
 }
 
 #if defined(__SSE2__)
@@ -153,51 +158,65 @@ char* ConvertBasicUnits(__m128i units, char* out)
 Utf8Converted ConvertToUtf8(std::u16string_view text, char* out, size_t room, std::u16string_view from,
                             std::string_view to)
 {
-    char* const first = out;
     const char* const end = out + room;
-    size_t i = 0;
+    Cursor at{0, out};
+    const auto converted = [&] { return Utf8Converted{at.unit, static_cast<size_t>(at.byte - out)}; };
 #if defined(__SSE2__)
-    // Eight or sixteen units at a time while they are neither surrogates nor the start of
+    // Sixteen or eight units at a time while they are neither surrogates nor the start of
     // `from`: plain ASCII packed into bytes, other characters encoded lane by lane.
-    const __m128i mark = _mm_set1_epi16(static_cast<short>(from.empty() ? 0 : from.front()));
-    const __m128i marked = from.empty() ? _mm_setzero_si128() : _mm_set1_epi8(-1);
-    const auto special = [&](__m128i units, __m128i above)
-    { return _mm_or_si128(above, _mm_and_si128(marked, _mm_cmpeq_epi16(units, mark))); };
-    while (i + kLanes <= text.size() && static_cast<size_t>(end - out) >= kStepRoom)
+    const bool marked = !from.empty();
+    const __m128i mark = _mm_set1_epi16(static_cast<short>(marked ? from.front() : 0));
+    // Lanes left set where a unit of `units` starts `from`, added to `stops`.
+    const auto markStops = [&](__m128i stops, __m128i units)
+    { return marked ? _mm_or_si128(stops, _mm_cmpeq_epi16(units, mark)) : stops; };
+    for (;;)
     {
-        if (i + 2 * kLanes <= text.size())
+        // Plain ASCII, the most of most texts, sixteen units at a time: units and bytes go on
+        // alike, so one count bounds both.
+        const size_t blocks =
+            std::min(text.size() - at.unit, static_cast<size_t>(end - at.byte)) / (2 * kLanes);
+        for (size_t k = 0; k < blocks; ++k)
         {
-            const __m128i low = LoadUnits(text.data() + i);
-            const __m128i high = LoadUnits(text.data() + i + kLanes);
-            if (_mm_movemask_epi8(
-                    _mm_or_si128(special(low, Above(low, 0x7F)), special(high, Above(high, 0x7F)))) == 0)
-            {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
-                out += 2 * kLanes;
-                i += 2 * kLanes;
-                continue;
-            }
+            const __m128i low = LoadUnits(text.data() + at.unit);
+            const __m128i high = LoadUnits(text.data() + at.unit + kLanes);
+            const __m128i nonAscii =
+                _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(markStops(markStops(nonAscii, low), high),
+                                                  _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at.byte), _mm_packus_epi16(low, high));
+            at = {at.unit + 2 * kLanes, at.byte + 2 * kLanes};
         }
-        const __m128i units = LoadUnits(text.data() + i);
+        // Then eight units of other characters, or of ASCII too near an end for sixteen.
+        if (at.unit + kLanes > text.size() || static_cast<size_t>(end - at.byte) < kStepRoom)
+            break;
+        const __m128i low = LoadUnits(text.data() + at.unit);
         const __m128i surrogates =
-            _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))),
+            _mm_cmpeq_epi16(_mm_and_si128(low, _mm_set1_epi16(static_cast<short>(0xF800))),
                             _mm_set1_epi16(static_cast<short>(0xD800)));
-        if (_mm_movemask_epi8(special(units, surrogates)) == 0)
+        if (_mm_movemask_epi8(markStops(surrogates, low)) == 0)
         {
-            out = ConvertBasicUnits(units, out);
-            i += kLanes;
+            at = {at.unit + kLanes, ConvertBasicUnits(low, at.byte)};
             continue;
         }
         // A surrogate or a possible `from` among them: those eight a character at a time.
-        for (const size_t stop = i + kLanes; i < stop;)
-            if (!ConvertCharacter(text, i, from, to, out, end))
-                return {i, static_cast<size_t>(out - first)};
+        for (const size_t stop = at.unit + kLanes; at.unit < stop;)
+        {
+            const Cursor next = ConvertCharacter(text, at, from, to, end);
+            if (next.unit == at.unit)
+                return converted();
+            at = next;
+        }
     }
 #endif
-    while (i < text.size())
-        if (!ConvertCharacter(text, i, from, to, out, end))
+    while (at.unit < text.size())
+    {
+        const Cursor next = ConvertCharacter(text, at, from, to, end);
+        if (next.unit == at.unit)
             break;
-    return {i, static_cast<size_t>(out - first)};
+        at = next;
+    }
+    return converted();
 }
 
 void AppendUtf8(std::string& out, std::u16string_view text, std::u16string_view from, std::string_view to)

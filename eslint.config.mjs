@@ -9,17 +9,20 @@ export default [
     files: ['widget/src/**/*.js'],
     languageOptions: {
       ecmaVersion: 2019,
-      sourceType: 'script',
-      globals: { ...globals.browser, jQuery: 'readonly' }
+      sourceType: 'module'
     },
     rules: {
       eqeqeq: 'error',
       'no-var': 'error',
       'prefer-const': 'error',
-      'no-shadow': 'error',
-      'no-implicit-globals': 'error',
-      strict: 'off'
+      'no-shadow': 'error'
     }
+  },
+  // Only the plug-in and its markup see the page; the other modules are logic that node's unit
+  // tests import, so a browser name there is an undefined variable.
+  {
+    files: ['widget/src/kalo-calendar.js', 'widget/src/render.js'],
+    languageOptions: { globals: globals.browser }
   },
   {
     files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs'],

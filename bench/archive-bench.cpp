@@ -1,6 +1,7 @@
-// The archive record of a calendar with many internal events, written and read, beside a copy
-// of the same number of bytes; and the growth from 10,000 to 100,000 events, and of a string
-// map from 10,000 to 100,000 entries.
+// The archive record of a calendar with many internal events, written into a new file in
+// memory and read into a new object, beside a copy of as many bytes into new memory in the same
+// memory state; the growth from 10,000 to 100,000 to 1,000,000 events, and of a string map
+// from 10,000 to 100,000 entries.
 #include "bench/ratio-report.h"
 #include "core/extension.h"
 #include "platform/base/archive.h"
@@ -9,60 +10,78 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr int kFew = 10000;
-constexpr int kMany = 100000;
+constexpr int kSizes[] = {10000, 100000, 1000000};
 
-void FillEvents(CMarvaneExtension& e, int count)
+// A calendar of `count` events and its record, made once for each size.
+struct Sample
 {
-    e.m_arrEvents.RemoveAll();
-    e.m_arrEvents.Reserve(count);
-    for (int i = 0; i < count; ++i)
+    CMarvaneExtension calendar;
+    std::vector<unsigned char> record;
+};
+
+Sample& SampleOf(int count)
+{
+    static std::map<int, std::unique_ptr<Sample>> made;
+    std::unique_ptr<Sample>& sample = made[count];
+    if (!sample)
     {
-        const CString n = CString::FromUtf8(std::to_string(i));
-        e.m_arrEvents.Add(u"Event " + n +
-                          u"|2025-03-12|10:30:00|2025-03-13|12:30:00|#3788d8|https://example.org/e/" + n);
+        sample = std::make_unique<Sample>();
+        CStringArray& events = sample->calendar.m_arrEvents;
+        events.RemoveAll();
+        events.Reserve(count);
+        for (int i = 0; i < count; ++i)
+        {
+            const CString n = CString::FromUtf8(std::to_string(i));
+            events.Add(u"Event " + n +
+                       u"|2025-03-12|10:30:00|2025-03-13|12:30:00|#3788d8|https://example.org/e/" + n);
+        }
+        sample->record = Record(sample->calendar);
     }
+    return *sample;
 }
 
-// Into a buffer kept from one iteration to the next, as the copy below writes into one: the
-// figure is the record's own work, not the allocator's.
+// Into a new file each time, as the host stores a calendar.
 void RecordWrite(benchmark::State& state)
 {
-    CMarvaneExtension e;
-    FillEvents(e, static_cast<int>(state.range(0)));
-    CMemFile::Buffer buffer = CMemFile(Record(e)).Detach();
+    CMarvaneExtension& e = SampleOf(static_cast<int>(state.range(0))).calendar;
     for (auto _ : state)
     {
-        buffer.clear();
-        CMemFile file(std::move(buffer));
+        ReleaseFreedMemory(state);
+        CMemFile file;
         CArchive ar(&file, CArchive::store);
         e.Serialize(ar);
         ar.Close();
-        buffer = file.Detach();
-        benchmark::DoNotOptimize(buffer.data());
+        benchmark::DoNotOptimize(file.GetLength());
     }
 }
 
+// Into a new object each time, as the host loads a calendar; making and freeing the object and
+// the file are not timed.
 void RecordRead(benchmark::State& state)
 {
-    CMarvaneExtension source;
-    FillEvents(source, static_cast<int>(state.range(0)));
-    const std::vector<unsigned char> bytes = Record(source);
-    CMarvaneExtension target;
+    const std::vector<unsigned char>& bytes = SampleOf(static_cast<int>(state.range(0))).record;
     for (auto _ : state)
     {
+        ReleaseFreedMemory(state);
         state.PauseTiming();
-        CMemFile file(bytes);
+        auto file = std::make_unique<CMemFile>(bytes);
+        auto target = std::make_unique<CMarvaneExtension>();
         state.ResumeTiming();
-        CArchive ar(&file, CArchive::load);
-        target.Serialize(ar);
-        benchmark::DoNotOptimize(target.m_arrEvents.GetSize());
+        CArchive ar(file.get(), CArchive::load);
+        target->Serialize(ar);
+        benchmark::DoNotOptimize(target->m_arrEvents.GetSize());
+        state.PauseTiming();
+        target.reset();
+        file.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -80,6 +99,7 @@ void MapRead(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        ReleaseFreedMemory(state);
         state.PauseTiming();
         CMemFile file(stored.Bytes());
         state.ResumeTiming();
@@ -90,42 +110,40 @@ void MapRead(benchmark::State& state)
     }
 }
 
-void Copy(benchmark::State& state)
+std::vector<BenchRatio> RegisterBenchmarks()
 {
-    const std::vector<unsigned char> from(static_cast<size_t>(state.range(0)), 0x5A);
-    std::vector<unsigned char> to(from.size());
-    for (auto _ : state)
+    std::vector<BenchRatio> ratios;
+    std::vector<SizedBenchmark> writes;
+    std::vector<SizedBenchmark> reads;
+    std::vector<SizedBenchmark> copies;
+    for (const int count : kSizes)
     {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
+        const size_t bytes = SampleOf(count).record.size();
+        std::printf("record of %d events: %zu bytes\n", count, bytes);
+        benchmark::RegisterBenchmark("RecordWrite", RecordWrite)->Arg(count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("RecordRead", RecordRead)->Arg(count)->Unit(benchmark::kMillisecond);
+        writes.push_back({count, "RecordWrite/" + std::to_string(count)});
+        reads.push_back({count, "RecordRead/" + std::to_string(count)});
+        copies.push_back({static_cast<long long>(bytes), RegisterCopyOfBytes(bytes)});
+        const std::string of = " of " + Grouped(count) + " events / copy of its " + Grouped(bytes) + " bytes";
+        ratios.push_back({"record write" + of, writes.back().name, copies.back().name});
+        ratios.push_back({"record read" + of, reads.back().name, copies.back().name});
     }
+    AddGrowth(ratios, "record write", "events", writes);
+    AddGrowth(ratios, "record read", "events", reads);
+    AddGrowth(ratios, "copy", "bytes", copies);
+    std::vector<SizedBenchmark> mapReads;
+    for (const int count : {kSizes[0], kSizes[1]})
+    {
+        benchmark::RegisterBenchmark("MapRead", MapRead)->Arg(count)->Unit(benchmark::kMillisecond);
+        mapReads.push_back({count, "MapRead/" + std::to_string(count)});
+    }
+    AddGrowth(ratios, "map read", "entries", mapReads);
+    return ratios;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CMarvaneExtension e;
-    FillEvents(e, kMany);
-    const std::string bytes = std::to_string(Record(e).size());
-    std::printf("record of %d events: %s bytes\n", kMany, bytes.c_str());
-
-    for (const int n : {kFew, kMany})
-    {
-        benchmark::RegisterBenchmark("RecordWrite", RecordWrite)->Arg(n)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("RecordRead", RecordRead)->Arg(n)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("MapRead", MapRead)->Arg(n)->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RegisterBenchmark("Copy", Copy)->Arg(std::stoll(bytes))->Unit(benchmark::kMillisecond);
-
-    const std::string many = "/" + std::to_string(kMany);
-    const std::string few = "/" + std::to_string(kFew);
-    const BenchRatio ratios[] = {
-        {"record write of 100,000 events / memcpy of its bytes", "RecordWrite" + many, "Copy/" + bytes},
-        {"record read of 100,000 events / memcpy of its bytes", "RecordRead" + many, "Copy/" + bytes},
-        {"record write growth 10,000 -> 100,000 events (linear: 10)", "RecordWrite" + many,
-         "RecordWrite" + few},
-        {"record read growth 10,000 -> 100,000 events (linear: 10)", "RecordRead" + many, "RecordRead" + few},
-        {"map read growth 10,000 -> 100,000 entries (linear: 10)", "MapRead" + many, "MapRead" + few},
-    };
-    return RunBenchmarksWithRatios(argc, argv, ratios);
+    return RunBenchmarksWithRatios(argc, argv, {MemoryState::Fresh, MemoryState::Reused}, RegisterBenchmarks);
 }

@@ -1,13 +1,16 @@
 // Publishing a page whose calendar reads a local CSV file, timed end to end with kalo-host,
 // beside iconv converting the same file to UTF-16 in the same run. Each run is its own
-// process, so its peak memory is its own. Prints the figures, then as ratios: publishing to
-// iconv and its peak memory to the page's size at the largest size, and how time and memory
-// grow with the number of lines.
+// process, so its peak memory is its own. The runs are taken in rounds: each round runs every
+// command at every size once, in an order of its own. Prints the median figures, then as
+// ratios (the median of the per-round ratios, with the lowest and highest): publishing to iconv
+// and its peak memory to the page's size at each size, and how time and memory grow with the
+// number of lines.
 //
-//   bench-csv-publish [LINES...]     (default 100000 1000000)
+//   bench-csv-publish [--rounds=N] [LINES...]     (7 rounds; default 100000 1000000)
 //
 // The "script" columns are kalo-host printing the initialisation script alone.
 
+#include "bench/ratio-report.h"
 #include "tests/support/event-file.h"
 
 #include <sys/resource.h>
@@ -20,8 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,20 +68,6 @@ Run Measure(const std::vector<std::string>& args)
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-/// The best of five runs: the least disturbed by the rest of the machine, whose disk (which a
-/// publish waits for) slows down now and then for seconds at a time.
-Run Best(const std::vector<std::string>& args)
-{
-    Run best = Measure(args);
-    for (int i = 0; i < 4; ++i)
-    {
-        const Run run = Measure(args);
-        best.seconds = std::min(best.seconds, run.seconds);
-        best.peakKiB = std::min(best.peakKiB, run.peakKiB);
-    }
-    return best;
-}
-
 std::string HostPath()
 {
     if (const char* host = std::getenv("KALO_HOST"))
@@ -93,13 +84,63 @@ void MustRun(const std::vector<std::string>& args)
 {
     (void)Measure(args);
 }
+
+// One size's files and the runs of each command at it, a run a round.
+struct Sample
+{
+    long lines = 0;
+    fs::path csv;
+    fs::path project;
+    fs::path site;
+    double mb = 0;
+    std::uintmax_t pageBytes = 0;
+    std::vector<Run> publish;
+    std::vector<Run> script;
+    std::vector<Run> iconv;
+};
+
+double Seconds(const Run& run)
+{
+    return run.seconds;
+}
+
+double PeakMiB(const Run& run)
+{
+    return static_cast<double>(run.peakKiB) / 1024;
+}
+
+double MedianOf(const std::vector<Run>& runs, double (*figure)(const Run&))
+{
+    std::vector<double> values;
+    for (const Run& run : runs)
+        values.push_back(figure(run));
+    return Median(values);
+}
+
+// The per-round ratios of `figure` between two series of runs taken in the same rounds.
+std::vector<double> PerRound(const std::vector<Run>& measured, const std::vector<Run>& baseline,
+                             double (*figure)(const Run&))
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < measured.size(); ++i)
+        ratios.push_back(figure(measured[i]) / figure(baseline[i]));
+    return ratios;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    int rounds = 7;
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atol(argv[i]));
+    {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--rounds="))
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else
+            sizes.push_back(std::atol(argv[i]));
+    }
     if (sizes.empty())
         sizes = {100000, 1000000};
     std::sort(sizes.begin(), sizes.end());
@@ -107,38 +148,60 @@ int main(int argc, char** argv)
     const std::string host = HostPath();
     const fs::path dir = fs::temp_directory_path() / ("kalo-bench-csv-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::printf("%10s %8s %11s %10s %11s %10s %9s %10s\n", "lines", "MB", "publish s", "peak MiB", "script s",
-                "peak MiB", "iconv s", "iconv MiB");
-    std::vector<Run> publishRuns;
-    Run lastIconv;
-    double lastMb = 0;
-    std::uintmax_t lastPageBytes = 0;
+    std::vector<Sample> samples;
     try
     {
         for (const long lines : sizes)
         {
-            const fs::path csv = dir / ("events-" + std::to_string(lines) + ".csv");
-            const fs::path project = dir / ("p-" + std::to_string(lines) + ".kalo");
-            WriteCsvEventFile(csv.string(), lines);
-            MustRun({host, "new", project.string()});
-            MustRun({host, "set", project.string(), "m_nDataSource=0", "m_strFileName=" + csv.string()});
-            const Run publish = Best({host, "publish", project.string(), (dir / "site").string()});
-            // The initialisation script alone, without writing the page and copying the files.
-            const Run script = Best({host, "output", project.string(), "script"});
-            // The work every reader of the file does at the least: decode it into UTF-16.
-            const Run iconv =
-                Best({"iconv", "-f", "UTF-8", "-t", "UTF-16", "-o", (dir / "utf16").string(), csv.string()});
-            lastMb = static_cast<double>(fs::file_size(csv)) / 1e6;
-            std::printf("%10ld %8.1f %11.3f %10.1f %11.3f %10.1f %9.3f %10.1f\n", lines, lastMb,
-                        publish.seconds, static_cast<double>(publish.peakKiB) / 1024, script.seconds,
-                        static_cast<double>(script.peakKiB) / 1024, iconv.seconds,
-                        static_cast<double>(iconv.peakKiB) / 1024);
-            publishRuns.push_back(publish);
-            lastIconv = iconv;
-            lastPageBytes = fs::file_size(dir / "site" / "index.html");
-            fs::remove(csv);
-            fs::remove(dir / "utf16");
-            fs::remove_all(dir / "site");
+            Sample sample;
+            sample.lines = lines;
+            sample.csv = dir / ("events-" + std::to_string(lines) + ".csv");
+            sample.project = dir / ("p-" + std::to_string(lines) + ".kalo");
+            sample.site = dir / ("site-" + std::to_string(lines));
+            WriteCsvEventFile(sample.csv.string(), lines);
+            sample.mb = static_cast<double>(fs::file_size(sample.csv)) / 1e6;
+            MustRun({host, "new", sample.project.string()});
+            MustRun({host, "set", sample.project.string(), "m_nDataSource=0",
+                     "m_strFileName=" + sample.csv.string()});
+            samples.push_back(sample);
+        }
+        // Every command at every size once a round, in an order of its own, so that a moment the
+        // machine or its disk (which a publish waits for) was slow falls on any of them alike.
+        enum Command
+        {
+            kPublish,
+            kScript,
+            kIconv,
+        };
+        std::vector<std::pair<size_t, Command>> turns;
+        for (size_t i = 0; i < samples.size(); ++i)
+            for (const Command command : {kPublish, kScript, kIconv})
+                turns.emplace_back(i, command);
+        std::mt19937 random(std::random_device{}());
+        for (int round = 0; round < rounds; ++round)
+        {
+            std::shuffle(turns.begin(), turns.end(), random);
+            for (const auto& [index, command] : turns)
+            {
+                Sample& sample = samples[index];
+                const fs::path utf16 = dir / "utf16";
+                // Each publish writes a new site, each iconv a new file.
+                fs::remove_all(sample.site);
+                fs::remove(utf16);
+                if (command == kPublish)
+                {
+                    sample.publish.push_back(
+                        Measure({host, "publish", sample.project.string(), sample.site.string()}));
+                    sample.pageBytes = fs::file_size(sample.site / "index.html");
+                }
+                // The initialisation script alone, without writing the page and copying the files.
+                else if (command == kScript)
+                    sample.script.push_back(Measure({host, "output", sample.project.string(), "script"}));
+                // The work every reader of the file does at the least: decode it into UTF-16.
+                else
+                    sample.iconv.push_back(Measure(
+                        {"iconv", "-f", "UTF-8", "-t", "UTF-16", "-o", utf16.string(), sample.csv.string()}));
+            }
         }
     }
     catch (const std::exception& e)
@@ -149,23 +212,42 @@ int main(int argc, char** argv)
     }
     fs::remove_all(dir);
 
+    std::printf("medians of %d rounds, each run a process of its own:\n", rounds);
+    std::printf("%10s %8s %11s %10s %11s %10s %9s %10s\n", "lines", "MB", "publish s", "peak MiB", "script s",
+                "peak MiB", "iconv s", "iconv MiB");
+    for (const Sample& sample : samples)
+        std::printf("%10ld %8.1f %11.3f %10.1f %11.3f %10.1f %9.3f %10.1f\n", sample.lines, sample.mb,
+                    MedianOf(sample.publish, Seconds), MedianOf(sample.publish, PeakMiB),
+                    MedianOf(sample.script, Seconds), MedianOf(sample.script, PeakMiB),
+                    MedianOf(sample.iconv, Seconds), MedianOf(sample.iconv, PeakMiB));
+
     // The figures as ratios, in the form every benchmark of the tree ends with.
-    const Run& largest = publishRuns.back();
-    const std::string at = std::to_string(sizes.back()) + " lines";
-    std::printf("ratio publish of %s / iconv of the same file: %.2f\n", at.c_str(),
-                largest.seconds / lastIconv.seconds);
-    std::printf("ratio publish peak memory at %s / the page it writes (%.0f MB): %.2f\n", at.c_str(),
-                static_cast<double>(lastPageBytes) / 1e6,
-                static_cast<double>(largest.peakKiB) * 1024 / static_cast<double>(lastPageBytes));
-    if (sizes.size() > 1)
+    const std::string conditions = std::to_string(rounds) + " rounds, each run a process of its own";
+    for (const Sample& sample : samples)
     {
-        const Run& smallest = publishRuns.front();
-        const std::string growth = std::to_string(sizes.front()) + " -> " + at +
-                                   " (linear: " + std::to_string(sizes.back() / sizes.front()) + ")";
-        std::printf("ratio publish time growth %s: %.2f\n", growth.c_str(),
-                    largest.seconds / smallest.seconds);
-        std::printf("ratio publish peak memory growth %s: %.2f\n", growth.c_str(),
-                    static_cast<double>(largest.peakKiB) / static_cast<double>(smallest.peakKiB));
+        const std::string at = std::to_string(sample.lines) + " lines";
+        PrintRatio("publish of " + at + " / iconv of the same file", conditions,
+                   PerRound(sample.publish, sample.iconv, Seconds));
+        // The page is the same each round.
+        std::vector<double> peakToPage;
+        for (const Run& run : sample.publish)
+            peakToPage.push_back(static_cast<double>(run.peakKiB) * 1024 /
+                                 static_cast<double>(sample.pageBytes));
+        char page[32];
+        std::snprintf(page, sizeof page, "%.0f MB", static_cast<double>(sample.pageBytes) / 1e6);
+        PrintRatio("publish peak memory at " + at + " / the page it writes (" + page + ")", conditions,
+                   peakToPage);
+    }
+    if (samples.size() > 1)
+    {
+        const Sample& smallest = samples.front();
+        const Sample& largest = samples.back();
+        const std::string growth = std::to_string(smallest.lines) + " -> " + std::to_string(largest.lines) +
+                                   " lines (linear: " + std::to_string(largest.lines / smallest.lines) + ")";
+        PrintRatio("publish time growth " + growth, conditions,
+                   PerRound(largest.publish, smallest.publish, Seconds));
+        PrintRatio("publish peak memory growth " + growth, conditions,
+                   PerRound(largest.publish, smallest.publish, PeakMiB));
     }
     return 0;
 }

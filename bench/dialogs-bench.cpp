@@ -56,13 +56,17 @@ const std::u16string& Site()
     return text;
 }
 
+// Into a new structure each time; the tree is destroyed untimed.
 void ParseSite(benchmark::State& state)
 {
-    CSiteStructure site;
     for (auto _ : state)
     {
-        site.Parse(Site().c_str());
-        benchmark::DoNotOptimize(site.m_root.m_children.size());
+        auto site = std::make_unique<CSiteStructure>();
+        site->Parse(Site().c_str());
+        benchmark::DoNotOptimize(site->m_root.m_children.size());
+        state.PauseTiming();
+        site.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -101,6 +105,17 @@ void FillFontCombo(benchmark::State& state)
     }
     state.counters["families"] = families;
 }
+
+std::vector<BenchRatio> RegisterBenchmarks()
+{
+    benchmark::RegisterBenchmark("ParseSite", ParseSite)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("OpenSelectPage", OpenSelectPage)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FillFontCombo", FillFontCombo)->Unit(benchmark::kMillisecond);
+    return {
+        {"page chooser open on 10,000 pages / parse of that site", "OpenSelectPage", "ParseSite"},
+        {"font list fill / parse of the site", "FillFontCombo", "ParseSite"},
+    };
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -115,14 +130,7 @@ int main(int argc, char** argv)
     std::printf("site structure: %d pages in 10 sections of 10 folders, %zu characters\n", kPages,
                 Site().size());
 
-    benchmark::RegisterBenchmark("ParseSite", ParseSite)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("OpenSelectPage", OpenSelectPage)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FillFontCombo", FillFontCombo)->Unit(benchmark::kMillisecond);
-    const BenchRatio ratios[] = {
-        {"page chooser open on 10,000 pages / parse of that site", "OpenSelectPage", "ParseSite"},
-        {"font list fill / parse of the site", "FillFontCombo", "ParseSite"},
-    };
-    const int status = RunBenchmarksWithRatios(argc, argv, ratios);
+    const int status = RunBenchmarksWithRatios(argc, argv, {MemoryState::Reused}, RegisterBenchmarks);
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);
     return status;

@@ -2,8 +2,8 @@
 // filled, the columns fitted, the page shown) and OK's rebuild of the event lines from the
 // rows, each beside splitting those lines into their seven fields in the same run.
 #include "bench/ratio-report.h"
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "platform/base/resources.h"
 #include "resources/resource-table.h"
 #include "ui/general-page.h"
@@ -50,8 +50,8 @@ void ParseEventLines(benchmark::State& state)
     const CStringArray lines = EventLines(static_cast<int>(state.range(0)));
     for (auto _ : state)
         for (const CString& line : lines)
-            for (int field = 0; field < 7; ++field)
-                benchmark::DoNotOptimize(ExtractField(line, field, u'|'));
+            for (int field = 0; field < kEventFieldCount; ++field)
+                benchmark::DoNotOptimize(ExtractField(line, field, kEventSeparator));
 }
 
 std::unique_ptr<CGeneralPage> OpenPage(const CStringArray& lines)
@@ -90,14 +90,9 @@ void RebuildEventLines(benchmark::State& state)
         benchmark::DoNotOptimize(page->m_arrEvents.GetSize());
     }
 }
-} // namespace
 
-int main(int argc, char** argv)
+std::vector<BenchRatio> RegisterBenchmarks()
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    AfxAddResourceModule(&KaloResourceModule());
     using Benchmark = void (*)(benchmark::State&);
     const std::pair<const char*, Benchmark> benchmarks[] = {
         {"ParseEventLines", ParseEventLines},
@@ -106,7 +101,7 @@ int main(int argc, char** argv)
     };
     for (const auto& [name, function] : benchmarks)
         benchmark::RegisterBenchmark(name, function)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-    const BenchRatio ratios[] = {
+    return {
         {"General page open on 10,000 events / split of those lines", "OpenGeneralPage/10000",
          "ParseEventLines/10000"},
         {"OK's rebuild of 10,000 lines / split of those lines", "RebuildEventLines/10000",
@@ -115,5 +110,14 @@ int main(int argc, char** argv)
         {"OK's rebuild, 10,000 lines / 1,000 lines", "RebuildEventLines/10000", "RebuildEventLines/1000"},
         {"split, 10,000 lines / 1,000 lines", "ParseEventLines/10000", "ParseEventLines/1000"},
     };
-    return RunBenchmarksWithRatios(argc, argv, ratios);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    AfxAddResourceModule(&KaloResourceModule());
+    return RunBenchmarksWithRatios(argc, argv, {MemoryState::Reused}, RegisterBenchmarks);
 }

@@ -1,18 +1,21 @@
-// The parse of a large site structure (100,000 pages in folders, 11 million characters)
-// beside a copy of the same number of bytes; and the growth from 10,000 to 100,000 pages.
+// The parse of a large site structure (100,000 pages in folders, 11 million characters) into a
+// new structure, beside a copy of as many bytes into new memory in the same memory state; the
+// destruction of the tree it built, timed on its own; and the growth of both from 10,000 to
+// 100,000 to 1,000,000 pages.
 #include "bench/ratio-report.h"
 #include "site/site-structure.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
-constexpr int kFew = 10000;
-constexpr int kMany = 100000;
+constexpr int kSizes[] = {10000, 100000, 1000000};
 
 std::u16string Digits(int value, int width)
 {
@@ -21,10 +24,14 @@ std::u16string Digits(int value, int width)
     return std::u16string(text.begin(), text.end());
 }
 
-// Folders of ten pages each, as a host describes a project.
-std::u16string SiteText(int pages)
+// Folders of ten pages each, as a host describes a project; made once for each size.
+const std::u16string& SiteText(int pages)
 {
-    std::u16string text = u"<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<site name=\"Benchmark\">\r\n";
+    static std::map<int, std::u16string> made;
+    std::u16string& text = made[pages];
+    if (!text.empty())
+        return text;
+    text = u"<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<site name=\"Benchmark\">\r\n";
     for (int i = 0; i < pages; ++i)
     {
         const std::u16string folder = Digits(i / 10, 6);
@@ -40,44 +47,67 @@ std::u16string SiteText(int pages)
     return text;
 }
 
+// Into a new structure each time, as the page chooser's calendar gets its site; the tree is
+// destroyed untimed.
 void Parse(benchmark::State& state)
 {
-    const std::u16string text = SiteText(static_cast<int>(state.range(0)));
-    CSiteStructure site;
+    const std::u16string& text = SiteText(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
-        site.Parse(text.c_str());
-        benchmark::DoNotOptimize(site.m_root.m_children.size());
+        ReleaseFreedMemory(state);
+        auto site = std::make_unique<CSiteStructure>();
+        site->Parse(text.c_str());
+        benchmark::DoNotOptimize(site->m_root.m_children.size());
+        state.PauseTiming();
+        site.reset();
+        state.ResumeTiming();
     }
 }
 
-void Copy(benchmark::State& state)
+// The destruction of a tree parsed untimed.
+void Destroy(benchmark::State& state)
 {
-    const std::string from(static_cast<size_t>(state.range(0)), 'x');
-    std::string to(from.size(), '\0');
+    const std::u16string& text = SiteText(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
-        std::memcpy(to.data(), from.data(), from.size());
+        ReleaseFreedMemory(state);
+        state.PauseTiming();
+        auto site = std::make_unique<CSiteStructure>();
+        site->Parse(text.c_str());
+        state.ResumeTiming();
+        site.reset();
         benchmark::ClobberMemory();
     }
+}
+
+std::vector<BenchRatio> RegisterBenchmarks()
+{
+    std::vector<BenchRatio> ratios;
+    std::vector<SizedBenchmark> parses;
+    std::vector<SizedBenchmark> destructions;
+    std::vector<SizedBenchmark> copies;
+    for (const int pages : kSizes)
+    {
+        const size_t bytes = SiteText(pages).size() * sizeof(char16_t);
+        std::printf("site structure of %d pages: %zu bytes of UTF-16\n", pages, bytes);
+        benchmark::RegisterBenchmark("Parse", Parse)->Arg(pages)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Destroy", Destroy)->Arg(pages)->Unit(benchmark::kMillisecond);
+        parses.push_back({pages, "Parse/" + std::to_string(pages)});
+        destructions.push_back({pages, "Destroy/" + std::to_string(pages)});
+        copies.push_back({static_cast<long long>(bytes), RegisterCopyOfBytes(bytes)});
+        const std::string of = " of " + Grouped(pages) + " pages";
+        ratios.push_back({"parse" + of + " / copy of its " + Grouped(bytes) + " bytes", parses.back().name,
+                          copies.back().name});
+        ratios.push_back({"destroy" + of + " / its parse", destructions.back().name, parses.back().name});
+    }
+    AddGrowth(ratios, "parse", "pages", parses);
+    AddGrowth(ratios, "destroy", "pages", destructions);
+    AddGrowth(ratios, "copy", "bytes", copies);
+    return ratios;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const size_t units = SiteText(kMany).size();
-    const std::string bytes = std::to_string(units * sizeof(char16_t));
-    std::printf("site structure of %d pages: %zu characters, %s bytes of UTF-16\n", kMany, units,
-                bytes.c_str());
-
-    for (const int n : {kFew, kMany})
-        benchmark::RegisterBenchmark("Parse", Parse)->Arg(n)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Copy", Copy)->Arg(std::stoll(bytes))->Unit(benchmark::kMillisecond);
-
-    const BenchRatio ratios[] = {
-        {"parse of 100,000 pages / memcpy of its bytes", "Parse/" + std::to_string(kMany), "Copy/" + bytes},
-        {"parse growth 10,000 -> 100,000 pages (linear: 10)", "Parse/" + std::to_string(kMany),
-         "Parse/" + std::to_string(kFew)},
-    };
-    return RunBenchmarksWithRatios(argc, argv, ratios);
+    return RunBenchmarksWithRatios(argc, argv, {MemoryState::Fresh, MemoryState::Reused}, RegisterBenchmarks);
 }

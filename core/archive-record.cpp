@@ -2,6 +2,9 @@
 
 #include "platform/base/archive.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace
 {
 constexpr int kRecordVersion = 100;
@@ -52,21 +55,34 @@ template <typename Archive, typename Ext> void ExchangeRecord(Archive& ar, Ext& 
     ar.Field(e.m_clrTodayText);
     ar.Field(e.m_clrTodayBackground);
     ar.Field(e.m_clrText);
-    e.m_arrEvents.Serialize(ar.archive);
+    ar.Field(e.m_arrEvents);
     // Loading merges into the map: entries the object already holds stay unless replaced.
-    e.m_mapBreakpoints.Serialize(ar.archive);
+    ar.Field(e.m_mapBreakpoints);
 }
 
-struct Writer
+// Adds up the record's bytes, so that a file in memory is grown once for all of them rather
+// than copied at each doubling of a long event list's record.
+struct Sizer
 {
-    CArchive& archive;
-    template <typename T> void Field(const T& value) { archive << value; }
+    std::uint64_t bytes = 0;
+    template <typename T> void Field(const T& value) { bytes += CArchive::StoredSize(value); }
+    void Field(const CStringArray& value) { bytes += value.StoredSize(); }
+    void Field(const CMapStringToString& value) { bytes += value.StoredSize(); }
 };
 
-struct Reader
+// Numbers and strings through the archive's operators; the list and the map serialize themselves.
+template <bool kStoring> struct Exchange
 {
     CArchive& archive;
-    template <typename T> void Field(T& value) { archive >> value; }
+    template <typename T> void Field(T& value)
+    {
+        if constexpr (kStoring)
+            archive << value;
+        else
+            archive >> value;
+    }
+    void Field(CStringArray& value) { value.Serialize(archive); }
+    void Field(CMapStringToString& value) { value.Serialize(archive); }
 };
 } // namespace
 
@@ -74,13 +90,16 @@ void CMarvaneExtension::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
     {
-        Writer writer{ar};
+        Sizer sizer;
+        ExchangeRecord(sizer, std::as_const(*this));
+        ar.Reserve(sizer.bytes);
+        Exchange<true> writer{ar};
         ExchangeRecord(writer, *this);
     }
     else
     {
         // The version field is read and not compared: every record has this layout.
-        Reader reader{ar};
+        Exchange<false> reader{ar};
         ExchangeRecord(reader, *this);
     }
 }

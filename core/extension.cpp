@@ -1,6 +1,7 @@
 #include "core/extension.h"
 
-#include "core/fields.h"
+#include "core/event-line.h"
+#include "core/number-text.h"
 #include "core/today.h"
 #include "platform/base/file.h"
 
@@ -257,3 +258,8 @@ CString CMarvaneExtension::GetCSS()
     return CString();
 }
 void CMarvaneExtension::IncludeFonts(CStringArray&) {}
+
+bool IsSingleByteSeparator(const CString& separator)
+{
+    return separator.IsEmpty() || separator[0] < 0x80;
+}

@@ -131,6 +131,10 @@ enum KaloDataSource : int
     kSourceNone = 5,
 };
 
+/// Whether the CSV separator setting can be handed to PHP's CSV reader, which takes one byte:
+/// empty (the default applies) or starting with a character below U+0080.
+[[nodiscard]] bool IsSingleByteSeparator(const CString& separator);
+
 /// Defaults of the Style page's members that the stylesheet writes only when they are changed,
 /// so that a new calendar's stylesheet keeps its twenty rules.
 inline constexpr int kDefaultHeaderFontStyle = 0; // "normal"

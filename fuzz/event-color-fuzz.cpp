@@ -1,7 +1,7 @@
-// The colour of a stored event line as the event list reads it, over any text: every bit set
-// without a "#", else a colour without its top byte; for plain ASCII the number after the
-// first "#" is the C library's strtol in base 16, clamped to 32 bits.
-#include "ui/event-list.h"
+// The colour of a stored event line as the event list reads it (ParseHexColor), over any
+// text: every bit set without a "#", else a colour without its top byte; for plain ASCII the
+// number after the first "#" is the C library's strtol in base 16, clamped to 32 bits.
+#include "core/event-line.h"
 
 #include <cerrno>
 #include <climits>

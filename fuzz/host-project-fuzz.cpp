@@ -1,8 +1,10 @@
 // kalo-host's readers of outside input: a project file, the same bytes as a bare calendar
 // record, and as a `set` assignment. None may crash; a record they accept must write and read
 // back to the same members, and an assignment that is accepted must show as it reads back.
+#include "host/assignment.h"
+#include "host/event-checks.h"
 #include "host/host-error.h"
-#include "host/members.h"
+#include "host/member-listing.h"
 #include "host/project.h"
 #include "host/record.h"
 #include "host/text.h"

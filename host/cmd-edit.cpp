@@ -1,9 +1,9 @@
 // kalo-host edit: the calendar's real properties dialog; the project is saved when the dialog
 // changed the calendar (OK), never on Cancel.
 #include "host/calendar.h"
+#include "host/change-report.h"
 #include "host/commands.h"
 #include "host/dialogs.h"
-#include "host/members.h"
 #include "host/text.h"
 
 namespace

@@ -1,8 +1,9 @@
 // kalo-host set: change members of a calendar by name.
+#include "host/assignment.h"
 #include "host/calendar.h"
+#include "host/change-report.h"
 #include "host/commands.h"
 #include "host/host-error.h"
-#include "host/members.h"
 #include "host/text.h"
 
 #include <cstdint>

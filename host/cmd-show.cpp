@@ -1,7 +1,7 @@
 // kalo-host show: every stored member of a calendar by name.
 #include "host/calendar.h"
 #include "host/commands.h"
-#include "host/members.h"
+#include "host/member-listing.h"
 #include "host/text.h"
 
 namespace

@@ -22,6 +22,17 @@ std::optional<std::int32_t> ParseInt(std::string_view text)
     return value;
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool DecodeUtf8(std::string_view bytes, CString& text)
 {
     if (!IsValidUtf8(bytes))

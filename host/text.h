@@ -1,4 +1,4 @@
-// Small text and file helpers of the harness: strict number and UTF-8 reading, files that
+// Small text and file helpers of the harness: strict number, digit and UTF-8 reading, files that
 // must be read whole, standard output.
 #pragma once
 
@@ -14,6 +14,8 @@
 
 /// A decimal integer with an optional sign and nothing else, within 32 bits.
 [[nodiscard]] std::optional<std::int32_t> ParseInt(std::string_view text);
+/// The value of a hexadecimal digit (either case), or -1.
+[[nodiscard]] int HexDigit(char c);
 
 /// Strict UTF-8 to UTF-16: false on any invalid sequence.
 [[nodiscard]] bool DecodeUtf8(std::string_view bytes, CString& text);

@@ -1,6 +1,6 @@
 #include "output/css-format.h"
 
-#include "core/fields.h"
+#include "core/number-text.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,5 +1,7 @@
 #include "output/event-import.h"
 
+#include "core/event-line.h"
+
 #include "platform/base/file.h"
 #include "platform/base/message-box.h"
 #include "platform/base/odbc.h"
@@ -317,14 +319,17 @@ BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lin
         while (!records.IsEOF())
         {
             CString line;
+            int kept = 0; // the length up to the last value that is not empty
             for (short column = 1; column < columns; ++column)
             {
                 records.GetFieldValue(column, value);
-                line += value;
-                line += u';';
+                if (column > 1)
+                    line += kAccessSeparator;
+                AppendJoinedField(line, value.view(), kAccessSeparator);
+                if (!value.IsEmpty())
+                    kept = line.GetLength();
             }
-            line.TrimRight(u';');
-            lines.Add(line);
+            lines.Add(line.Left(kept));
             records.MoveNext();
         }
         records.Close();

@@ -28,10 +28,14 @@ BOOL ForEachCsvFileLine(const CString& path,
                         const std::function<void(size_t bytes, size_t lineFeeds)>& measured,
                         const std::function<void(std::u16string_view)>& line);
 
+/// The separator of the texts ReadAccessRows gives.
+constexpr char16_t kAccessSeparator = u';';
+
 /// Appends one text per row of `table` in the MS Access database at `path`: the columns
-/// from the second on, each followed by ";", trailing ";" removed (NULL reads as empty).
-/// A database error is shown in a message box; the rows read before it stay. TRUE when the
-/// reading ran to its end.
+/// from the second on joined on ";" by AppendJoinedField (core/event-line.h), so that a ";" of a
+/// value stays in its field when SplitJoinedFields reads the text, and the empty columns at
+/// the end left out (NULL reads as empty). A database error is shown in a message box; the
+/// rows read before it stay. TRUE when the reading ran to its end.
 BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines);
 
 /// Whether a browser would run script when opening `url` (javascript:, vbscript:, data:),

@@ -1,7 +1,7 @@
 #include "output/events-section.h"
 
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "output/escape.h"
 #include "output/event-import.h"
 #include "output/script.h"
@@ -19,27 +19,25 @@ constexpr size_t kEventFrame = 112;
 constexpr size_t kSectionFrame = 1024;
 
 // One event of the array; every one after the first follows a comma.
-void AppendEvent(CString& out, std::u16string_view line, char16_t separator, bool first)
+void AppendEvent(CString& out, const EventFields& fields, bool first)
 {
-    EventFields fields;
-    SplitFields(line, separator, fields);
     if (!first)
         out += u",\r\n"sv;
     out += u"   {\r\n      name: '"sv;
-    AppendJsString(out, fields[0]);
+    AppendJsString(out, fields[kEventName]);
     out += u"',\r\n"sv;
-    if (!fields[5].empty())
+    if (!fields[kEventColor].empty())
     {
         out += u"      color: '"sv;
-        AppendJsString(out, fields[5]);
+        AppendJsString(out, fields[kEventColor]);
         out += u"',\r\n"sv;
     }
     out += u"      date: "sv;
     AppendEventDate(out, fields);
     out += u",\r\n      type: 'event',\r\n      url: '"sv;
     // A link that runs script would run it in the visitor's page when the event is chosen.
-    if (!IsScriptUrl(fields[6]))
-        AppendJsString(out, fields[6]);
+    if (!IsScriptUrl(fields[kEventLink]))
+        AppendJsString(out, fields[kEventLink]);
     out += u"'\r\n   }"sv;
 }
 
@@ -58,11 +56,13 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
     {
         const char16_t separator = e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
         // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
+        EventFields fields;
         ForEachCsvFileLine(
             e.m_strFileName, [&out](size_t bytes, size_t lineFeeds) { Reserve(out, bytes, lineFeeds + 1); },
             [&](std::u16string_view line)
             {
-                AppendEvent(out, line, separator, first);
+                SplitFields(line, separator, fields);
+                AppendEvent(out, fields, first);
                 first = false;
             });
     }
@@ -74,9 +74,12 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
         for (const CString& line : lines)
             characters += static_cast<size_t>(line.GetLength());
         Reserve(out, characters, static_cast<size_t>(lines.GetSize()));
+        EventFields fields;
+        std::u16string scratch;
         for (const CString& line : lines)
         {
-            AppendEvent(out, line.view(), u';', first);
+            SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
+            AppendEvent(out, fields, first);
             first = false;
         }
     }

@@ -1,7 +1,8 @@
 #include "output/script.h"
 
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
+#include "core/number-text.h"
 #include "output/escape.h"
 #include "output/events-section.h"
 #include "output/server-feed.h"
@@ -32,17 +33,17 @@ void AppendInternalEvents(const CStringArray& events, CString& out)
     EventFields fields;
     for (INT_PTR i = 0; i < count; ++i)
     {
-        SplitFields(events[i].view(), u'|', fields);
+        SplitFields(events[i].view(), kEventSeparator, fields);
         out += u"   {\r\n      id: "sv;
         AppendInt(out, static_cast<int>(i + 1));
         out += u",\r\n      name: '"sv;
-        AppendJsString(out, fields[0]);
+        AppendJsString(out, fields[kEventName]);
         out += u"',\r\n      date: "sv;
         AppendEventDate(out, fields);
         out += u",\r\n      color: '"sv;
-        AppendJsString(out, fields[5]);
+        AppendJsString(out, fields[kEventColor]);
         out += u"',\r\n      type: 'event',\r\n      url: '"sv;
-        AppendJsString(out, fields[6]);
+        AppendJsString(out, fields[kEventLink]);
         out += i + 1 < count ? u"'\r\n   },\r\n"sv : u"'\r\n   }\r\n"sv;
     }
     out += u"   ];\r\n"sv;
@@ -85,13 +86,13 @@ void AppendOptions(const CMarvaneExtension& e, CString& out)
 
 void AppendEventDate(CString& out, const EventFields& fields)
 {
-    const std::u16string_view startDate = fields[1];
-    const std::u16string_view endDate = fields[3];
-    const std::u16string_view endTime = fields[4];
+    const std::u16string_view startDate = fields[kEventStartDate];
+    const std::u16string_view endDate = fields[kEventEndDate];
+    const std::u16string_view endTime = fields[kEventEndTime];
     // An end time without an end date ends on the start day.
     const bool range = !endDate.empty() || !endTime.empty();
     out += range ? u"['"sv : u"'"sv;
-    AppendDateTime(out, startDate, fields[2]);
+    AppendDateTime(out, startDate, fields[kEventStartTime]);
     if (range)
     {
         out += u"', '"sv;

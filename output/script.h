@@ -2,19 +2,13 @@
 // options.
 #pragma once
 
+#include "core/event-line.h"
 #include "platform/base/cstring.h"
-
-#include <array>
-#include <string_view>
 
 class CMarvaneExtension;
 
-/// The fields of an event line, as core/fields.h SplitFields gives them: name, start date,
-/// start time, end date, end time, colour, link.
-using EventFields = std::array<std::u16string_view, 7>;
-
-/// Appends the date text of one event from fields 1 to 4 (start date, start time, end date,
-/// end time): a string, or a start and end pair when the end date or the end time is set (an
+/// Appends the date text of one event from its start date, start time, end date and end time:
+/// a string, or a start and end pair when the end date or the end time is set (an
 /// end time alone ends on the start date). The texts are escaped as JavaScript strings.
 void AppendEventDate(CString& out, const EventFields& fields);
 

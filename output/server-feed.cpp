@@ -1,7 +1,6 @@
 #include "output/server-feed.h"
 
 #include "core/extension.h"
-#include "core/fields.h"
 #include "output/escape.h"
 
 #include <array>

@@ -1,7 +1,8 @@
 #include "output/stylesheet.h"
 
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
+#include "core/number-text.h"
 #include "output/css-format.h"
 #include "output/escape.h"
 

@@ -7,15 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 
-# Google Benchmark programs run each benchmark five times, interleaved in a random order, and
-# take the median: a moment the machine was busy then moves a ratio least.
-repeat="--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true"
+# The Google Benchmark programs run in rounds (bench/ratio-report.h): each round runs every
+# benchmark once, in an order of its own, and a ratio is the median of the per-round ratios,
+# printed with the lowest and the highest; those whose memory counts run once with fresh memory
+# and once with reused. The CSV publish takes its runs in turns the same way.
 benchmarks=(
-  "archive|$build/bin/bench-archive $repeat"
-  "site-structure|$build/bin/bench-site-structure $repeat"
-  "script|$build/bin/bench-script $repeat"
-  "dialogs|env QT_QPA_PLATFORM=offscreen $build/bin/bench-dialogs $repeat"
-  "event-list|env QT_QPA_PLATFORM=offscreen $build/bin/bench-event-list $repeat"
+  "archive|$build/bin/bench-archive"
+  "site-structure|$build/bin/bench-site-structure"
+  "script|$build/bin/bench-script"
+  "dialogs|env QT_QPA_PLATFORM=offscreen $build/bin/bench-dialogs"
+  "event-list|env QT_QPA_PLATFORM=offscreen $build/bin/bench-event-list"
   "csv-publish|$build/bin/bench-csv-publish"
   "widget|node bench/widget/bench.mjs $build"
 )
@@ -37,9 +38,9 @@ for entry in "${benchmarks[@]}"; do
     status=1
     continue
   fi
-  # Google Benchmark programs end with "ratio LABEL: VALUE" lines (the first after the colour
-  # codes of its table, which are taken out); the others print a summary table of their own
-  # ratios, shown whole.
+  # Google Benchmark programs and the CSV publish end with "ratio LABEL: VALUE" lines (the first
+  # after the colour codes of a table, which are taken out); the others print a summary table of
+  # their own ratios, shown whole.
   sed 's/\x1b\[[0-9;]*m//g' "$log" | grep '^ratio ' || grep -v '^\s*$' "$log"
 done
 exit $status

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the layers' arrows (docs/architecture.md) on a configured and built tree:
 
-- every #include "LAYER/..." of a layer's file names a layer it may use;
+- every #include "LAYER/..." of a layer's file names a layer it may use, or one of the few
+  headers of another layer that it may include alone;
 - core, output and site include no Qt, ODBC, SQLite or fontconfig header and compile with
   no Qt include path; the platform's base and drawing parts compile without Qt Widgets;
 - the unit tests of core and output do not load Qt Widgets.
@@ -30,12 +31,17 @@ ALLOWED = {
                "resources"},
     "host": {"platform/base", "platform/draw"},
 }
+# Single headers a layer may include from a layer it otherwise may not: the harness checks event
+# lines with core's event line (its own target, kalo_event_line) and links nothing else of core.
+ALLOWED_HEADERS = {
+    "host": {"core/event-line.h"},
+}
 # Layers that reach the outside world only through the platform.
 TOOLKIT_FREE = {"core", "output", "site"}
 OUTSIDE_HEADER = re.compile(r"#\s*include\s*<(Q[A-Za-z]*|qt[a-z]*/|sql\.h|sqlext\.h|sqlite3\.h|fontconfig/)")
-PROJECT_HEADER = re.compile(r'#\s*include\s*"((?:platform/)?[a-z-]+)/')
+PROJECT_HEADER = re.compile(r'#\s*include\s*"(((?:platform/)?[a-z-]+)/[^"]*)"')
 # Library targets and the Qt modules their files must compile without.
-WITHOUT_QT = {"kalo_core": "Qt", "kalo_output": "Qt", "kalo_site": "Qt",
+WITHOUT_QT = {"kalo_core": "Qt", "kalo_event_line": "Qt", "kalo_output": "Qt", "kalo_site": "Qt",
               "kalo_platform": "QtWidgets", "kalo_platform_draw": "QtWidgets"}
 
 
@@ -48,8 +54,11 @@ def include_faults(source):
             for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
                 where = f"{path.relative_to(source)}:{number}"
                 match = PROJECT_HEADER.match(line.strip())
-                if match and match.group(1) != layer and match.group(1) in ALLOWED and match.group(1) not in allowed:
-                    faults.append(f"{where}: {layer} may not include {match.group(1)}/ ({line.strip()})")
+                if match:
+                    header, included = match.group(1), match.group(2)
+                    if (included != layer and included in ALLOWED and included not in allowed and
+                            header not in ALLOWED_HEADERS.get(layer, set())):
+                        faults.append(f"{where}: {layer} may not include {included}/ ({line.strip()})")
                 if layer in TOOLKIT_FREE and OUTSIDE_HEADER.match(line.strip()):
                     faults.append(f"{where}: {layer} reaches the outside only through platform/ ({line.strip()})")
     return faults

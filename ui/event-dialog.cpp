@@ -1,6 +1,7 @@
 #include "ui/event-dialog.h"
 
 #include "controls/color-picker-exchange.h"
+#include "core/event-line.h"
 #include "platform/base/message-box.h"
 #include "platform/gui/data-exchange.h"
 #include "ui/select-page-dialog.h"
@@ -138,7 +139,7 @@ bool CEventDialog::FieldsAreFreeOfSeparators()
     for (const CTextField& field : kTextFields)
     {
         QWidget* control = GetDlgItem(field.id);
-        if (GetWindowText(control).Find(u'|') < 0)
+        if (GetWindowText(control).Find(kEventSeparator) < 0)
             continue;
         AfxMessageBox(CString(u"\"|\" cannot be used in \"") + field.label +
                           u"\": it separates the fields of a stored event.",

@@ -1,6 +1,6 @@
 #include "ui/event-list.h"
 
-#include "core/fields.h"
+#include "core/event-line.h"
 #include "platform/base/message-box.h"
 #include "platform/gui/dialog.h"
 #include "ui/event-dialog.h"
@@ -10,46 +10,12 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace
 {
-constexpr int kColorColumn = 5;
 constexpr int kMinimumColumnWidth = 10;
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
-// wcstol(text, nullptr, 16) with a 32-bit long, as the designer's platform has it.
-long ReadHexLong(std::u16string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    // "0x" belongs to the number only when a digit follows it.
-    if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
-        HexDigit(text[i + 2]) >= 0)
-        i += 2;
-    long long magnitude = 0;
-    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i)
-        magnitude = std::min<long long>(magnitude * 16 + HexDigit(text[i]), 0x100000000LL);
-    if (negative)
-        return magnitude > 0x80000000LL ? INT32_MIN : static_cast<long>(-magnitude);
-    return magnitude > 0x7FFFFFFFLL ? INT32_MAX : static_cast<long>(magnitude);
-}
 
 // How many texts of a column are measured exactly, the widest by their estimate.
 constexpr size_t kExactlyMeasured = 32;
@@ -99,15 +65,6 @@ void SetRowTexts(QTreeWidgetItem* row, const CEventDialog& dialog)
         row->setText(column, ToQString(texts[column]));
 }
 } // namespace
-
-COLORREF ParseHexColor(const CString& text)
-{
-    const int hash = text.Find(u'#');
-    if (hash < 0)
-        return static_cast<COLORREF>(-1);
-    const auto v = static_cast<unsigned long>(ReadHexLong(text.view().substr(static_cast<size_t>(hash) + 1)));
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-}
 
 void AutoSizeColumns(QTreeWidget* list)
 {
@@ -159,7 +116,7 @@ void CEventListEditor::Attach(QTreeWidget* list, const CStringArray& lines)
     {
         auto* row = new QTreeWidgetItem();
         for (int column = 0; column < kEventFieldCount; ++column)
-            row->setText(column, ToQString(ExtractField(line, column, u'|')));
+            row->setText(column, ToQString(ExtractField(line, column, kEventSeparator)));
         rows.append(row);
     }
     m_list->addTopLevelItems(rows);
@@ -173,10 +130,10 @@ CStringArray CEventListEditor::Lines() const
     for (int row = 0; row < m_list->topLevelItemCount(); ++row)
     {
         const QTreeWidgetItem* item = m_list->topLevelItem(row);
-        CString line = CellText(item, 0);
-        for (int column = 1; column < kEventFieldCount; ++column)
+        CString line = CellText(item, kEventName);
+        for (int column = kEventName + 1; column < kEventFieldCount; ++column)
         {
-            line += u'|';
+            line += kEventSeparator;
             line += CellText(item, column);
         }
         lines.Add(std::move(line));
@@ -203,13 +160,13 @@ void CEventListEditor::EditSelected(CSiteStructure* siteStructure)
         return;
     CEventDialog dialog;
     dialog.m_pSiteStructure = siteStructure;
-    dialog.m_clrEvent = ParseHexColor(CellText(row, kColorColumn));
-    dialog.m_strEventName = CellText(row, 0);
-    dialog.m_strStartDate = CellText(row, 1);
-    dialog.m_strStartTime = CellText(row, 2);
-    dialog.m_strEndDate = CellText(row, 3);
-    dialog.m_strEndTime = CellText(row, 4);
-    dialog.m_strLinkURL = CellText(row, 6);
+    dialog.m_clrEvent = ParseHexColor(CellText(row, kEventColor));
+    dialog.m_strEventName = CellText(row, kEventName);
+    dialog.m_strStartDate = CellText(row, kEventStartDate);
+    dialog.m_strStartTime = CellText(row, kEventStartTime);
+    dialog.m_strEndDate = CellText(row, kEventEndDate);
+    dialog.m_strEndTime = CellText(row, kEventEndTime);
+    dialog.m_strLinkURL = CellText(row, kEventLink);
     if (dialog.DoModal() != IDOK)
         return;
     SetRowTexts(row, dialog);

@@ -1,7 +1,6 @@
 #include "ui/general-page.h"
 
 #include "core/extension.h"
-#include "core/fields.h"
 #include "platform/base/message-box.h"
 #include "platform/gui/combo-box.h"
 #include "platform/gui/data-exchange.h"

@@ -2,7 +2,7 @@
 
 #include "controls/color-picker-exchange.h"
 #include "core/extension.h"
-#include "core/fields.h"
+#include "core/number-text.h"
 #include "platform/gui/combo-box.h"
 #include "platform/gui/data-exchange.h"
 #include "platform/gui/spin-button.h"

@@ -217,6 +217,11 @@ unsigned char* PutString(unsigned char* at, std::u16string_view units)
 }
 } // namespace
 
+std::uint64_t CArchive::StoredSize(const CString& value)
+{
+    return StringSize(value.view());
+}
+
 CArchive& CArchive::operator<<(const CString& value)
 {
     WriteStrings(std::span(&value, 1));
@@ -339,6 +344,12 @@ void CArchive::WriteCount(std::uint64_t count)
         else
             *this << DWORD{0xFFFFFFFFu} << count;
     }
+}
+
+void CArchive::Reserve(std::uint64_t bytes)
+{
+    if (m_pMemFile && IsStoring())
+        m_pMemFile->Reserve(static_cast<size_t>(m_pMemFile->CMemFile::GetPosition() + bytes));
 }
 
 std::uint64_t CArchive::ReadCount()

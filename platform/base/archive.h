@@ -4,6 +4,7 @@
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 
@@ -76,6 +77,22 @@ public:
 
     void WriteCount(std::uint64_t count);
     [[nodiscard]] std::uint64_t ReadCount();
+
+    /// Room for the next `bytes` bytes when the file is in memory, so that writing something
+    /// whose size is known grows the file once; nothing for a file on disk.
+    void Reserve(std::uint64_t bytes);
+    /// The bytes operator<< writes for a number: its width.
+    template <std::integral T> [[nodiscard]] static constexpr std::uint64_t StoredSize(T)
+    {
+        return sizeof(T);
+    }
+    /// The bytes operator<< writes for a string.
+    [[nodiscard]] static std::uint64_t StoredSize(const CString& value);
+    /// The bytes WriteCount writes for `count`.
+    [[nodiscard]] static constexpr std::uint64_t StoredCountSize(std::uint64_t count)
+    {
+        return count < 0xFFFF ? 2 : count < 0xFFFFFFFFu ? 6 : 14;
+    }
 
 private:
     void ReadExactly(void* data, size_t count);

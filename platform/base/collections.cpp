@@ -150,6 +150,15 @@ void CMapStringToString::Serialize(CArchive& ar)
     }
 }
 
+std::uint64_t CMapStringToString::StoredSize() const
+{
+    std::uint64_t size = CArchive::StoredCountSize(static_cast<std::uint64_t>(m_nCount));
+    for (const CAssoc* assoc : m_pHashTable)
+        for (; assoc; assoc = assoc->pNext)
+            size += CArchive::StoredSize(assoc->key) + CArchive::StoredSize(assoc->value);
+    return size;
+}
+
 void CStringArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
@@ -179,4 +188,12 @@ void CStringArray::Serialize(CArchive& ar)
         m_items.resize(static_cast<size_t>(i)); // the elements read, as a failed read leaves them
         throw;
     }
+}
+
+std::uint64_t CStringArray::StoredSize() const
+{
+    std::uint64_t size = CArchive::StoredCountSize(m_items.size());
+    for (const CString& item : m_items)
+        size += CArchive::StoredSize(item);
+    return size;
 }

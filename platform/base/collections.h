@@ -54,6 +54,8 @@ public:
 
     /// Count in the archive's count form, then every element as a string.
     void Serialize(CArchive& ar);
+    /// The bytes Serialize writes.
+    [[nodiscard]] std::uint64_t StoredSize() const;
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
@@ -95,6 +97,8 @@ public:
 
     /// Count in the archive's count form, then each key and value, in iteration order.
     void Serialize(CArchive& ar);
+    /// The bytes Serialize writes.
+    [[nodiscard]] std::uint64_t StoredSize() const;
 
     /// The class library's string hash (FNV-1 over every stride-th code unit).
     [[nodiscard]] static unsigned HashKey(std::u16string_view key);

@@ -118,12 +118,12 @@ void CMemFile::Write(const void* buffer, unsigned count)
         std::memcpy(WriteInPlace(count), buffer, count);
 }
 
-// Geometric, as the vector's own growth, which would move the bytes one at a time with this
-// allocator.
-void CMemFile::Grow(size_t size)
+// Into a new buffer of that capacity with one copy: the vector's own growth would move the
+// bytes one at a time with this allocator.
+void CMemFile::Grow(size_t capacity)
 {
     Buffer grown;
-    grown.reserve(std::max(size, 2 * m_bytes.capacity()));
+    grown.reserve(capacity);
     grown.resize(m_bytes.size());
     if (!m_bytes.empty())
         std::memcpy(grown.data(), m_bytes.data(), m_bytes.size());

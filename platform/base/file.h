@@ -4,6 +4,7 @@
 
 #include "platform/base/cstring.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -106,13 +107,21 @@ public:
         const size_t end = m_position + count;
         if (end > m_bytes.size())
         {
+            // Geometric, as the vector's own growth.
             if (end > m_bytes.capacity())
-                Grow(end);
+                Grow(std::max(end, 2 * m_bytes.capacity()));
             m_bytes.resize(end);
         }
         unsigned char* at = m_bytes.data() + m_position;
         m_position = end;
         return at;
+    }
+
+    /// Room for `size` bytes in all, so that writes up to there do not grow the file again.
+    void Reserve(size_t size)
+    {
+        if (size > m_bytes.capacity())
+            Grow(size);
     }
 
     /// A copy of the bytes.
@@ -128,7 +137,7 @@ public:
     }
 
 private:
-    void Grow(size_t size);
+    void Grow(size_t capacity);
 
     Buffer m_bytes;
     size_t m_position = 0;

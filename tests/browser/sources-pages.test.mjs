@@ -80,13 +80,14 @@ describe('sources read at publish time', () => {
     const site = publish([['m_nDataSource=3', `m_strFileName=${mdb}`, 'm_strTable=Events']]);
     const page = await openOn(server.add(site), '2025-03-16');
     let shown = await readCalendar(page);
-    // The row fields are joined with ";", so "Smith; Jones & Co" shifts its date out of place and
-    // the widget has no day to show that row on.
-    assert.deepEqual(shown.counts, { 5: 1, 11: 1, 12: 2, 13: 1, 14: 1, 16: 1 });
+    // "Smith; Jones & Co" keeps its ";" and its own date.
+    assert.deepEqual(shown.counts, { 5: 1, 11: 1, 12: 2, 13: 1, 14: 1, 15: 1, 16: 1 });
     // Markup in a name is text; the row's javascript: link was dropped.
     assert.deepEqual(shown.events, ['O\'Brien\'s <b>night</b>']);
     await choose(page, 'O\'Brien');
     await expectNothingRan(page);
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2025-03-15'));
+    assert.deepEqual((await readCalendar(page)).events, ['Smith; Jones & Co']);
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2025-03-14'));
     shown = await readCalendar(page);
     assert.deepEqual([shown.events, shown.times], [['Café Müller – Lesung'], ['19:00']]);

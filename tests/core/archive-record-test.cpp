@@ -1,5 +1,5 @@
 #include "core/extension.h"
-#include "core/fields.h"
+#include "core/number-text.h"
 #include "tests/support/archive-bytes.h"
 #include "tests/support/map-entries.h"
 #include "tests/support/record.h"
@@ -367,6 +367,38 @@ TEST(ArchiveRecord, LongAndNonLatin1Strings)
     EXPECT_EQ(loaded.m_strURL, longText);
     EXPECT_EQ(loaded.m_strFontFamily, e.m_strFontFamily);
     ExpectSameStoredMembers(loaded, e);
+}
+
+// The record's size is added up before it is written, so its file in memory is grown once, to
+// that size, whatever the forms of its counts and strings, and wherever in the file it starts.
+TEST(ArchiveRecord, WrittenIntoAFileGrownOnceToItsSize)
+{
+    CMarvaneExtension distinct;
+    MakeDistinct(distinct);
+    CMarvaneExtension large;
+    large.m_strURL = CString(u'u', 0xFFFE);
+    large.m_arrEvents.SetSize(0x10000);
+    large.m_arrEvents[0] = CString(u'e', 300);
+    FortyBreakpoints(large);
+    const std::pair<const char*, CMarvaneExtension*> cases[] = {
+        {"a new object", nullptr}, {"distinct members", &distinct}, {"long forms", &large}};
+    for (const auto& [why, given] : cases)
+    {
+        CMarvaneExtension fresh;
+        CMarvaneExtension& e = given ? *given : fresh;
+        for (const size_t before : {size_t{0}, size_t{5}})
+        {
+            CMemFile file;
+            CArchive ar(&file, CArchive::store);
+            for (size_t i = 0; i < before; ++i)
+                ar << BYTE{7};
+            e.Serialize(ar);
+            ar.Close();
+            const std::uint64_t length = file.GetLength();
+            EXPECT_EQ(length, before + Record(e).size()) << why;
+            EXPECT_EQ(file.Detach().capacity(), length) << why << " after " << before << " bytes";
+        }
+    }
 }
 
 TEST(ArchiveRecord, TruncatedRecordThrowsAndKeepsWhatWasRead)

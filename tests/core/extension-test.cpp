@@ -1,5 +1,5 @@
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "tests/support/host-test-support.h"
 #include "tests/support/map-entries.h"
 #include "tests/support/string-arrays.h"
@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <filesystem>
-#include <vector>
 
 TEST(ExtensionDefaults, EveryMemberOfANewObject)
 {
@@ -85,7 +83,7 @@ TEST(ExtensionDefaults, SampleEventsMoveToTheCurrentMonth)
             EXPECT_EQ(e.m_arrEvents[i], expected[i]) << i;
         const CString prefix = u"Click for Google|" + ym + u"-28||||#3788d8|";
         EXPECT_EQ(e.m_arrEvents[9].Left(prefix.GetLength()), prefix);
-        EXPECT_EQ(ExtractField(e.m_arrEvents[9], 6, u'|').Left(8), u"https://");
+        EXPECT_EQ(ExtractField(e.m_arrEvents[9], kEventLink, kEventSeparator).Left(8), u"https://");
         for (const CString& line : e.m_arrEvents)
             EXPECT_EQ(line.Find(u"2023-08"), -1) << line.ToUtf8();
     }
@@ -106,90 +104,6 @@ TEST(ExtensionDefaults, SetDefaultsAgainAppendsAndKeepsConnectionSettings)
     EXPECT_EQ(e.m_nFontSize, 14);
     EXPECT_EQ(e.m_clrText, 0x5A5A5Au);
     EXPECT_EQ(e.m_arrEvents.GetSize(), 20);
-}
-
-TEST(Fields, YearMonthText)
-{
-    EXPECT_EQ(YearMonthText(2025, 3), u"2025-03");
-    EXPECT_EQ(YearMonthText(2024, 1), u"2024-01");
-    EXPECT_EQ(YearMonthText(2024, 12), u"2024-12");
-    EXPECT_EQ(YearMonthText(999, 10), u"999-10");
-}
-
-TEST(Fields, ExtractField)
-{
-    struct Case
-    {
-        const char16_t* text;
-        int index;
-        char16_t separator;
-        const char16_t* field;
-    };
-    const Case cases[] = {
-        {u"All Day Event|2023-08-01||||#3788d8", 5, u'|', u"#3788d8"},
-        {u"All Day Event|2023-08-01||||#3788d8", 6, u'|', u""},
-        {u"All Day Event|2023-08-01||||#3788d8", 0, u'|', u"All Day Event"},
-        {u"Meeting|2023-08-12|14:30:00|||#3788d8", 3, u'|', u""},
-        {u"", 0, u'|', u""},
-        {u"", 3, u'|', u""},
-        {u"a;b;c", 2, u';', u"c"},
-        {u"a;b;c", 1, u'|', u""},
-        {u"a;b;c", 0, u'|', u"a;b;c"},
-        {u"|", 0, u'|', u""},
-        {u"|", 1, u'|', u""},
-        {u" x |y", 0, u'|', u" x "}, // no trimming
-        {u"a|b", -1, u'|', u"a"},
-    };
-    for (const Case& c : cases)
-    {
-        EXPECT_EQ(ExtractField(c.text, c.index, c.separator), c.field)
-            << CString(c.text).ToUtf8() << " @" << c.index;
-        // Splitting once gives every field as extracting each would.
-        if (c.index < 0)
-            continue;
-        std::vector<std::u16string_view> fields(static_cast<size_t>(c.index) + 2, u"stale");
-        SplitFields(c.text, c.separator, fields);
-        for (size_t i = 0; i < fields.size(); ++i)
-            EXPECT_EQ(fields[i], ExtractField(c.text, static_cast<int>(i), c.separator).view())
-                << CString(c.text).ToUtf8() << " @" << i;
-    }
-}
-
-TEST(Fields, IntToStringAndBack)
-{
-    struct Case
-    {
-        int value;
-        const char16_t* text;
-    };
-    const Case cases[] = {
-        {0, u"0"}, {-5, u"-5"}, {2147483647, u"2147483647"}, {INT_MIN, u"-2147483648"}, {768, u"768"}};
-    for (const Case& c : cases)
-    {
-        EXPECT_EQ(IntToString(c.value), c.text);
-        EXPECT_EQ(StringToInt(c.text), c.value);
-    }
-    struct Read
-    {
-        const char16_t* text;
-        int value;
-    };
-    const Read reads[] = {
-        {u"20|x", 20},
-        {u"abc", 0},
-        {u"", 0},
-        {u"  \t42", 42},
-        {u"+7", 7},
-        {u"-", 0},
-        {u"12px", 12},
-        {u"x12", 0},
-        {u"- 1", 0},
-        {u"007", 7},
-        {u"99999999999", INT_MAX},
-        {u"-99999999999", INT_MIN},
-    };
-    for (const Read& r : reads)
-        EXPECT_EQ(StringToInt(r.text), r.value) << CString(r.text).ToUtf8();
 }
 
 TEST(HostInterface, SmallOperations)

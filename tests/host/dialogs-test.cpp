@@ -3,23 +3,26 @@
 // The module shows its dialogs modally on its own; a queued script drives each one from
 // inside its modal loop, the way a user would.
 #include "host/calendar.h"
-#include "host/members.h"
+#include "host/member-listing.h"
 #include "host/module.h"
 
 #include "tests/support/host-test-support.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 // The module reads the host's registry key and profile name from here, as from kalo-host.
 extern "C" __attribute__((visibility("default"))) void KaloHostApplicationNames(const char16_t** registryKey,
@@ -77,6 +80,24 @@ QTreeWidgetItem* Find(QTreeWidget* tree, const QString& label)
     const QList<QTreeWidgetItem*> found = tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.front();
 }
+
+// Takes the files the desktop is asked to open, in place of the desktop's handler: the module's
+// own dialog services hand "open this file" to Qt, which asks the handler of the "file" scheme.
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    std::vector<std::string> paths;
+
+public slots:
+    void open(const QUrl& url) { paths.push_back(url.toLocalFile().toStdString()); }
+};
 
 class ModuleDialogs : public testing::Test
 {
@@ -139,6 +160,21 @@ TEST_F(ModuleDialogs, TheGeneralPageEditsTheEventList)
     const std::string members = Members(*object);
     EXPECT_NE(members.find("m_arrEvents[1] = All Day Event|"), std::string::npos) << members;
     EXPECT_NE(members.find("||||#3788d8|\n"), std::string::npos) << "written back with seven fields";
+}
+
+TEST_F(ModuleDialogs, HelpOpensTheManualTheBuildWroteBesideTheModule)
+{
+    const OpenedFiles opened;
+    ExtensionObjectPtr object = m_module.Create();
+    WhenModal(
+        [](QWidget& sheet)
+        {
+            QTest::mouseClick(Button(sheet, QStringLiteral("Help")), Qt::LeftButton);
+            QTest::mouseClick(Button(sheet, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+    object->Properties(nullptr);
+    ASSERT_EQ(opened.paths, std::vector<std::string>{KALO_MANUAL});
+    EXPECT_EQ(ReadBytes(KALO_MANUAL).substr(0, 5), "%PDF-");
 }
 
 TEST_F(ModuleDialogs, ThePageChooserReturnsThePageAndRemembersTheFolderInTheHostsProfile)
@@ -212,6 +248,8 @@ TEST(HostDialogCommands, WithoutADisplayTheySaySoAndChangeNothing)
     }
     EXPECT_EQ(ReadBytes(project), bytes);
 }
+
+#include "dialogs-test.moc"
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,6 @@
 #include "host/calendar.h"
 #include "host/gui.h"
 #include "host/host-view.h"
-#include "host/members.h"
 #include "host/module.h"
 #include "host/record.h"
 

@@ -48,12 +48,12 @@ TEST(AccessRows, TextFormOfEveryRow)
     std::vector<CScriptedServices::CMessage> shown;
     BOOL result = FALSE;
     // NULLs and zero-length texts read as empty, trailing separators are dropped, and the
-    // semicolon inside "Smith; Jones & Co" stays, shifting that row's later fields.
+    // semicolon inside "Smith; Jones & Co" is escaped, so it cannot shift that row's later fields.
     EXPECT_EQ(ReadRows(Fixture("events.mdb"), u"Events", shown, &result),
               (Lines{"Party;2025-03-05", "Conference;2025-03-11;;2025-03-13;;#3788d8",
                      "Meeting;2025-03-12;10:30;2025-03-12;12:30;#FF0000;https://example.com/meeting",
                      "Café Müller – Lesung;2025-03-14;19:00;;;#00AA00;./readings.html",
-                     "Smith; Jones & Co;2025-03-15",
+                     "Smith\\; Jones & Co;2025-03-15",
                      "O'Brien's <b>night</b>;2025-03-16;20:00;;;;javascript:alert(1)"}));
     EXPECT_EQ(result, TRUE);
     EXPECT_TRUE(shown.empty());
@@ -138,7 +138,7 @@ TEST(AccessRows, DatabaseExceptionCarriesTheDriversText)
     EXPECT_TRUE(records.IsEOF());
 }
 
-TEST(AccessEventsSection, IsTheStaticArraySplitOnSemicolons)
+TEST(AccessEventsSection, IsTheStaticArrayOfEachRowsOwnFields)
 {
     CMarvaneExtension e;
     e.m_nDataSource = kSourceAccess;
@@ -160,7 +160,7 @@ TEST(AccessEventsSection, IsTheStaticArraySplitOnSemicolons)
         "   {\r\n      name: 'Café Müller – Lesung',\r\n      color: '#00AA00',\r\n"
         "      date: '2025-03-14 19:00',\r\n      type: 'event',\r\n"
         "      url: './readings.html'\r\n   },\r\n"
-        "   {\r\n      name: 'Smith',\r\n      date: ' Jones & Co 2025-03-15',\r\n"
+        "   {\r\n      name: 'Smith; Jones & Co',\r\n      date: '2025-03-15',\r\n"
         "      type: 'event',\r\n      url: ''\r\n   },\r\n"
         "   {\r\n      name: 'O\\'Brien\\'s <b>night\\x3C/b>',\r\n      date: '2025-03-16 20:00',\r\n"
         "      type: 'event',\r\n      url: ''\r\n   }\r\n"

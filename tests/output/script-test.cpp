@@ -1,8 +1,9 @@
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "output/events-section.h"
 #include "output/script.h"
 #include "output/server-feed.h"
+#include "tests/support/event-dates.h"
 #include "tests/support/run-node.h"
 #include "tests/support/today.h"
 
@@ -152,7 +153,7 @@ TEST(Script, NewObjectListsTheSampleEventsOfTheCurrentMonth)
     const CTodayIs today({2030, 11, 30});
     CMarvaneExtension e;
     const CString script = DocumentReadyScript(e);
-    const CString url = ExtractField(e.m_arrEvents[9], 6, u'|');
+    const CString url = ExtractField(e.m_arrEvents[9], kEventLink, kEventSeparator);
 
     CString expected = WithCrLf(kNewObjectScript) + WithCrLf(kDefaultOptions);
     expected.Replace(u"2023-08", u"2030-11");
@@ -209,6 +210,22 @@ TEST(Script, DateText)
         SplitFields(c.line, c.separator, fields);
         AppendEventDate(out, fields);
         EXPECT_EQ(out, CString(u"<") + c.date) << CString(c.line).ToUtf8();
+    }
+}
+
+// The rows the widget's tests read back from the same file: each line's date as the script writes it.
+TEST(Script, EventDatesOfTheSharedTable)
+{
+    const std::vector<EventDateRow> rows = ReadEventDates();
+    EXPECT_GE(rows.size(), 15u);
+    for (const EventDateRow& row : rows)
+    {
+        const CString line = CString::FromUtf8(row.line);
+        EventFields fields;
+        SplitFields(line.view(), kEventSeparator, fields);
+        CString script;
+        AppendEventDate(script, fields);
+        EXPECT_EQ(script.ToUtf8(), row.script) << "event-dates.tsv line " << row.number << ": " << row.line;
     }
 }
 

@@ -2,8 +2,8 @@
 // back from the event dialog, and the buttons with and without a selection.
 #include "tests/support/gui-test-support.h"
 
+#include "core/event-line.h"
 #include "core/extension.h"
-#include "core/fields.h"
 #include "module/calendar.h"
 #include "platform/gui/property-sheet.h"
 #include "ui/event-dialog.h"
@@ -220,39 +220,6 @@ TEST(EventList, ColoursComeBackFromTheEventDialogInUpperCaseHexadecimal)
                                                          u"|https://example.org/"})
             << CString(c.stored).ToUtf8();
     }
-}
-
-TEST(EventList, ColourTextsAreReadAsTheCLibraryReadsHexadecimalNumbers)
-{
-    const struct
-    {
-        const char16_t* text;
-        COLORREF color;
-    } cases[] = {
-        {u"#FF0000", RGB(0xFF, 0, 0)},
-        {u"#3788d8", RGB(0x37, 0x88, 0xD8)},
-        {u"#abc", RGB(0x00, 0x0A, 0xBC)},
-        {u"x#12#34", RGB(0, 0, 0x12)}, // the first "#"
-        {u"# \t12", RGB(0, 0, 0x12)},  // white space first
-        {u"#+ab", RGB(0, 0, 0xAB)},
-        {u"#-1", RGB(0xFF, 0xFF, 0xFF)},   // -1 as 32 bits
-        {u"#-abc", RGB(0xFF, 0xF5, 0x44)}, // 0xFFFFF544
-        {u"#0x1F", RGB(0, 0, 0x1F)},       // the C library's optional prefix
-        {u"#0x", RGB(0, 0, 0)},            // "0" and then no number
-        {u"#0xg1", RGB(0, 0, 0)},
-        {u"#12zz34", RGB(0, 0, 0x12)}, // up to the first non-digit
-        {u"#zz", RGB(0, 0, 0)},        // no number at all
-        {u"#", RGB(0, 0, 0)},
-        {u"#123456789", RGB(0xFF, 0xFF, 0xFF)}, // beyond 0x7FFFFFFF
-        {u"#-123456789", RGB(0, 0, 0)},         // below -0x80000000
-        {u"#80000000", RGB(0xFF, 0xFF, 0xFF)},
-        {u"#-80000000", RGB(0, 0, 0)},
-        {u"#7FFFFFFF", RGB(0xFF, 0xFF, 0xFF)},
-        {u"", 0xFFFFFFFF},
-        {u"blue", 0xFFFFFFFF},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ParseHexColor(c.text), c.color) << CString(c.text).ToUtf8();
 }
 
 TEST(EventList, AddConfirmedUnchangedAppendsAnEmptyEventAndKeepsTheSelection)

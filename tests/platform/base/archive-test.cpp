@@ -170,6 +170,7 @@ TEST(ArchiveStrings, LengthPrefixAtEveryBoundary)
             text += static_cast<char16_t>(u'a' + i % 26);
         const Bytes expected = Hex("FF FE FF") + Hex(c.prefix) + Utf16Body(text);
         EXPECT_EQ(Stored([&](CArchive& ar) { ar << text; }), expected) << c.length;
+        EXPECT_EQ(CArchive::StoredSize(text), expected.size()) << c.length;
         std::uint64_t left = 1;
         EXPECT_EQ(ReadString(expected, &left), text) << c.length;
         EXPECT_EQ(left, 0u) << c.length;
@@ -296,6 +297,7 @@ TEST(ArchiveCounts, CountFormAtEveryBoundary)
     for (const Case& c : cases)
     {
         EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteCount(c.count); }), Hex(c.bytes)) << c.count;
+        EXPECT_EQ(CArchive::StoredCountSize(c.count), Hex(c.bytes).size()) << c.count;
         LoadingArchive in(Hex(c.bytes));
         EXPECT_EQ(in.ar().ReadCount(), c.count) << c.count;
         EXPECT_EQ(in.Left(), 0u);

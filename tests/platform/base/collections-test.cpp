@@ -48,6 +48,7 @@ TEST(MapOrder, BucketsInAscendingOrderWhateverTheInsertion)
         EXPECT_EQ(Entries(map), (Pairs{{u"768", u"b"}, {u"-1", u"a"}}));
         EXPECT_EQ(StoredMap(map), Hex("0200 | FF FE FF 03 3700 3600 3800 | FF FE FF 01 6200 |"
                                       "FF FE FF 02 2D00 3100 | FF FE FF 01 6100"));
+        EXPECT_EQ(map.StoredSize(), StoredMap(map).size());
     }
 }
 
@@ -99,6 +100,7 @@ TEST(MapOperations, LookupReplaceRemove)
     EXPECT_TRUE(map.IsEmpty());
     EXPECT_EQ(map.GetStartPosition(), nullptr);
     EXPECT_EQ(StoredMap(map), Hex("0000"));
+    EXPECT_EQ(map.StoredSize(), 2u);
 }
 
 TEST(MapSerialize, LoadingMergesIntoWhatTheMapHolds)
@@ -136,6 +138,7 @@ TEST(StringArraySerialize, CountThenEachElement)
     array.Add(u"bc");
     const Bytes bytes = Stored([&](CArchive& ar) { array.Serialize(ar); });
     EXPECT_EQ(bytes, Hex("0200 FF FE FF 01 6100 FF FE FF 02 6200 6300"));
+    EXPECT_EQ(array.StoredSize(), bytes.size());
 
     CStringArray loaded;
     loaded.Add(u"old");
@@ -195,6 +198,7 @@ TEST(StringArraySerialize, CountsPastTheWordForm)
         ASSERT_GE(bytes.size(), prefix.size());
         EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(prefix.size())), prefix);
         EXPECT_EQ(bytes.size(), prefix.size() + 4 * static_cast<size_t>(size) + 2);
+        EXPECT_EQ(array.StoredSize(), bytes.size());
         CStringArray loaded;
         LoadingArchive in(bytes);
         loaded.Serialize(in.ar());

@@ -210,6 +210,25 @@ TEST(CMemFile, GrowthKeepsTheBytesAndDetachHandsThemOver)
     EXPECT_EQ(file.Bytes(), std::vector<unsigned char>{'x'});
 }
 
+// Room made up front keeps the bytes, takes the writes up to its end without moving them, and
+// is not given back by a smaller request.
+TEST(CMemFile, ReserveMakesRoomOnce)
+{
+    const std::vector<unsigned char> start = {1, 2, 3};
+    CMemFile file(start);
+    file.Reserve(10);
+    unsigned char skipped[3];
+    ASSERT_EQ(file.Read(skipped, 3), 3u);
+    unsigned char* first = file.WriteInPlace(3);
+    std::fill_n(first, 3, 0xA0);
+    unsigned char* second = file.WriteInPlace(4);
+    EXPECT_EQ(second, first + 3);
+    std::fill_n(second, 4, 0xB0);
+    file.Reserve(4);
+    EXPECT_EQ(file.Bytes(), (std::vector<unsigned char>{1, 2, 3, 0xA0, 0xA0, 0xA0, 0xB0, 0xB0, 0xB0, 0xB0}));
+    EXPECT_EQ(file.Detach().capacity(), 10u);
+}
+
 TEST(CFileReplacement, WaitsUnderAHiddenNameEndingLikeTheFile)
 {
     TempFolder dir;

@@ -1,0 +1,101 @@
+#include "host/change-report.h"
+
+#include "host/escape.h"
+#include "host/member-values.h"
+
+#include <vector>
+
+namespace
+{
+// A value for the line of changes: escaped, long texts shortened.
+std::string Brief(const CString& text)
+{
+    constexpr int kLongest = 40;
+    if (text.IsEmpty())
+        return "(empty)";
+    return text.GetLength() > kLongest ? EscapeText(text.Left(kLongest)) + "..." : EscapeText(text);
+}
+
+const CString* Find(const TextMap& map, const CString& key)
+{
+    for (const auto& [k, v] : map)
+        if (k == key)
+            return &v;
+    return nullptr;
+}
+} // namespace
+
+std::string DescribeChanges(const CalendarRecord& before, const RECT& beforeRect, const CalendarRecord& after,
+                            const RECT& afterRect)
+{
+    std::vector<std::string> changes;
+    const auto change = [&](std::string name, const std::string& from, const std::string& to)
+    { changes.push_back(std::move(name) + " " + from + " -> " + to); };
+    if (FormatRect(beforeRect) != FormatRect(afterRect))
+        change("m_rect", FormatRect(beforeRect), FormatRect(afterRect));
+    const auto fields = RecordFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        const std::string name(fields[i].name);
+        const FieldValue& from = before.values[i];
+        const FieldValue& to = after.values[i];
+        if (from == to)
+            continue;
+        switch (fields[i].kind)
+        {
+        case FieldKind::Int:
+        case FieldKind::Bool:
+            change(name, std::to_string(static_cast<std::int32_t>(std::get<std::uint32_t>(from))),
+                   std::to_string(static_cast<std::int32_t>(std::get<std::uint32_t>(to))));
+            break;
+        case FieldKind::Colour:
+            change(name, FormatColour(std::get<std::uint32_t>(from)),
+                   FormatColour(std::get<std::uint32_t>(to)));
+            break;
+        case FieldKind::Text:
+            if (name == kSecretMember)
+                changes.push_back(name + (std::get<CString>(to).IsEmpty() ? " removed" : " changed"));
+            else
+                change(name, Brief(std::get<CString>(from)), Brief(std::get<CString>(to)));
+            break;
+        case FieldKind::TextList:
+        {
+            const TextList& a = std::get<TextList>(from);
+            const TextList& b = std::get<TextList>(to);
+            if (a.size() != b.size())
+                change(name, std::to_string(a.size()),
+                       std::to_string(b.size()) + (b.size() == 1 ? " event" : " events"));
+            else
+                for (size_t j = 0; j < a.size(); ++j)
+                    if (a[j] != b[j])
+                        change(name + "[" + std::to_string(j) + "]", Brief(a[j]), Brief(b[j]));
+            break;
+        }
+        case FieldKind::TextMap:
+        {
+            const TextMap& a = std::get<TextMap>(from);
+            const TextMap& b = std::get<TextMap>(to);
+            const auto entry = [&](const CString& key)
+            {
+                const CString* old = Find(a, key);
+                const CString* now = Find(b, key);
+                if (!old || !now || *old != *now)
+                    change(name + "[" + EscapeText(key) + "]", old ? Brief(*old) : "(none)",
+                           now ? Brief(*now) : "(none)");
+            };
+            for (const auto& [key, value] : a)
+                entry(key);
+            for (const auto& [key, value] : b)
+                if (!Find(a, key))
+                    entry(key);
+            break;
+        }
+        }
+    }
+    if (changes.empty())
+        return "nothing changed";
+    std::string line;
+    for (const std::string& c : changes)
+        line += (line.empty() ? "" : ", ") + c;
+    return line;
+}

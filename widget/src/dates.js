@@ -1,0 +1,65 @@
+// Days as numbers: days since 1970-01-01, free of time zones and daylight saving.
+
+// month is 0 to 11; days and months past their end run on, as in Date. Adding 4000 years
+// (1460970 days) and taking them off again keeps years below 100 from being read as 19xx.
+export function dayNumber(year, month, day) {
+  return Date.UTC(year + 4000, month, day) / 864e5 - 1460970;
+}
+
+export function daysInMonth(year, month) {
+  return dayNumber(year, month + 1, 1) - dayNumber(year, month, 1);
+}
+
+export function civilDate(number) {
+  const date = new Date(number * 864e5);
+  return { year_: date.getUTCFullYear(), month_: date.getUTCMonth(), day_: date.getUTCDate() };
+}
+
+export function weekday(number) {
+  return (((number + 4) % 7) + 7) % 7; // 1970-01-01 was a Thursday
+}
+
+// The day of a Date in the browser's time zone.
+export function localDay(date) {
+  return dayNumber(date.getFullYear(), date.getMonth(), date.getDate());
+}
+
+// The same day of the month `months` later (earlier when negative), or the last day of that
+// month when it is shorter: 31 January and one month give 28 or 29 February.
+export function sameDayIn(number, months) {
+  const date = civilDate(number);
+  const first = civilDate(dayNumber(date.year_, date.month_ + months, 1));
+  return dayNumber(first.year_, first.month_,
+    Math.min(date.day_, daysInMonth(first.year_, first.month_)));
+}
+
+const DATE_TEXT = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(.*?))?\s*$/;
+const TIME_TEXT = /^(\d{1,2}):(\d{2})(?::(\d{2}))?$/;
+
+// 'YYYY-MM-DD', optionally followed by ' HH:MM' or ' HH:MM:SS': { day, seconds, time }, or null
+// when there is no valid date. A date with no valid time has null seconds and time.
+export function parseDateText(text) {
+  const match = typeof text === 'string' ? DATE_TEXT.exec(text) : null;
+  if (!match) {
+    return null;
+  }
+  const year = +match[1];
+  const month = +match[2] - 1;
+  const day = +match[3];
+  const number = dayNumber(year, month, day);
+  if (month < 0 || month > 11 || day < 1 || number >= dayNumber(year, month + 1, 1)) {
+    return null;
+  }
+  const result = { day_: number, seconds_: null, time_: null };
+  const time = TIME_TEXT.exec(match[4] || '');
+  if (time) {
+    const hours = +time[1];
+    const minutes = +time[2];
+    const seconds = +(time[3] || 0);
+    if (hours <= 23 && minutes <= 59 && seconds <= 59) {
+      result.seconds_ = hours * 3600 + minutes * 60 + seconds;
+      result.time_ = (hours < 10 ? '0' : '') + hours + ':' + time[2];
+    }
+  }
+  return result;
+}

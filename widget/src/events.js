@@ -1,0 +1,78 @@
+// Events: cleaned up once, ordered within a day, and their time line in the list.
+import { civilDate, parseDateText } from './dates.js';
+import { extend } from './extend.js';
+
+// Link schemes an event may carry; any other (javascript:, data:, ...) could run script.
+const SAFE_SCHEME = /^(https?|mailto|tel)$/i;
+
+export function eventText(value) {
+  return typeof value === 'string' ? value : typeof value === 'number' ? String(value) : '';
+}
+
+// Whether the page may follow a link: http, https, mailto, tel or one without a scheme. The
+// scheme is read as the browser reads it, without leading blanks and controls and without tabs
+// and line breaks.
+export function isSafeLink(url) {
+  if (url === undefined || url === null || typeof url === 'number') {
+    return true;
+  }
+  if (typeof url !== 'string') {
+    return false; // an object would be followed as whatever its text is
+  }
+  const scheme = /^([a-z][a-z\d+.-]*):/i.exec(url.replace(/[\t\n\r]/g, '').replace(/^[\0- ]+/, ''));
+  return !scheme || SAFE_SCHEME.test(scheme[1]);
+}
+
+// One cleaned-up event, or null when it has no usable start date. An event whose link could run
+// script is handed out as a copy without it.
+export function cleanEvent(source, seq) {
+  if (!source || typeof source !== 'object') {
+    return null;
+  }
+  const date = source.date;
+  const start = parseDateText(Array.isArray(date) ? date[0] : date);
+  if (!start) {
+    return null;
+  }
+  let end = Array.isArray(date) ? parseDateText(date[1]) : null;
+  // An end before the start is ignored: the event shows on its start day.
+  if (end && (end.day_ < start.day_ ||
+      (end.day_ === start.day_ && end.seconds_ !== null && start.seconds_ !== null &&
+       end.seconds_ < start.seconds_))) {
+    end = null;
+  }
+  return {
+    source_: isSafeLink(source.url) ? source : extend({}, source, { url: '' }),
+    seq_: seq,
+    name_: eventText(source.name),
+    color_: eventText(source.color),
+    start_: start.day_,
+    end_: end ? end.day_ : start.day_,
+    startSeconds_: start.seconds_,
+    endSeconds_: end ? end.seconds_ : null,
+    startTime_: start.time_,
+    endTime_: end ? end.time_ : null
+  };
+}
+
+// Order of a day's list: entries running on from an earlier day, then all-day entries, then by
+// start time; in the given order where these are equal.
+export function sortDay(list, day) {
+  const key = (event) => {
+    return event.start_ < day ? -2 : event.startSeconds_ === null ? -1 : event.startSeconds_;
+  };
+  return list.sort((a, b) => key(a) - key(b) || a.seq_ - b.seq_);
+}
+
+// The time line of an entry in the list.
+export function formatWhen(texts, dates, event) {
+  if (event.end_ !== event.start_) {
+    const years = civilDate(event.start_).year_ !== civilDate(event.end_).year_;
+    const part = (day, time) => dates.short_(day, years) + (time ? ' ' + time : '');
+    return part(event.start_, event.startTime_) + ' – ' + part(event.end_, event.endTime_);
+  }
+  if (event.startTime_ && event.endTime_) {
+    return event.startTime_ + ' – ' + event.endTime_;
+  }
+  return event.startTime_ || texts.allDay;
+}

@@ -52,9 +52,9 @@ std::vector<std::string> AddSharedScripts(SiteFiles& files, const CStringArray& 
     return scripts;
 }
 
-void CopyWidgetFiles(const StagingFolder& staging, const std::vector<PublishedCalendar>& calendars)
+void CopyWidgetFiles(const fs::path& staging, const std::vector<PublishedCalendar>& calendars)
 {
-    const CString folder = CString::FromUtf8(staging.path().string() + "/");
+    const CString folder = CString::FromUtf8(staging.string() + "/");
     for (const PublishedCalendar& c : calendars)
         (void)c.object->CopyFiles(folder.GetString(), u"");
 }
@@ -76,12 +76,13 @@ void AddLocalFiles(SiteFiles& files, const std::vector<PublishedCalendar>& calen
     }
 }
 
-void AddWidgetFiles(SiteFiles& files, const StagingFolder& staging, const OutputOptions& options)
+void AddWidgetFiles(SiteFiles& files, const OutputOptions& options)
 {
+    const fs::path& staging = files.Staging();
     for (const std::string_view name : {"kalo-calendar.min.js", "kalo-calendar.min.css"})
     {
         const std::string folder = options.SubFolderFor(name);
-        const fs::path copied = folder.empty() ? staging.path() / name : staging.path() / folder / name;
+        const fs::path copied = folder.empty() ? staging / name : staging / folder / name;
         if (const FileResult read = ProbeRead(copied.string()); !read)
             throw HostError("the module did not write " + Reference(folder, name) + " (" + read.Reason() +
                             "); nothing was published");
@@ -90,15 +91,14 @@ void AddWidgetFiles(SiteFiles& files, const StagingFolder& staging, const Output
 }
 } // namespace
 
-std::vector<std::string> AddSiteFiles(SiteFiles& files, const StagingFolder& staging,
-                                      const std::vector<PublishedCalendar>& calendars,
+std::vector<std::string> AddSiteFiles(SiteFiles& files, const std::vector<PublishedCalendar>& calendars,
                                       const std::string& jquery, const OutputOptions& options,
                                       std::vector<std::string>& warnings)
 {
     std::vector<std::string> scripts =
         AddSharedScripts(files, SharedResources(calendars), jquery, options, warnings);
-    CopyWidgetFiles(staging, calendars);
+    CopyWidgetFiles(files.Staging(), calendars);
     AddLocalFiles(files, calendars, options);
-    AddWidgetFiles(files, staging, options);
+    AddWidgetFiles(files, options);
     return scripts;
 }

@@ -73,7 +73,8 @@ run() { # run BIN OUTDIR: every output of every project into OUTDIR
 
 run "$old" "$work/old"
 run "$new" "$work/new"
-if diff -r "$work/old" "$work/new"; then
+# A publish keeps its own record beside the site (inodes and times), which is no output.
+if diff -r -x "*.kalo-publish" "$work/old" "$work/new"; then
   echo "compare-outputs: $(find "$work/new" -type f | wc -l) files identical"
 else
   echo "compare-outputs: the outputs differ" >&2

@@ -172,7 +172,7 @@ FileResult CFileReplacement::Failed(FileResult result)
     return result;
 }
 
-FileResult CFileReplacement::Begin(const std::string& path)
+FileResult CFileReplacement::Begin(const std::string& path, const std::string& tempFolder)
 {
     Discard();
     m_target = ResolveLinks(path);
@@ -191,8 +191,9 @@ FileResult CFileReplacement::Begin(const std::string& path)
     m_mode = existing.st_mode & 07777;
     m_uid = existing.st_uid;
     m_gid = existing.st_gid;
-    const auto [folder, name] = SplitFolder(m_target);
-    RemoveStaleTemporaries(folder);
+    const auto [besideFolder, name] = SplitFolder(m_target);
+    RemoveStaleTemporaries(besideFolder);
+    const std::string& folder = tempFolder.empty() ? besideFolder : tempFolder;
     std::random_device rd;
     const std::string temp = (folder == "/" ? std::string() : folder) + "/" + std::string(kTempPrefix) +
                              std::to_string(::getpid()) + "-" + std::to_string(rd()) + "-" + name;

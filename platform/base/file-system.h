@@ -25,11 +25,12 @@ struct FileResult
 /// itself when it is no link; a loop of links is left as it is (opening it then fails).
 [[nodiscard]] std::string ResolveLinks(const std::string& path);
 
-/// New content for a file, waiting under a temporary name beside the file until Commit renames
-/// it into place, so a failure or a kill never leaves a half-written file. The temporary name is
-/// hidden and ends with the file's own name, so a web server never serves it as text; earlier
-/// runs' temporaries left in the folder by a kill are removed. Destroying an uncommitted
-/// replacement removes its temporary. A failed step removes the temporary too: begin again.
+/// New content for a file, waiting under a temporary name until Commit renames it into place, so
+/// a failure or a kill never leaves a half-written file. The temporary is beside the file, or in
+/// a folder of the caller's on the same file system; its name is hidden and ends with the file's
+/// own name, so a web server never serves it as text. Earlier runs' temporaries left beside the
+/// file by a kill are removed. Destroying an uncommitted replacement removes its temporary. A
+/// failed step removes the temporary too: begin again.
 class CFileReplacement
 {
 public:
@@ -40,9 +41,10 @@ public:
     CFileReplacement(const CFileReplacement&) = delete;
     CFileReplacement& operator=(const CFileReplacement&) = delete;
 
-    /// Makes the temporary, empty. A symbolic link is written through to the file it names; a
-    /// file without write permission is refused (EACCES) even where the process could override it.
-    [[nodiscard]] FileResult Begin(const std::string& path);
+    /// Makes the temporary, empty, in `tempFolder` when one is given, else beside the file. A
+    /// symbolic link is written through to the file it names; a file without write permission is
+    /// refused (EACCES) even where the process could override it.
+    [[nodiscard]] FileResult Begin(const std::string& path, const std::string& tempFolder = {});
     /// Appends bytes to the temporary. The system starts putting them on the disk at once, so that
     /// Finish waits for little more than the last of them.
     [[nodiscard]] FileResult Write(const void* data, size_t size);
@@ -53,6 +55,11 @@ public:
     [[nodiscard]] FileResult Finish();
     /// Renames the finished temporary over the file.
     [[nodiscard]] FileResult Commit();
+
+    /// The file the temporary replaces once Commit has renamed it (symbolic links followed).
+    [[nodiscard]] const std::string& target() const { return m_target; }
+    /// The temporary's name until Commit, else empty.
+    [[nodiscard]] const std::string& temporary() const { return m_temp; }
 
 private:
     void Discard();

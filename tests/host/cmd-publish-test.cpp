@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 
 namespace
@@ -21,6 +23,13 @@ pid_t EndedProcess()
     int status = 0;
     waitpid(child, &status, 0);
     return child;
+}
+
+std::vector<std::string> Prefixed(const std::string& first, const std::vector<std::string>& rest)
+{
+    std::vector<std::string> words{first};
+    words.insert(words.end(), rest.begin(), rest.end());
+    return words;
 }
 } // namespace
 
@@ -261,4 +270,228 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
     EXPECT_TRUE(std::filesystem::exists(dir / "site/events.csv"));
     EXPECT_TRUE(Show(p).ends_with(
         "# m_strFileName is read from the project's folder: " + (dir / "events.csv") + "\n"));
+}
+
+// The project and every file the publish reads stay as they are, whichever name in the site
+// leads to them: the project itself, a symbolic or a hard link to it, a file it copies.
+TEST_F(HostCliTest, PublishNeverWritesOverWhatItReads)
+{
+    namespace fs = std::filesystem;
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string project = ReadBytes(p);
+    const std::string site = dir / "site";
+    const std::string jquery = ReadBytes(KALO_SOURCE_DIR "/node_modules/jquery/dist/jquery.min.js");
+    struct Case
+    {
+        std::string name;                    // what is in the site
+        std::function<void()> make;          // puts it there
+        std::vector<std::string> args;       // after "publish"
+        std::string err;                     // the whole of standard error
+        std::function<void()> check = [] {}; // what must be as it was
+    };
+    const std::string reads = ", which this publish reads and never writes over; nothing was published\n";
+    const std::vector<Case> cases = {
+        {"a link named index.html",
+         [&] { fs::create_symlink("../p.kalo", site + "/index.html"); },
+         {p, site},
+         "kalo-host publish: " + site + "/index.html is the project " + p + reads},
+        {"a link named kalo-calendar.min.js",
+         [&] { fs::create_symlink(p, site + "/kalo-calendar.min.js"); },
+         {p, site},
+         "kalo-host publish: " + site + "/kalo-calendar.min.js is the project " + p + reads},
+        {"a hard link named index.html",
+         [&] { fs::create_hard_link(p, site + "/index.html"); },
+         {p, site},
+         "kalo-host publish: " + site + "/index.html is the project " + p + reads},
+        {"the project named index.html, --force",
+         [&] { fs::copy_file(p, site + "/index.html"); },
+         {site + "/index.html", site, "--force"},
+         "kalo-host publish: " + site + "/index.html is the project " + site + "/index.html" + reads,
+         [&] { EXPECT_EQ(ReadBytes(site + "/index.html"), project); }},
+        {"the jQuery file it copies, named like the widget",
+         [&] { WriteBytes(site + "/kalo-calendar.min.js", jquery); },
+         {p, site, "--jquery", site + "/kalo-calendar.min.js", "--force"},
+         "kalo-host publish: " + site + "/kalo-calendar.min.js is the file " + site +
+             "/kalo-calendar.min.js" + reads,
+         [&] { EXPECT_EQ(ReadBytes(site + "/kalo-calendar.min.js"), jquery); }},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(site);
+        fs::create_directories(site);
+        c.make();
+        const HostRun run = RunHost(Prefixed("publish", c.args));
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(ReadBytes(p), project) << c.name;
+        c.check();
+    }
+}
+
+// A page is replaced only when kalo-host wrote it (its generator mark), any other file only
+// when it is the one the last publish left there, unchanged, or holds the bytes it would get;
+// --force replaces the designer's own files too.
+TEST_F(HostCliTest, PublishReplacesOnlyWhatItWrote)
+{
+    namespace fs = std::filesystem;
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    WriteBytes(dir / "events.csv", "Party;2024-05-01;;;;#FF0000;\n");
+    ASSERT_EQ(RunHost({"set", p, "m_nDataSource=0", "m_strFileName=events.csv"}).status, 0);
+    const std::string site = dir / "site";
+    fs::create_directories(site);
+    const std::string stays = "; nothing was published (--force replaces ";
+    WriteBytes(site + "/index.html", "<p>my own page</p>");
+    WriteBytes(site + "/events.csv", "Mine;2024-06-01\n");
+    // A site published before kalo-host kept its record: files of the same bytes are its own.
+    fs::copy_file(KALO_SOURCE_DIR "/node_modules/jquery/dist/jquery.min.js", site + "/jquery-1.12.4.min.js");
+    const HostRun mine = RunHost({"publish", p, site});
+    EXPECT_EQ(mine.status, 2);
+    EXPECT_EQ(mine.err, "kalo-host publish: " + site + "/events.csv and " + site +
+                            "/index.html (a page without kalo-host's generator mark) were not written by "
+                            "kalo-host and stay" +
+                            stays + "them)\n");
+    EXPECT_EQ(ReadBytes(site + "/index.html"), "<p>my own page</p>");
+    EXPECT_EQ(ReadBytes(site + "/events.csv"), "Mine;2024-06-01\n");
+
+    const HostRun forced = RunHost({"publish", p, site, "--force"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(ReadBytes(site + "/events.csv"), ReadBytes(dir / "events.csv"));
+    // Its own files it replaces, also when what it copies has changed.
+    WriteBytes(dir / "events.csv", "Party;2024-05-02;;;;#FF0000;\n");
+    const HostRun again = RunHost({"publish", p, site});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(ReadBytes(site + "/events.csv"), ReadBytes(dir / "events.csv"));
+    // Not once they are changed in the site.
+    WriteBytes(site + "/events.csv", "Edited;2024-07-01\n");
+    WriteBytes(dir / "events.csv", "Party;2024-05-03;;;;#FF0000;\n");
+    const HostRun edited = RunHost({"publish", p, site});
+    EXPECT_EQ(edited.status, 2);
+    EXPECT_EQ(edited.err, "kalo-host publish: " + site +
+                              "/events.csv was not written by kalo-host and stays" + stays + "it)\n");
+    EXPECT_EQ(ReadBytes(site + "/events.csv"), "Edited;2024-07-01\n");
+    // Nothing of the record is served: it is beside the site.
+    EXPECT_FALSE(fs::exists(site + "/.kalo-publish"));
+    EXPECT_TRUE(fs::exists(dir / ".site.kalo-publish/last-publish"));
+}
+
+// A site folder that holds the project, or holds the folder that does, would serve the project
+// with its MySQL password.
+TEST_F(HostCliTest, PublishRefusesAFolderHoldingTheProject)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "www/projects");
+    const std::string p = dir / "www/projects/p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"set", p, "m_strMySQLPassword=secret"}).status, 0);
+    for (const std::string& site : {dir / "www/projects", dir / "www", dir / "www/projects/."})
+    {
+        const HostRun run = RunHost({"publish", p, site});
+        EXPECT_EQ(run.status, 2) << site;
+        EXPECT_EQ(run.err, "kalo-host publish: " + site + " holds the project " + p +
+                               ": a web server would serve it with all its settings, the MySQL password "
+                               "among them; publish into a folder of its own (--force publishes there all "
+                               "the same)\n");
+        EXPECT_FALSE(fs::exists(dir / "www/projects/index.html"));
+        EXPECT_FALSE(fs::exists(dir / "www/index.html"));
+    }
+    // From the project's folder, by a relative name.
+    const HostRun here = RunHost({"publish", "p.kalo", "."}, dir / "www/projects");
+    EXPECT_EQ(here.status, 2);
+    EXPECT_TRUE(here.err.starts_with("kalo-host publish: . holds the project p.kalo: ")) << here.err;
+    // A folder beside it, or one inside the project's folder, holds no project.
+    EXPECT_EQ(RunHost({"publish", p, dir / "www/site"}).status, 0);
+    EXPECT_EQ(RunHost({"publish", p, dir / "www/projects/site"}).status, 0);
+    const HostRun forced = RunHost({"publish", p, dir / "www", "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_TRUE(fs::exists(dir / "www/index.html"));
+}
+
+// A publish killed between putting its page in place and removing the page of the other kind
+// leaves both pages; the next publish into the folder removes the old one first, even one that
+// then publishes nothing. A publish killed
+// while its files are written (here as it begins the page) leaves no temporary in the site: they
+// wait beside it, where no web server serves them, and the next publish removes them.
+TEST_F(HostCliTest, PublishKilledOnTheWayIsFinishedByTheNext)
+{
+    namespace fs = std::filesystem;
+    const std::string html = dir / "html.kalo";
+    const std::string php = dir / "php.kalo";
+    MakeProject(html);
+    MakeProject(php);
+    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=4", "m_strURL=e.json"}).status, 0);
+    const std::string unset = dir / "unset.kalo";
+    MakeProject(unset);
+    ASSERT_EQ(RunHost({"set", unset, "m_nDataSource=4"}).status, 0);
+    const std::string site = dir / "site";
+    const auto killedAt = [&](const std::string& calls, const std::string& path)
+    {
+        return RunHostUnder({"strace", "-f", "-qq", "-o", "/dev/null", "-P", path, "-e", "trace=" + calls,
+                             "-e", "inject=" + calls + ":signal=SIGKILL"},
+                            {"publish", php, site});
+    };
+    const auto served = [&]
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(site))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> widget{"jquery-1.12.4.min.js", "kalo-calendar.min.css",
+                                          "kalo-calendar.min.js"};
+    ASSERT_EQ(RunHost({"publish", html, site}).status, 0);
+
+    const HostRun removing = killedAt("unlink,unlinkat", site + "/index.html");
+    EXPECT_EQ(removing.status, -1) << removing.err; // killed
+    EXPECT_EQ(served(),
+              (std::vector<std::string>{"index.html", "index.php", widget[0], widget[1], widget[2]}));
+    EXPECT_EQ(RunHost({"publish", unset, site, "--strict"}).status, 2); // m_strURL is empty
+    EXPECT_EQ(served(), (std::vector<std::string>{"index.php", widget[0], widget[1], widget[2]}));
+
+    const HostRun writing = killedAt("readlink,readlinkat", site + "/index.php");
+    EXPECT_EQ(writing.status, -1) << writing.err;
+    EXPECT_EQ(served(), (std::vector<std::string>{"index.php", widget[0], widget[1], widget[2]}));
+    size_t left = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir / ".site.kalo-publish"))
+        left += entry.path().filename().string().starts_with(".kalo-tmp-") ? 1U : 0U;
+    EXPECT_GT(left, 0U);
+    ASSERT_EQ(RunHost({"publish", php, site}).status, 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir / ".site.kalo-publish"))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".kalo-tmp-")) << entry.path();
+}
+
+// The commands the publish suggests can be pasted into a shell, whatever the folder's name.
+TEST_F(HostCliTest, PublishHintNamesTheFolderAsAShellReadsIt)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const auto shellReads = [](const std::string& words)
+    {
+        std::string read;
+        FILE* shell = popen(("printf %s " + words).c_str(), "r");
+        char piece[256];
+        for (size_t n = 0; shell && (n = fread(piece, 1, sizeof piece, shell)) > 0;)
+            read.append(piece, n);
+        if (shell)
+            pclose(shell);
+        return read;
+    };
+    for (const std::string name : {"plain-site", "my site", "it's $HOME \\ \"here\""})
+    {
+        const std::string site = dir / name;
+        const HostRun run = RunHost({"publish", p, site});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string hint = "  php -S 127.0.0.1:8000 -t ";
+        const size_t start = run.out.find(hint);
+        ASSERT_NE(start, std::string::npos) << run.out;
+        const size_t end = run.out.find("   (or: python3 -m http.server -d ", start);
+        const std::string folder = run.out.substr(start + hint.size(), end - start - hint.size());
+        EXPECT_EQ(shellReads(folder), site) << run.out;
+        EXPECT_EQ(run.out.substr(end, 34 + folder.size() + 6),
+                  "   (or: python3 -m http.server -d " + folder + " 8000)");
+        if (name == "plain-site")
+            EXPECT_EQ(folder, site);
+    }
 }

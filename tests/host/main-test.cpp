@@ -228,5 +228,5 @@ TEST(HostCliReadme, ExamplesRunAsWritten)
         ++ran;
     }
     EXPECT_GE(ran, 14);
-    EXPECT_TRUE(std::filesystem::exists(top / "site/index.html"));
+    EXPECT_TRUE(std::filesystem::exists(top / "my-site/index.html"));
 }

@@ -121,7 +121,8 @@ TEST_F(HostCliTest, ReplacedFilesKeepModeOwnerAndLinks)
     EXPECT_EQ(RunHost({"new", p, "--force"}).status, 2);
     EXPECT_EQ(ReadBytes(p), before);
 
-    // A published page that is a link to the designer's own file, and a widget file of its own mode.
+    // A published page that is a link to the designer's own file, and a widget file of its own mode,
+    // replaced as --force replaces files kalo-host did not write.
     const std::string site = dir / "site";
     fs::create_directories(site);
     fs::create_directories(dir / "pages");
@@ -131,7 +132,7 @@ TEST_F(HostCliTest, ReplacedFilesKeepModeOwnerAndLinks)
     fs::create_symlink("../pages/calendar.html", site + "/index.html");
     WriteBytes(site + "/kalo-calendar.min.js", "old");
     fs::permissions(site + "/kalo-calendar.min.js", fs::perms::owner_all | fs::perms::others_read);
-    ASSERT_EQ(RunHost({"publish", p, site}).status, 0);
+    ASSERT_EQ(RunHost({"publish", p, site, "--force"}).status, 0);
     EXPECT_TRUE(fs::is_symlink(site + "/index.html"));
     EXPECT_TRUE(ReadBytes(dir / "pages/calendar.html").starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(fs::status(dir / "pages/calendar.html").permissions(),

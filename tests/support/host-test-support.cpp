@@ -34,7 +34,7 @@ struct Started
 };
 
 Started StartHost(const std::vector<std::string>& args, const std::string& folder,
-                  const ScratchFolder& capture, size_t n)
+                  const ScratchFolder& capture, size_t n, const std::vector<std::string>& wrapper = {})
 {
     const char* host = std::getenv("KALO_HOST");
     if (!host)
@@ -50,11 +50,13 @@ Started StartHost(const std::vector<std::string>& args, const std::string& folde
         if (!folder.empty() && chdir(folder.c_str()) != 0)
             _exit(127);
         std::vector<char*> argv;
+        for (const std::string& word : wrapper)
+            argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(const_cast<char*>(host));
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        execv(host, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     return started;
@@ -76,6 +78,12 @@ HostRun RunHost(const std::vector<std::string>& args, const std::string& folder)
 {
     const ScratchFolder capture;
     return Wait(StartHost(args, folder, capture, 0));
+}
+
+HostRun RunHostUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args)
+{
+    const ScratchFolder capture;
+    return Wait(StartHost(args, {}, capture, 0, wrapper));
 }
 
 std::vector<HostRun> RunHostsTogether(const std::vector<std::vector<std::string>>& commands)

@@ -30,6 +30,10 @@ struct HostRun
 
 /// Runs $KALO_HOST with the arguments and waits for it; in `folder` when one is given.
 [[nodiscard]] HostRun RunHost(const std::vector<std::string>& args, const std::string& folder = {});
+/// RunHost under another program: `wrapper` (a program found on PATH and its arguments) is run
+/// with $KALO_HOST and the arguments after its own, such as strace injecting a fault.
+[[nodiscard]] HostRun RunHostUnder(const std::vector<std::string>& wrapper,
+                                   const std::vector<std::string>& args);
 /// Starts one $KALO_HOST per argument list, all before waiting for any, so that they run at the
 /// same time; waits for every one of them.
 [[nodiscard]] std::vector<HostRun> RunHostsTogether(const std::vector<std::vector<std::string>>& commands);

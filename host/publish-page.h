@@ -19,6 +19,9 @@ class PageFile
 {
 public:
     PageFile(CFileReplacement& file, std::string path);
+    // The buffer's writer holds on to this object.
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
 
     PageFile& operator+=(std::string_view bytes);
     /// A text an object returned, "$ID$" replaced by the element's identifier, then CR LF unless

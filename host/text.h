@@ -59,4 +59,5 @@ private:
     std::unique_ptr<char[]> m_buffer;
     size_t m_used = 0;
 };
+
 void Print(std::string_view text);

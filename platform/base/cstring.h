@@ -147,8 +147,8 @@ struct Utf8Converted
 /// (a surrogate pair, a replaced `from`) fit in `room` bytes; the text that is left goes in a
 /// later call, so a text of any length goes through one buffer of a fixed size and is read
 /// once. No character is split: an unpaired surrogate reads as it reads in the whole text.
-/// Bytes past those written, within `room`, may be overwritten. A character always fits in
-/// `room` of four bytes and the size of `to`.
+/// Bytes past those written, within `room`, may be overwritten. A `room` of four bytes, and of
+/// the size of `to`, always takes at least one character.
 [[nodiscard]] Utf8Converted ConvertToUtf8(std::u16string_view text, char* out, size_t room,
                                           std::u16string_view from = {}, std::string_view to = {});
 

@@ -10,21 +10,18 @@
 //
 // The "script" columns are kalo-host printing the initialisation script alone.
 
+#include "bench/host-run.h"
 #include "bench/ratio-report.h"
 #include "tests/support/event-file.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,53 +30,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-struct Run
-{
-    double seconds = 0;
-    long peakKiB = 0;
-};
-
-/// Runs `args` (stdout and stderr to /dev/null) and returns its time and peak resident size. The
-/// run starts with the disk idle, so that none pays for the writes an earlier one left behind
-/// (iconv's output, the event file just made).
-Run Measure(const std::vector<std::string>& args)
-{
-    std::fflush(stdout);
-    ::sync();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        (void)!std::freopen("/dev/null", "w", stdout);
-        (void)!std::freopen("/dev/null", "w", stderr);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("failed: " + args[0] + " " + (args.size() > 1 ? args[1] : ""));
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
-std::string HostPath()
-{
-    if (const char* host = std::getenv("KALO_HOST"))
-        return host;
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        throw std::runtime_error("cannot find kalo-host");
-    self[n] = '\0';
-    return (fs::path(self).parent_path() / "kalo-host").string();
-}
-
 void MustRun(const std::vector<std::string>& args)
 {
     (void)Measure(args);

@@ -1,6 +1,8 @@
-// kalo-host's readers of outside input: a project file, the same bytes as a bare calendar
-// record, and as a `set` assignment. None may crash; a record they accept must write and read
-// back to the same members, and an assignment that is accepted must show as it reads back.
+// kalo-host's readers of outside input: a project file of either form, the same bytes as a bare
+// calendar record, and as a `set` assignment. None may crash; a project they accept must write
+// and read back to the same calendars, a record they accept must write and read back to the
+// same members (also with a text member rewritten in its bytes), and an assignment that is
+// accepted must show as it reads back.
 #include "host/assignment.h"
 #include "host/event-checks.h"
 #include "host/host-error.h"
@@ -21,7 +23,29 @@ void CheckRoundTrip(std::span<const unsigned char> bytes)
     const std::string shown = FormatMembers(record, rect, true);
     if (FormatMembers(DecodeRecord(EncodeRecord(record)), rect, true) != shown)
         std::abort();
+    Bytes changed(bytes.begin(), bytes.end());
+    ChangeRecordText(changed, "m_strFileName", [](const CString& name) { return name; });
+    if (FormatMembers(DecodeRecord(changed), rect, true) != shown)
+        std::abort();
 }
+
+void CheckProject(std::string_view text)
+{
+    const Project project = ParseProject(text);
+    const Project again = ParseProject(FormatProject(project));
+    if (again.calendars.size() != project.calendars.size())
+        std::abort();
+    for (size_t i = 0; i < project.calendars.size(); ++i)
+    {
+        const ProjectCalendar& a = project.calendars[i];
+        const ProjectCalendar& b = again.calendars[i];
+        if (a.record != b.record || a.rect.left != b.rect.left || a.rect.top != b.rect.top ||
+            a.rect.right != b.rect.right || a.rect.bottom != b.rect.bottom)
+            std::abort();
+        CheckRoundTrip(a.record);
+    }
+}
+
 // A record of empty values, for the assignments to change.
 CalendarRecord EmptyRecord()
 {
@@ -70,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try
     {
-        for (const ProjectCalendar& calendar : ParseProject(text).calendars)
-            CheckRoundTrip(calendar.record);
+        CheckProject(text);
     }
     catch (const HostError&)
     {

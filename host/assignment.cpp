@@ -15,7 +15,7 @@ TextList ReadEventLines(const std::string& path, std::vector<std::string>& warni
 {
     if (path.empty())
         throw HostError("m_arrEvents=@ names no file: give m_arrEvents=@FILE");
-    const CString text = ReadTextFile(path, "event file");
+    const CString text = ReadTextFile(path, kEventFile);
     TextList lines;
     int start = 0;
     int number = 0;

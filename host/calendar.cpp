@@ -67,12 +67,22 @@ CString CheckedPublishFolder(const std::string& entry)
             "': expected EXT|FOLDER such as js|scripts, the folder relative, levels separated by /");
     return CString::FromUtf8(entry);
 }
+
+// A relative name is read from the project file's folder.
+std::string ResolvedName(const std::string& name, const std::string& projectPath)
+{
+    if (name.empty() || name.starts_with('/'))
+        return name;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(projectPath, error).parent_path();
+    return (folder / name).lexically_normal().string();
+}
 } // namespace
 
-ExtensionObjectPtr LoadRecord(const CExtensionModule& module, const Bytes& record)
+ExtensionObjectPtr LoadRecord(const CExtensionModule& module, Bytes record)
 {
     ExtensionObjectPtr object = module.Create();
-    CMemFile file(record);
+    CMemFile file(std::move(record));
     CArchive ar(&file, CArchive::load);
     try
     {
@@ -85,39 +95,39 @@ ExtensionObjectPtr LoadRecord(const CExtensionModule& module, const Bytes& recor
     return object;
 }
 
-ExtensionObjectPtr LoadCalendar(const CExtensionModule& module, const ProjectCalendar& calendar)
+ExtensionObjectPtr LoadCalendar(const CExtensionModule& module, ProjectCalendar calendar)
 {
-    ExtensionObjectPtr object = LoadRecord(module, calendar.record);
+    ExtensionObjectPtr object = LoadRecord(module, std::move(calendar.record));
     object->Move(calendar.rect);
     return object;
 }
 
 std::string ResolvedFileName(const CalendarRecord& record, const std::string& projectPath)
 {
-    const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
-    if (name.empty() || name.starts_with('/'))
-        return name;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::absolute(projectPath, error).parent_path();
-    return (folder / name).lexically_normal().string();
+    return ResolvedName(std::get<CString>(record.Value("m_strFileName")).ToUtf8(), projectPath);
 }
 
-ExtensionObjectPtr LoadCalendarForOutput(const CExtensionModule& module, const ProjectCalendar& calendar,
+ExtensionObjectPtr LoadCalendarForOutput(const CExtensionModule& module, ProjectCalendar calendar,
                                          const std::string& projectPath)
 {
-    CalendarRecord record = DecodeRecord(calendar.record);
-    CString& name = std::get<CString>(record.Value("m_strFileName"));
-    name = CString::FromUtf8(ResolvedFileName(record, projectPath));
-    return LoadCalendar(module, ProjectCalendar{calendar.rect, EncodeRecord(record)});
+    ChangeRecordText(calendar.record, "m_strFileName",
+                     [&](const CString& name)
+                     { return CString::FromUtf8(ResolvedName(name.ToUtf8(), projectPath)); });
+    return LoadCalendar(module, std::move(calendar));
 }
 
-Bytes StoreRecord(IExtensionObject& object)
+Bytes StoreRecord(IExtensionObject& object, size_t expected)
 {
-    CMemFile file;
+    // What an object adds to the record it read, such as a breakpoint entry of its own, fits in
+    // the little more; what is set aside and not written is never touched.
+    constexpr size_t kMore = 65536;
+    Bytes bytes;
+    bytes.reserve(expected + kMore);
+    CMemFile file(std::move(bytes));
     CArchive ar(&file, CArchive::store);
     object.Serialize(ar);
     ar.Flush();
-    return file.Bytes();
+    return file.Detach();
 }
 
 size_t SelectedCalendar(const ParsedArgs& args, const Project& project)
@@ -185,6 +195,6 @@ OutputOptions ReadOutputOptions(const ParsedArgs& args)
                             "': expected a whole number such as 768 or -1");
     }
     if (const std::string* site = args.Value("site"))
-        options.siteStructure = ReadTextFile(*site, "site structure");
+        options.siteStructure = ReadTextFile(*site, kSiteStructureFile);
     return options;
 }

@@ -11,19 +11,21 @@
 #include <vector>
 
 /// A newly created object loaded from the calendar's record and moved to its rectangle.
-[[nodiscard]] ExtensionObjectPtr LoadCalendar(const CExtensionModule& module,
-                                              const ProjectCalendar& calendar);
+[[nodiscard]] ExtensionObjectPtr LoadCalendar(const CExtensionModule& module, ProjectCalendar calendar);
 /// The calendar's m_strFileName as the host hands it to the object for output: a relative name
 /// is read from the project file's folder, not the current one; empty stays empty.
 [[nodiscard]] std::string ResolvedFileName(const CalendarRecord& record, const std::string& projectPath);
 /// LoadCalendar, with m_strFileName resolved (ResolvedFileName).
 [[nodiscard]] ExtensionObjectPtr LoadCalendarForOutput(const CExtensionModule& module,
-                                                       const ProjectCalendar& calendar,
+                                                       ProjectCalendar calendar,
                                                        const std::string& projectPath);
 /// A newly created object loaded from a record; throws HostError when Serialize rejects it.
-[[nodiscard]] ExtensionObjectPtr LoadRecord(const CExtensionModule& module, const Bytes& record);
-/// The object's record, as its Serialize writes it.
-[[nodiscard]] Bytes StoreRecord(IExtensionObject& object);
+[[nodiscard]] ExtensionObjectPtr LoadRecord(const CExtensionModule& module, Bytes record);
+/// The object's record, as its Serialize writes it. `expected` is the size it is likely to have,
+/// such as that of the record the object was read from: room for it and a little more is set
+/// aside first, so that the memory does not grow while a long record is written (which would
+/// hold it twice for a moment).
+[[nodiscard]] Bytes StoreRecord(IExtensionObject& object, size_t expected = 0);
 
 /// The calendar a command acts on: --calendar N (from 1), else the first.
 [[nodiscard]] size_t SelectedCalendar(const ParsedArgs& args, const Project& project);

@@ -2,6 +2,7 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/member-values.h"
 #include "host/stderr-capture.h"
 #include "host/text.h"
 
@@ -20,12 +21,15 @@ int RunOutput(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("output", words, specs);
     ExpectPositional("output", args, 2, 2, "PROJECT KIND [OPTIONS]");
     const std::string& kind = args.positional[1];
-    const Project project = LoadProject(args.positional[0]);
-    const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
+    Project project = LoadProject(args.positional[0]);
+    const size_t selected = SelectedCalendar(args, project);
+    ProjectCalendar& calendar = project.calendars[selected];
     const OutputOptions options = ReadOutputOptions(args);
+    WarnOutOfRange("output", "calendar " + std::to_string(selected + 1) + ": ",
+                   DecodeRecord(calendar.record));
 
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    ExtensionObjectPtr object = LoadCalendarForOutput(module, calendar, args.positional[0]);
+    ExtensionObjectPtr object = LoadCalendarForOutput(module, std::move(calendar), args.positional[0]);
     options.ApplyTo(*object);
     if (kind == "html")
         PrintUtf8(object->GetHtml(u""));

@@ -2,6 +2,7 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/member-values.h"
 #include "host/text.h"
 
 #include "platform/base/file-system.h"
@@ -13,12 +14,15 @@ int Export(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("record", words, {{"calendar"}, {"force", false}});
     ExpectPositional("record", args, 2, 2, "export PROJECT OUT.bin [--calendar N] [--force]");
     const std::string& out = args.positional[1];
-    const Project project = LoadProject(args.positional[0]);
+    Project project = LoadProject(args.positional[0]);
     const size_t n = SelectedCalendar(args, project);
+    WarnOutOfRange("record", "calendar " + std::to_string(n + 1) + ": ",
+                   DecodeRecord(project.calendars[n].record));
     CheckOutputFile(out, args.Has("force"), {args.positional[0]});
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    ExtensionObjectPtr object = LoadCalendar(module, project.calendars[n]);
-    const Bytes record = StoreRecord(*object);
+    const size_t size = project.calendars[n].record.size();
+    ExtensionObjectPtr object = LoadCalendar(module, std::move(project.calendars[n]));
+    const Bytes record = StoreRecord(*object, size);
     if (const FileResult written = WriteFileAtomically(out, record.data(), record.size()); !written)
         throw HostError("cannot write " + out + ": " + written.Reason());
     Print("calendar " + std::to_string(n + 1) + ": record of " + std::to_string(record.size()) +
@@ -28,22 +32,30 @@ int Export(const std::vector<std::string>& words)
 
 int Import(const std::vector<std::string>& words)
 {
-    const ParsedArgs args = ParseArgs("record", words, {{"force", false}});
-    ExpectPositional("record", args, 2, 2, "import IN.bin PROJECT [--force]");
+    const ParsedArgs args = ParseArgs("record", words, {{"force", false}, {"strict", false}});
+    ExpectPositional("record", args, 2, 2, "import IN.bin PROJECT [--force] [--strict]");
     const std::string& in = args.positional[0];
     const std::string& path = args.positional[1];
     CheckOutputFile(path, args.Has("force"), {in});
-    const std::string bytes = ReadFileBytes(in, "record");
+    const std::string bytes = ReadFileBytes(in, kRecordFile);
     ProjectCalendar calendar;
-    calendar.record.assign(bytes.begin(), bytes.end());
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    calendar.record.assign(at, at + bytes.size());
+    std::vector<std::string> outOfRange;
     try
     {
-        (void)DecodeRecord(calendar.record);
+        outOfRange = OutOfRangeValues(DecodeRecord(calendar.record));
     }
     catch (const HostError& e)
     {
         throw HostError(in + ": " + e.what());
     }
+    for (const std::string& value : outOfRange)
+        PrintWarning("record", in + ": " + value);
+    if (!outOfRange.empty() && args.Has("strict"))
+        throw HostError(std::to_string(outOfRange.size()) +
+                        (outOfRange.size() == 1 ? " warning" : " warnings") +
+                        " (--strict); no project was written");
     const CExtensionModule module(CExtensionModule::DefaultPath());
     ExtensionObjectPtr object = LoadCalendar(module, calendar);
     calendar.record = StoreRecord(*object);
@@ -66,10 +78,12 @@ int RunRecord(const std::vector<std::string>& words)
 const Command kRecordCommand{
     "record", "export a calendar's archive record, or make a project from one",
     "usage: kalo-host record export PROJECT OUT.bin [--calendar N] [--force]\n"
-    "       kalo-host record import IN.bin PROJECT [--force]\n"
+    "       kalo-host record import IN.bin PROJECT [--force] [--strict]\n"
     "export writes the calendar's archive record alone, as its Serialize writes it.\n"
     "import makes the project PROJECT whose one calendar is a new object loaded from the record\n"
-    "IN.bin (through Serialize); a file that is not exactly one record is refused.\n"
+    "IN.bin (through Serialize); a file that is not exactly one record is refused. A number that\n"
+    "kalo-host set would not accept (such as m_nBorderWidth 32513) is a warning.\n"
     "  --calendar N   the calendar to export, counted from 1 (default 1)\n"
-    "  --force        replace OUT.bin or PROJECT if it exists (never the file read)\n",
+    "  --force        replace OUT.bin or PROJECT if it exists (never the file read)\n"
+    "  --strict       fail (exit 2, no project written) on any warning\n",
     RunRecord};

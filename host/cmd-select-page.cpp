@@ -21,7 +21,7 @@ int RunSelectPage(const std::vector<std::string>& words)
     const std::string* site = args.Value("site");
     if (!site)
         throw HostError("--site FILE is needed: the site structure to choose from");
-    const CString structure = ReadTextFile(*site, "site structure");
+    const CString structure = ReadTextFile(*site, kSiteStructureFile);
     CString page;
     if (const std::string* name = args.Value("page"); name && !DecodeUtf8(*name, page))
         throw HostError("--page is not valid UTF-8");

@@ -4,6 +4,7 @@
 #include "host/change-report.h"
 #include "host/commands.h"
 #include "host/host-error.h"
+#include "host/member-values.h"
 #include "host/text.h"
 
 #include <cstdint>
@@ -24,33 +25,43 @@ int RunSet(const std::vector<std::string>& words)
     MinimumSize minimum;
     module.Create()->GetMinimumSize(minimum.width, minimum.height);
 
-    // Every change is checked before anything is written: one bad value changes nothing.
+    // Every change is checked before anything is written: one bad value changes nothing. Each
+    // form of the changed record is let go as soon as the next is made, so that a long event
+    // list is held about twice at most: as the object's and as bytes.
     const CalendarRecord before = DecodeRecord(calendar.record);
-    CalendarRecord record = before;
     RECT rect = calendar.rect;
     std::vector<std::string> warnings;
-    for (size_t i = 1; i < args.positional.size(); ++i)
-        ApplyAssignment(record, rect, args.positional[i], minimum, warnings);
-    const auto id = std::get<std::uint32_t>(record.Value("m_nID"));
-    for (size_t i = 0; i < project.calendars.size() && id != std::get<std::uint32_t>(before.Value("m_nID"));
-         ++i)
-        if (i != selected &&
-            std::get<std::uint32_t>(DecodeRecord(project.calendars[i].record).Value("m_nID")) == id)
-            throw HostError("m_nID " + std::to_string(static_cast<std::int32_t>(id)) + " is calendar " +
-                            std::to_string(i + 1) + "'s; each calendar has its own");
+    Bytes changed;
+    {
+        CalendarRecord record = before;
+        for (size_t i = 1; i < args.positional.size(); ++i)
+            ApplyAssignment(record, rect, args.positional[i], minimum, warnings);
+        const auto id = std::get<std::uint32_t>(record.Value("m_nID"));
+        for (size_t i = 0;
+             i < project.calendars.size() && id != std::get<std::uint32_t>(before.Value("m_nID")); ++i)
+            if (i != selected &&
+                std::get<std::uint32_t>(DecodeRecord(project.calendars[i].record).Value("m_nID")) == id)
+                throw HostError("m_nID " + std::to_string(static_cast<std::int32_t>(id)) + " is calendar " +
+                                std::to_string(i + 1) + "'s; each calendar has its own");
+        changed = EncodeRecord(record);
+    }
 
     // The object reads the changed record and writes it again, so the project holds exactly
     // what the module stores.
-    ProjectCalendar changed{rect, EncodeRecord(record)};
-    ExtensionObjectPtr object = LoadCalendar(module, changed);
     const RECT beforeRect = calendar.rect;
-    calendar.rect = rect;
-    calendar.record = StoreRecord(*object);
+    {
+        const size_t size = changed.size();
+        ExtensionObjectPtr object = LoadCalendar(module, ProjectCalendar{rect, std::move(changed)});
+        calendar.rect = rect;
+        calendar.record = StoreRecord(*object, size);
+    }
     locked.Save();
     for (const std::string& warning : warnings)
         PrintWarning("set", warning);
+    WarnOutOfRange("set", "calendar " + std::to_string(selected + 1) + ": ", DecodeRecord(calendar.record));
     Print("calendar " + std::to_string(selected + 1) + ": " +
-          DescribeChanges(before, beforeRect, DecodeRecord(calendar.record), calendar.rect) + "\n");
+          DescribeChanges(before, beforeRect, DecodeRecord(std::move(calendar.record)), calendar.rect) +
+          "\n");
     return 0;
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "host/calendar.h"
 #include "host/commands.h"
 #include "host/member-listing.h"
+#include "host/member-values.h"
 #include "host/text.h"
 
 namespace
@@ -10,9 +11,11 @@ int RunShow(const std::vector<std::string>& words)
 {
     const ParsedArgs args = ParseArgs("show", words, {{"calendar"}, {"reveal-password", false}});
     ExpectPositional("show", args, 1, 1, "PROJECT [--calendar N] [--reveal-password]");
-    const Project project = LoadProject(args.positional[0]);
-    const ProjectCalendar& calendar = project.calendars[SelectedCalendar(args, project)];
-    const CalendarRecord record = DecodeRecord(calendar.record);
+    Project project = LoadProject(args.positional[0]);
+    const size_t selected = SelectedCalendar(args, project);
+    ProjectCalendar& calendar = project.calendars[selected];
+    const CalendarRecord record = DecodeRecord(std::move(calendar.record));
+    WarnOutOfRange("show", "calendar " + std::to_string(selected + 1) + ": ", record);
     Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))

@@ -8,7 +8,7 @@ std::string EventLineProblem(const CString& line)
 {
     EventFields fields;
     SplitFields(line.view(), kEventSeparator, fields);
-    const auto text = [&](EventField field) { return CString(fields[field]).ToUtf8(); };
+    const auto text = [&](EventField field) { return CString(fields[static_cast<size_t>(field)]).ToUtf8(); };
     const std::u16string_view startTime = fields[kEventStartTime];
     const std::u16string_view endDate = fields[kEventEndDate];
     const std::u16string_view endTime = fields[kEventEndTime];

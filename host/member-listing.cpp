@@ -42,9 +42,18 @@ std::string FormatMembers(const CalendarRecord& record, const RECT& rect, bool r
         }
         case FieldKind::TextList:
         {
+            // One line per event: written straight into the listing, grown once for most lists.
             const TextList& list = std::get<TextList>(value);
+            size_t units = 0;
+            for (const CString& line : list)
+                units += static_cast<size_t>(line.GetLength());
+            out.reserve(out.size() + units + list.size() * (field.name.size() + 12));
             for (size_t j = 0; j < list.size(); ++j)
-                AppendLine(out, std::string(field.name) + "[" + std::to_string(j) + "]", EscapeText(list[j]));
+            {
+                out.append(field.name).append("[").append(std::to_string(j)).append("] = ");
+                AppendEscaped(out, list[j]);
+                out += '\n';
+            }
             break;
         }
         case FieldKind::TextMap:

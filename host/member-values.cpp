@@ -93,6 +93,35 @@ std::uint32_t ParseNumber(std::string_view member, FieldKind kind, std::string_v
     return static_cast<std::uint32_t>(*n);
 }
 
+std::vector<std::string> OutOfRangeValues(const CalendarRecord& record)
+{
+    const auto range = [](int low, int high)
+    { return " is outside what set accepts (" + std::to_string(low) + " to " + std::to_string(high) + ")"; };
+    std::vector<std::string> values;
+    for (const FieldRange& size : kSizeRanges)
+    {
+        const auto value = static_cast<std::int32_t>(std::get<std::uint32_t>(record.Value(size.name)));
+        if (value < size.low || value > size.high)
+            values.push_back(std::string(size.name) + " " + std::to_string(value) +
+                             range(size.low, size.high));
+    }
+    for (const auto& [width, value] : std::get<TextMap>(record.Value("m_mapBreakpoints")))
+    {
+        const std::string text = value.ToUtf8();
+        const std::optional<std::int32_t> size = ParseInt(std::string_view(text).substr(0, text.find('|')));
+        if (!size || *size < kSmallestFont || *size > kLargestFont)
+            values.push_back("m_mapBreakpoints[" + EscapeText(width) + "] " + EscapeText(value) +
+                             range(kSmallestFont, kLargestFont));
+    }
+    return values;
+}
+
+void WarnOutOfRange(std::string_view command, const std::string& where, const CalendarRecord& record)
+{
+    for (const std::string& value : OutOfRangeValues(record))
+        PrintWarning(command, where + value);
+}
+
 RECT ParseRect(std::string_view value, MinimumSize minimum)
 {
     LONG parts[4] = {};

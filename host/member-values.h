@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The one member whose value no message or listing shows unasked.
 inline constexpr std::string_view kSecretMember = "m_strMySQLPassword";
@@ -33,6 +34,14 @@ inline constexpr int kLargestFont = 160;
 /// A whole number, 0 or 1 for a Bool; within what the properties dialog offers for the
 /// members it lists (FieldRanges) and for the font sizes, border width and radius.
 [[nodiscard]] std::uint32_t ParseNumber(std::string_view member, FieldKind kind, std::string_view value);
+
+/// The numbers of a record that `set` would not accept (ParseNumber's ranges, the breakpoints'
+/// font sizes), one line each such as "m_nBorderWidth 32513 is outside what set accepts (0 to
+/// 99)": a record made elsewhere may hold them, and the page gets them as they are.
+[[nodiscard]] std::vector<std::string> OutOfRangeValues(const CalendarRecord& record);
+
+/// A warning line of `command` for each of OutOfRangeValues, after `where` ("calendar 1: ").
+void WarnOutOfRange(std::string_view command, const std::string& where, const CalendarRecord& record);
 
 /// The smallest size the object accepts (GetMinimumSize), for checking a new rectangle.
 struct MinimumSize

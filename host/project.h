@@ -1,5 +1,7 @@
 // The harness's project file: the calendars placed on one page, each with its rectangle and
-// the archive record its object wrote. Stored as JSON with each record in base64.
+// the archive record its object wrote. Written as lines of text with each record's bytes raw
+// after its calendar's line (version 2, docs/kalo-host.md); the JSON form with each record in
+// base64 that earlier versions wrote (version 1) is read as well.
 #pragma once
 
 #include "host/record.h"
@@ -22,12 +24,14 @@ struct Project
     std::vector<ProjectCalendar> calendars;
 };
 
-/// Parses a project; throws HostError saying what is wrong. Every record must be exactly one
-/// well-formed calendar record.
+/// Parses a project of either version; throws HostError saying what is wrong. Every record must
+/// be exactly one well-formed calendar record; no length the bytes claim is allocated before it
+/// is known that they hold it.
 [[nodiscard]] Project ParseProject(std::string_view bytes);
+/// The project as SaveProject writes it (version 2).
 [[nodiscard]] std::string FormatProject(const Project& project);
 
-/// Loads a project file; errors name the file.
+/// Loads a project file, each record read straight into its place; errors name the file.
 [[nodiscard]] Project LoadProject(const std::string& path);
 /// Writes the project under a temporary name and renames it into place, so a failure leaves
 /// any existing file as it was; a symbolic link is written through, the mode and owner kept.

@@ -1,5 +1,7 @@
 #include "host/publish-calendars.h"
 
+#include "host/member-values.h"
+
 #include "platform/base/file-system.h"
 
 #include <algorithm>
@@ -66,6 +68,9 @@ std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& mo
              SourceProblems(placed.record, ResolvedFileName(placed.record, projectPath)))
             warnings.push_back("calendar " + std::to_string(i + 1) + ": " + problem +
                                "; the calendar shows no events from its data source");
+        for (const std::string& value : OutOfRangeValues(placed.record))
+            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + value +
+                               "; the page gets it as it is");
         options.ApplyTo(*placed.object);
     }
     return calendars;

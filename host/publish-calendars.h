@@ -18,7 +18,8 @@ struct PublishedCalendar
 
 /// The project's calendars, KaloCalendar1, KaloCalendar2, ..., each loaded for output with the
 /// options applied. What keeps a calendar's data source from giving events (an empty setting, a
-/// local file that cannot be read) is added to `warnings`, one line each.
+/// local file that cannot be read), and each number `set` would not accept, is added to
+/// `warnings`, one line each.
 [[nodiscard]] std::vector<PublishedCalendar>
 LoadPublishedCalendars(const CExtensionModule& module, const Project& project, const std::string& projectPath,
                        const OutputOptions& options, std::vector<std::string>& warnings);

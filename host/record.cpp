@@ -5,7 +5,9 @@
 #include "platform/base/archive.h"
 #include "platform/base/file.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -62,7 +64,9 @@ constexpr FieldRange kRanges[] = {
     {"m_nHeaderFontStyle", 0, 3},
 };
 
-FieldValue ReadField(CArchive& ar, FieldKind kind)
+// With `keepLines` false an event list is read line by line into one string and given back
+// empty, so that checking a long list allocates nothing per line.
+FieldValue ReadField(CArchive& ar, FieldKind kind, bool keepLines)
 {
     switch (kind)
     {
@@ -88,6 +92,13 @@ FieldValue ReadField(CArchive& ar, FieldKind kind)
             throw HostError("the event list claims " + std::to_string(count) +
                             " lines, more than the record holds");
         TextList list;
+        if (!keepLines)
+        {
+            CString line;
+            for (std::uint64_t i = 0; i < count; ++i)
+                ar >> line;
+            return list;
+        }
         list.reserve(static_cast<size_t>(count));
         for (std::uint64_t i = 0; i < count; ++i)
         {
@@ -133,8 +144,7 @@ struct FieldWriter
     void operator()(const TextList& list) const
     {
         ar.WriteCount(list.size());
-        for (const CString& line : list)
-            ar << line;
+        ar.WriteStrings(list);
     }
     void operator()(const TextMap& map) const
     {
@@ -176,26 +186,34 @@ FieldValue& CalendarRecord::Value(std::string_view name)
     return const_cast<FieldValue&>(static_cast<const CalendarRecord&>(*this).Value(name));
 }
 
-CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
+namespace
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    CalendarRecord record;
+// Reads the version, then the first `count` fields, into `record`; throws HostError naming the
+// field that ends early.
+void ReadFields(CArchive& ar, CalendarRecord& record, size_t count, bool keepLines)
+{
     std::string reading = "its version";
     try
     {
         ar >> record.version;
-        record.values.reserve(kFields.size());
-        for (const RecordField& field : kFields)
+        record.values.reserve(count);
+        for (size_t i = 0; i < count; ++i)
         {
-            reading = field.name;
-            record.values.push_back(ReadField(ar, field.kind));
+            reading = kFields[i].name;
+            record.values.push_back(ReadField(ar, kFields[i].kind, keepLines));
         }
     }
     catch (const CArchiveException&)
     {
         throw HostError("the record ends early in " + reading);
     }
+}
+
+CalendarRecord ReadRecord(CMemFile& file, bool keepLines)
+{
+    CArchive ar(&file, CArchive::load);
+    CalendarRecord record;
+    ReadFields(ar, record, kFields.size(), keepLines);
     if (const std::uint64_t left = ar.RemainingBytes(); left > 0)
         throw HostError("the record has " + std::to_string(left) + " bytes after its last field");
     // A value the dialog never offers would give a page without events or options.
@@ -209,16 +227,91 @@ CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
     }
     return record;
 }
+} // namespace
+
+CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
+{
+    return DecodeRecord(Bytes(bytes.begin(), bytes.end()));
+}
+
+CalendarRecord DecodeRecord(Bytes bytes)
+{
+    CMemFile file(std::move(bytes));
+    return ReadRecord(file, true);
+}
+
+Bytes CheckedRecord(Bytes bytes)
+{
+    CMemFile file(std::move(bytes));
+    (void)ReadRecord(file, false);
+    return file.Detach();
+}
 
 Bytes EncodeRecord(const CalendarRecord& record)
 {
     if (record.values.size() != kFields.size())
         throw HostError("incomplete record");
-    CMemFile file;
+    // Room for the longest form of every value, so that writing a long list never grows the
+    // memory (which would hold it twice for a moment); what is not written is never touched.
+    const auto room = [](const CString& text) { return 18 + 2 * static_cast<size_t>(text.GetLength()); };
+    size_t size = 4;
+    for (const FieldValue& value : record.values)
+    {
+        if (const auto* text = std::get_if<CString>(&value))
+            size += room(*text);
+        else if (const auto* list = std::get_if<TextList>(&value))
+            for (const CString& line : *list)
+                size += room(line);
+        else if (const auto* map = std::get_if<TextMap>(&value))
+            for (const auto& [key, entry] : *map)
+                size += room(key) + room(entry);
+        size += 14; // a number, or the count of a list
+    }
+    Bytes bytes;
+    bytes.reserve(size);
+    CMemFile file(std::move(bytes));
     CArchive ar(&file, CArchive::store);
     ar << static_cast<int>(record.version);
     for (const FieldValue& value : record.values)
         std::visit(FieldWriter{ar}, value);
     ar.Flush();
-    return file.Bytes();
+    return file.Detach();
+}
+
+void ChangeRecordText(Bytes& record, std::string_view name,
+                      const std::function<CString(const CString&)>& change)
+{
+    const int index = FindRecordField(name);
+    if (index < 0 || kFields[static_cast<size_t>(index)].kind != FieldKind::Text)
+        throw HostError("the record has no text member " + std::string(name));
+    CMemFile file(std::move(record));
+    CArchive ar(&file, CArchive::load);
+    CalendarRecord before;
+    ReadFields(ar, before, static_cast<size_t>(index), false);
+    const size_t begin = file.GetPosition();
+    CString text;
+    try
+    {
+        ar >> text;
+    }
+    catch (const CArchiveException&)
+    {
+        throw HostError("the record ends early in " + std::string(name));
+    }
+    const size_t end = file.GetPosition();
+    record = file.Detach();
+
+    CMemFile written;
+    CArchive out(&written, CArchive::store);
+    out << change(text);
+    out.Flush();
+    const Bytes replacement = written.Detach();
+    // In place: the bytes after the text move only when its length changes.
+    const size_t tail = record.size() - end;
+    const size_t moved = begin + replacement.size();
+    if (moved > end)
+        record.resize(moved + tail);
+    std::memmove(record.data() + moved, record.data() + end, tail);
+    record.resize(moved + tail);
+    std::copy(replacement.begin(), replacement.end(), record.begin() + static_cast<std::ptrdiff_t>(begin));
 }

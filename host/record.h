@@ -3,8 +3,10 @@
 #pragma once
 
 #include "platform/base/cstring.h"
+#include "platform/base/file.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -55,10 +57,23 @@ struct CalendarRecord
     [[nodiscard]] FieldValue& Value(std::string_view name);
 };
 
-using Bytes = std::vector<unsigned char>;
+/// A record's bytes, in the memory an archive's file reads and writes in place (a growth leaves
+/// them unset until written), so records move into and out of files without a copy.
+using Bytes = CMemFile::Buffer;
 
 /// Reads a whole record; throws HostError saying what is wrong when the bytes are not exactly
 /// one record (ends early, a damaged count, bytes left over) or an enumerated member is out of
 /// its range.
 [[nodiscard]] CalendarRecord DecodeRecord(std::span<const unsigned char> bytes);
+/// DecodeRecord of bytes the caller gives up, read where they are.
+[[nodiscard]] CalendarRecord DecodeRecord(Bytes bytes);
+/// The same bytes back when DecodeRecord would read them, checked as it checks them but without
+/// keeping the event lines; throws HostError as DecodeRecord does.
+[[nodiscard]] Bytes CheckedRecord(Bytes bytes);
 [[nodiscard]] Bytes EncodeRecord(const CalendarRecord& record);
+
+/// Replaces the text member `name` of a record by what `change` makes of its stored value, every
+/// other byte kept; only the fields before it are read. Throws HostError when `name` is no text
+/// member or the record ends before the text does (`record` is then left empty).
+void ChangeRecordText(Bytes& record, std::string_view name,
+                      const std::function<CString(const CString&)>& change);

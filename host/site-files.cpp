@@ -59,9 +59,8 @@ void MakeFolder(const fs::path& folder, std::vector<fs::path>& made)
     made.push_back(folder);
 }
 
-StagingFolder::StagingFolder(const fs::path& parent)
+StagingFolder::StagingFolder(const fs::path& parent, std::string_view prefix)
 {
-    const std::string prefix = "run-";
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(parent, error))
     {
@@ -73,7 +72,7 @@ StagingFolder::StagingFolder(const fs::path& parent)
         if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH)
             fs::remove_all(entry.path(), error);
     }
-    std::string pattern = (parent / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+    std::string pattern = (parent / (std::string(prefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         throw HostError("cannot make a folder in " + parent.string() + ": " + std::strerror(errno));
     m_path = pattern;
@@ -177,7 +176,7 @@ std::string NameList(const std::vector<std::string>& names)
 SiteFiles::SiteFiles(fs::path site, std::vector<ReadFile> reads)
     : m_site(std::move(site)), m_reads(std::move(reads)), m_area(PublishArea(m_site, m_made))
 {
-    m_staging.emplace(m_area);
+    m_staging.emplace(m_area, "run-");
     // What a killed publish left undone is done first, whatever becomes of this one.
     std::error_code error;
     CFileLock lock;

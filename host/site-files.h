@@ -10,6 +10,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PublishedFiles;
@@ -28,12 +29,13 @@ struct ReadFile
     std::string what; // such as "the project"
 };
 
-/// A new private folder inside `parent`, removed with its contents at the end. Folders of this
-/// kind left by runs that were killed are removed when a new one is made.
+/// A new private folder inside `parent`, its name starting with `prefix`, removed with its
+/// contents at the end. Folders of the same prefix left by runs that were killed are removed
+/// when a new one is made.
 class StagingFolder
 {
 public:
-    explicit StagingFolder(const std::filesystem::path& parent);
+    StagingFolder(const std::filesystem::path& parent, std::string_view prefix);
     ~StagingFolder();
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;

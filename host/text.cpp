@@ -4,7 +4,10 @@
 
 #include "platform/base/file-system.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -41,17 +44,56 @@ bool DecodeUtf8(std::string_view bytes, CString& text)
     return true;
 }
 
-std::string ReadFileBytes(const std::string& path, std::string_view what)
+namespace
 {
+std::string Mebibytes(std::uint64_t bytes)
+{
+    return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MiB";
+}
+
+// What a file that is not a regular one is, for a message.
+std::string KindOfFile(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        return "not a regular file";
+    if (S_ISCHR(info.st_mode))
+        return "a character device";
+    if (S_ISBLK(info.st_mode))
+        return "a block device";
+    if (S_ISFIFO(info.st_mode))
+        return "a pipe";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    return "not a regular file";
+}
+} // namespace
+
+std::string ReadFileBytes(const std::string& path, const InputFile& kind)
+{
+    const std::string name = std::string(kind.what) + " " + path;
     std::string bytes;
-    if (const FileResult read = ReadWholeFile(path, bytes); !read)
-        throw HostError(std::string(what) + " " + path + " cannot be read: " + read.Reason());
+    const FileResult read = ReadRegularFile(path, bytes, kind.largest);
+    if (read.error == EINVAL)
+        throw HostError(name + " is " + KindOfFile(path) + ", not a file: name a file");
+    if (read.error == EFBIG)
+    {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        throw HostError(name + " is " + (error ? "larger" : Mebibytes(size)) +
+                        ", more than kalo-host reads (" + Mebibytes(kind.largest) + " at most)");
+    }
+    if (!read)
+        throw HostError(name + " cannot be read: " + read.Reason());
     return bytes;
 }
 
-CString ReadTextFile(const std::string& path, std::string_view what)
+CString ReadTextFile(const std::string& path, const InputFile& kind)
 {
-    const std::string bytes = ReadFileBytes(path, what);
+    const std::string_view what = kind.what;
+    const std::string bytes = ReadFileBytes(path, kind);
     std::string_view view(bytes);
     if (view.size() >= 2 && static_cast<unsigned char>(view[0]) == 0xFF &&
         static_cast<unsigned char>(view[1]) == 0xFE)

@@ -20,12 +20,25 @@
 /// Strict UTF-8 to UTF-16: false on any invalid sequence.
 [[nodiscard]] bool DecodeUtf8(std::string_view bytes, CString& text);
 
-/// A file read whole; throws HostError naming `what` when it cannot be read.
-[[nodiscard]] std::string ReadFileBytes(const std::string& path, std::string_view what);
+/// A kind of file a command reads whole, and the most it reads of one, so that a name given by
+/// mistake (a device, a huge file) is one clear line rather than the memory running out.
+struct InputFile
+{
+    std::string_view what; // as messages name it
+    std::uint64_t largest; // bytes
+};
+inline constexpr InputFile kProjectFile{"project", std::uint64_t{256} << 20};
+inline constexpr InputFile kRecordFile{"record", std::uint64_t{192} << 20};
+inline constexpr InputFile kEventFile{"event file", std::uint64_t{64} << 20};
+inline constexpr InputFile kSiteStructureFile{"site structure", std::uint64_t{64} << 20};
 
-/// A text file in UTF-8 (byte-order mark optional) or UTF-16LE with its byte-order mark;
-/// throws HostError when it cannot be read or is not valid text.
-[[nodiscard]] CString ReadTextFile(const std::string& path, std::string_view what);
+/// A regular file read whole; throws HostError naming the kind of file when it cannot be read,
+/// is not a regular file (a device, a pipe) or is larger than its kind's largest.
+[[nodiscard]] std::string ReadFileBytes(const std::string& path, const InputFile& kind);
+
+/// A text file in UTF-8 (byte-order mark optional) or UTF-16LE with its byte-order mark, read as
+/// ReadFileBytes reads; throws HostError when it cannot be read or is not valid text.
+[[nodiscard]] CString ReadTextFile(const std::string& path, const InputFile& kind);
 
 /// Throws HostError when `path` exists and `force` is not set, and, force or not, when it is
 /// the same file as one of `inputs` (a command never writes over what it reads).

@@ -18,6 +18,7 @@ benchmarks=(
   "dialogs|env QT_QPA_PLATFORM=offscreen $build/bin/bench-dialogs"
   "event-list|env QT_QPA_PLATFORM=offscreen $build/bin/bench-event-list"
   "csv-publish|$build/bin/bench-csv-publish"
+  "project|$build/bin/bench-project"
   "widget|node bench/widget/bench.mjs $build"
 )
 
@@ -39,8 +40,8 @@ for entry in "${benchmarks[@]}"; do
     continue
   fi
   # Google Benchmark programs and the CSV publish end with "ratio LABEL: VALUE" lines (the first
-  # after the colour codes of a table, which are taken out); the others print a summary table of
-  # their own ratios, shown whole.
-  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep '^ratio ' || grep -v '^\s*$' "$log"
+  # after the colour codes of a table, which are taken out), the project benchmark also with a
+  # "conditions: ..." line; the others print a summary table of their own ratios, shown whole.
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^(ratio|conditions) ' || grep -v '^\s*$' "$log"
 done
 exit $status

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -18,30 +20,70 @@ std::string FileResult::Reason() const
     return std::strerror(error);
 }
 
+namespace
+{
+// Reads an open file to its end, sized once from its length and read straight into place; more
+// if it grew meanwhile, up to `largest` bytes (EFBIG past them). Closes the file.
+FileResult ReadOpenFile(std::FILE* f, std::string& bytes, std::uint64_t largest)
+{
+    struct stat st
+    {
+    };
+    const std::uint64_t length =
+        ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    const auto expected = static_cast<size_t>(std::min(length, largest));
+    bytes.resize(expected);
+    size_t size = std::fread(bytes.data(), 1, expected, f);
+    bytes.resize(size);
+    int error = 0;
+    if (size == expected)
+    {
+        char chunk[65536];
+        size_t got = 0;
+        while (error == 0 && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        {
+            if (bytes.size() + got > largest)
+                error = EFBIG;
+            else
+                bytes.append(chunk, got);
+        }
+    }
+    if (error == 0 && std::ferror(f))
+        error = errno != 0 ? errno : EIO;
+    std::fclose(f);
+    return {error};
+}
+} // namespace
+
 FileResult ReadWholeFile(const std::string& path, std::string& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return {errno};
-    // Sized once from the file's length, read straight into place; more if it grew meanwhile.
+    return ReadOpenFile(f, bytes, std::numeric_limits<std::uint64_t>::max());
+}
+
+FileResult ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t largest)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {errno};
     struct stat st
     {
     };
-    const size_t expected =
-        ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
-    bytes.resize(expected);
-    size_t size = std::fread(bytes.data(), 1, expected, f);
-    bytes.resize(size);
-    if (size == expected)
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (error == 0 && static_cast<std::uint64_t>(st.st_size) > largest)
+        error = EFBIG;
+    std::FILE* f = error == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!f)
     {
-        char chunk[65536];
-        size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            bytes.append(chunk, got);
+        error = error != 0 ? error : errno;
+        ::close(fd);
+        return {error};
     }
-    const int error = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
-    std::fclose(f);
-    return {error};
+    return ReadOpenFile(f, bytes, largest);
 }
 
 FileResult ProbeRead(const std::string& path)

@@ -18,6 +18,10 @@ struct FileResult
 
 /// Reads a whole file; fails when it cannot be opened or read (a folder gives EISDIR).
 [[nodiscard]] FileResult ReadWholeFile(const std::string& path, std::string& bytes);
+/// ReadWholeFile of a regular file of at most `largest` bytes. Anything else fails before a byte
+/// is read, without waiting for a writer: a folder with EISDIR, another kind of file (a device, a
+/// pipe) with EINVAL, a larger file with EFBIG, as does one that grows past `largest` meanwhile.
+[[nodiscard]] FileResult ReadRegularFile(const std::string& path, std::string& bytes, std::uint64_t largest);
 /// Whether ReadWholeFile would read the file, found by reading its first byte alone.
 [[nodiscard]] FileResult ProbeRead(const std::string& path);
 

@@ -8,7 +8,7 @@ namespace
 {
 unsigned Read16(const unsigned char* p)
 {
-    return p[0] | (p[1] << 8u);
+    return p[0] | (static_cast<unsigned>(p[1]) << 8u);
 }
 std::uint32_t Read32(const unsigned char* p)
 {

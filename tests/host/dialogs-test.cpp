@@ -19,9 +19,18 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 // The module reads the host's registry key and profile name from here, as from kalo-host.
@@ -97,6 +106,148 @@ public:
 
 public slots:
     void open(const QUrl& url) { paths.push_back(url.toLocalFile().toStdString()); }
+};
+
+// A real X server of the test's own (Xvfb) on the first free display, stopped at the end.
+class XServer
+{
+public:
+    XServer()
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            throw std::runtime_error("pipe failed");
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                   "1024x768x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // Xvfb writes the number of its display once it takes connections.
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (number.empty())
+        {
+            Stop();
+            throw std::runtime_error("Xvfb did not start");
+        }
+        m_display = ":" + number;
+    }
+    ~XServer() { Stop(); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    [[nodiscard]] const std::string& Display() const { return m_display; }
+
+    void Stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// Asks the shown top-level window titled `title` to close, as a window manager's close box does
+// (WM_DELETE_WINDOW); false when no such window showed within the time.
+bool CloseWindow(const std::string& display, const std::string& title, std::chrono::seconds within)
+{
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(
+        xcb_connect(display.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(c.get()))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data->root;
+    const xcb_atom_t protocols = Atom(c.get(), "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = Atom(c.get(), "WM_DELETE_WINDOW");
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), root), nullptr), &std::free);
+        const xcb_window_t* windows = tree ? xcb_query_tree_children(tree.get()) : nullptr;
+        for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i)
+        {
+            const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+                xcb_get_window_attributes_reply(c.get(), xcb_get_window_attributes(c.get(), windows[i]),
+                                                nullptr),
+                &std::free);
+            const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> name(
+                xcb_get_property_reply(c.get(),
+                                       xcb_get_property(c.get(), 0, windows[i], XCB_ATOM_WM_NAME,
+                                                        XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                                       nullptr),
+                &std::free);
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !name ||
+                std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
+                            static_cast<size_t>(xcb_get_property_value_length(name.get()))) != title)
+                continue;
+            xcb_client_message_event_t event{};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = windows[i];
+            event.type = protocols;
+            event.data.data32[0] = deleteWindow;
+            event.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(c.get(), 0, windows[i], XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&event));
+            xcb_flush(c.get());
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Sets (or, with no value, unsets) environment variables for its lifetime.
+class ScopedEnvironment
+{
+public:
+    explicit ScopedEnvironment(const std::vector<std::pair<std::string, std::optional<std::string>>>& values)
+    {
+        for (const auto& [name, value] : values)
+        {
+            const char* old = std::getenv(name.c_str());
+            m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            Set(name, value);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : m_saved)
+            Set(name, value);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    static void Set(const std::string& name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 class ModuleDialogs : public testing::Test
@@ -250,6 +401,36 @@ TEST(HostDialogCommands, WithoutADisplayTheySaySoAndChangeNothing)
 }
 
 #include "dialogs-test.moc"
+
+// A designer's session on a display without a runtime folder: the dialog opens and closes with
+// no word from Qt, and nothing is left in the temporary folder.
+TEST(HostDialogCommands, EditOnADisplayWithoutARuntimeFolderSaysOnlyWhatChanged)
+{
+    const ScratchFolder folder;
+    const std::string project = folder / "site.kalo";
+    ASSERT_EQ(RunHost({"new", project}).status, 0);
+    const ScratchFolder temp;
+    const ScratchFolder config;
+    XServer x;
+    const ScopedEnvironment environment({{"DISPLAY", x.Display()},
+                                         {"QT_QPA_PLATFORM", std::nullopt},
+                                         {"XDG_RUNTIME_DIR", std::nullopt},
+                                         {"TMPDIR", temp.path().string()},
+                                         {"XDG_CONFIG_HOME", config.path().string()}});
+    std::future<HostRun> edit = std::async(std::launch::async,
+                                           [&project] {
+                                               return RunHost({"edit", project});
+                                           });
+    const bool closed = CloseWindow(x.Display(), "KaloCalendar", std::chrono::seconds(60));
+    if (!closed)
+        x.Stop(); // kalo-host ends with its display
+    const HostRun run = edit.get();
+    ASSERT_TRUE(closed) << run.err;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "calendar 1: nothing changed\n");
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
 
 int main(int argc, char** argv)
 {

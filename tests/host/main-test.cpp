@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 // Bad input of every kind: one line on standard error, status 2, the project untouched.
@@ -229,4 +232,51 @@ TEST(HostCliReadme, ExamplesRunAsWritten)
     }
     EXPECT_GE(ran, 14);
     EXPECT_TRUE(std::filesystem::exists(top / "my-site/index.html"));
+}
+
+// What a command reads whole is a regular file of a sensible size: a device, a pipe or a huge
+// file is one line, read no further, instead of the memory running out (or a wait for a writer).
+TEST_F(HostCliTest, ReadersRefuseWhatIsNoFileAndHugeFiles)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string good = ReadBytes(p);
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Sparse files: as large as they say, without the disk.
+    const std::string big = dir / "big.txt";
+    WriteBytes(big, "Party|2026-05-01\n");
+    std::filesystem::resize_file(big, std::uint64_t{300} << 20);
+    const std::string bigProject = dir / "big.kalo";
+    WriteBytes(bigProject, "");
+    std::filesystem::resize_file(bigProject, (std::uint64_t{256} << 20) + 1);
+    const std::string device = " is a character device, not a file: name a file\n";
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"set", p, "m_arrEvents=@/dev/zero"}, "kalo-host set: event file /dev/zero" + device},
+        {{"publish", p, dir / "site", "--site", "/dev/zero"},
+         "kalo-host publish: site structure /dev/zero" + device},
+        {{"record", "import", "/dev/zero", dir / "new.kalo"}, "kalo-host record: record /dev/zero" + device},
+        {{"show", "/dev/zero"}, "kalo-host show: project /dev/zero" + device},
+        {{"show", pipe}, "kalo-host show: project " + pipe + " is a pipe, not a file: name a file\n"},
+        {{"set", p, "m_arrEvents=@" + big},
+         "kalo-host set: event file " + big + " is 300 MiB, more than kalo-host reads (64 MiB at most)\n"},
+        {{"show", bigProject},
+         "kalo-host show: project " + bigProject +
+             " is 257 MiB, more than kalo-host reads (256 MiB at most)\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const HostRun run = RunHost(c.args);
+        EXPECT_EQ(run.status, 2) << c.args[0];
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadBytes(p), good);
+    EXPECT_FALSE(std::filesystem::exists(dir / "site"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.kalo"));
 }

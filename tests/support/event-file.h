@@ -5,9 +5,10 @@
 #include <fstream>
 #include <string>
 
-/// Writes `lines` events of about 60 bytes each, separated by ";", with CR LF line ends:
-/// one-day events, timed meetings, ranges, some with colours and links, a few non-ASCII names.
-inline void WriteCsvEventFile(const std::string& path, long lines)
+/// Writes `lines` events of about 60 bytes each, their fields separated by `separator`, with
+/// CR LF line ends: one-day events, timed meetings, ranges, some with colours and links, a few
+/// non-ASCII names. With "|" they are the lines of a calendar's own list.
+inline void WriteCsvEventFile(const std::string& path, long lines, char separator = ';')
 {
     static const char* const kNames[] = {"Team meeting",      "Lunch with clients", "Café Müller reading",
                                          "Annual conference", "Birthday party",     "Yoga in the park"};
@@ -36,6 +37,9 @@ inline void WriteCsvEventFile(const std::string& path, long lines)
             n = std::snprintf(line, sizeof line, "%s %ld;2025-03-%02d;19:00;;;;./e%ld.html\r\n", name, i, day,
                               i);
         }
+        for (int at = 0; at < n; ++at)
+            if (line[at] == ';')
+                line[at] = separator;
         out.write(line, n);
     }
 }

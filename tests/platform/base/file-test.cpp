@@ -4,12 +4,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,6 +89,39 @@ TEST(ReadWholeFile, ReadsWhatIsThereAndProbingAgreesWithIt)
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile("/proc/self/status", bytes));
     EXPECT_NE(bytes.find("Name:"), std::string::npos);
+}
+
+// Only a regular file of at most the size given is read; nothing else is opened for long, a pipe
+// without a writer included. A file that says it is empty is read to the size given, no further.
+TEST(ReadRegularFile, ReadsRegularFilesUpToTheirLargest)
+{
+    TempFolder dir;
+    ASSERT_TRUE(WriteFileAtomically(dir / "ten", "0123456789", 10));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct
+    {
+        std::string path;
+        std::uint64_t largest;
+        int error;
+    } cases[] = {
+        {dir / "ten", 10, 0},
+        {dir / "ten", 9, EFBIG},
+        {dir / "missing", 10, ENOENT},
+        {dir / "", 10, EISDIR},
+        {dir / "pipe", 10, EINVAL},
+        {"/dev/zero", 10, EINVAL},
+        {"/proc/self/status", 5, EFBIG},
+        {"/proc/self/status", 1 << 20, 0},
+    };
+    for (const auto& c : cases)
+    {
+        std::string bytes;
+        EXPECT_EQ(ReadRegularFile(c.path, bytes, c.largest).error, c.error) << c.path << " " << c.largest;
+        if (c.error == 0)
+        {
+            EXPECT_FALSE(bytes.empty()) << c.path;
+        }
+    }
 }
 
 TEST(CFile, ArchiveOverADiskFile)

@@ -1,0 +1,21 @@
+// What the benchmarks that run kalo-host share: a program run in a process of its own, timed
+// from start to end with its peak memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Run
+{
+    double seconds = 0;    // from start to end
+    double cpuSeconds = 0; // on a processor, for the program or for the system
+    long peakKiB = 0;
+};
+
+/// Runs `args` with its standard output to the file `out` and its standard error to /dev/null,
+/// and returns its times and peak resident size; throws std::runtime_error when it fails. The run
+/// starts with the disk idle, so that none pays for the writes an earlier one left behind.
+Run Measure(const std::vector<std::string>& args, const std::string& out = "/dev/null");
+
+/// $KALO_HOST, else the kalo-host beside this program.
+std::string HostPath();

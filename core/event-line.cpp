@@ -38,6 +38,49 @@ void SplitFields(std::u16string_view text, char16_t separator, std::span<std::u1
     }
 }
 
+CString JoinEventFields(const EventFields& fields)
+{
+    const int count = fields[kEventRule].empty() && fields[kEventExcludedDates].empty()
+                          ? kEventPlainFieldCount
+                          : kEventFieldCount;
+    size_t length = static_cast<size_t>(count);
+    for (int i = 0; i < count; ++i)
+        length += fields[static_cast<size_t>(i)].size();
+    CString line;
+    line.Preallocate(length);
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            line += kEventSeparator;
+        line += fields[static_cast<size_t>(i)];
+    }
+    return line;
+}
+
+bool EventRepeats(std::u16string_view line)
+{
+    std::array<std::u16string_view, kEventRule + 1> fields;
+    SplitFields(line, kEventSeparator, fields);
+    return !fields[kEventRule].empty();
+}
+
+std::vector<std::u16string_view> SplitExcludedDates(std::u16string_view field)
+{
+    std::vector<std::u16string_view> dates;
+    while (!field.empty())
+    {
+        const size_t comma = field.find(u',');
+        std::u16string_view date = field.substr(0, comma);
+        field.remove_prefix(comma == std::u16string_view::npos ? field.size() : comma + 1);
+        const size_t first = date.find_first_not_of(u" \t");
+        if (first == std::u16string_view::npos)
+            continue;
+        date = date.substr(first, date.find_last_not_of(u" \t") + 1 - first);
+        dates.push_back(date);
+    }
+    return dates;
+}
+
 void AppendJoinedField(CString& line, std::u16string_view value, char16_t separator)
 {
     for (const char16_t c : value)
@@ -118,10 +161,65 @@ std::optional<int> DayNumber(std::u16string_view date)
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
         return std::nullopt;
-    // Days since 0000-03-01: months counted from March put the leap day last.
+    return DayNumberOf(year, month, day);
+}
+
+int DayNumberOf(int year, int month, int day)
+{
+    // Days since 0000-03-01: months counted from March put the leap day last, and years in eras
+    // of 400 so that the days before that (January and February of year 0) count down too.
     const int y = month <= 2 ? year - 1 : year;
     const int m = month <= 2 ? month + 9 : month - 3;
-    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day - 1;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    return era * 146097 + 365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100 + (153 * m + 2) / 5 + day - 1;
+}
+
+CalendarDay DayOfNumber(int number)
+{
+    // 400 years of 146097 days, then centuries, four-year spans and years from 1 March on.
+    const int era = (number >= 0 ? number : number - 146096) / 146097;
+    const int dayOfEra = number - era * 146097;
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int m = (5 * dayOfYear + 2) / 153; // from March
+    const int month = m < 10 ? m + 3 : m - 9;
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, dayOfYear - (153 * m + 2) / 5 + 1};
+}
+
+namespace
+{
+// White space as JavaScript's \s matches it, which the widget passes over around a date.
+bool IsScriptSpace(char16_t c)
+{
+    return (c >= u'\t' && c <= u'\r') || c == u' ' || c == 0x00A0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0xFEFF;
+}
+} // namespace
+
+std::optional<EventMoment> ReadEventMoment(std::u16string_view text)
+{
+    while (!text.empty() && IsScriptSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsScriptSpace(text.back()))
+        text.remove_suffix(1);
+    // A date holds no space and no "T": the first of them ends it.
+    const size_t end = text.find_first_of(u" T");
+    const std::optional<int> day = DayNumber(text.substr(0, end));
+    if (!day)
+        return std::nullopt;
+    EventMoment moment{*day, std::nullopt, {}};
+    if (end != std::u16string_view::npos)
+    {
+        moment.time = text.substr(end);
+        moment.time.remove_prefix(std::min(moment.time.find_first_not_of(u" T"), moment.time.size()));
+        // What follows the date is matched by ".", which no line terminator is.
+        if (moment.time.find_first_of(u"\n\r\u2028\u2029") != std::u16string_view::npos)
+            return std::nullopt;
+        moment.seconds = SecondsOfDay(moment.time);
+    }
+    return moment;
 }
 
 std::optional<int> SecondsOfDay(std::u16string_view time)

@@ -85,7 +85,7 @@ void CheckAssignment(std::string_view text)
         std::abort();
     CString value;
     if (DecodeUtf8(text, value))
-        (void)EventLineProblem(value);
+        (void)EventLineProblems(value);
 }
 } // namespace
 

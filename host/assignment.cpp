@@ -29,7 +29,7 @@ TextList ReadEventLines(const std::string& path, std::vector<std::string>& warni
         start = end + (end + 1 < text.GetLength() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
         if (CString(line).Trim().IsEmpty())
             continue;
-        if (const std::string problem = EventLineProblem(line); !problem.empty())
+        for (const std::string& problem : EventLineProblems(line))
             warnings.push_back(path + " line " + std::to_string(number) + ": " + problem);
         lines.push_back(std::move(line));
     }
@@ -59,7 +59,7 @@ void SetEvents(TextList& events, std::optional<std::string_view> index, std::str
     CString line = ParseText(member, value);
     if (line.Find(u'\n') >= 0 || line.Find(u'\r') >= 0)
         Malformed(member, value, "one line");
-    if (const std::string problem = EventLineProblem(line); !problem.empty())
+    for (const std::string& problem : EventLineProblems(line))
         warnings.push_back("m_arrEvents[" + std::to_string(*n) + "]: " + problem);
     if (static_cast<size_t>(*n) == events.size())
         events.push_back(std::move(line));

@@ -68,7 +68,7 @@ int RunRemove(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("remove", words, {{"calendar"}});
     ExpectPositional("remove", args, 1, 1, "PROJECT --calendar N");
     const std::string& path = args.positional[0];
-    LockedProject locked(path);
+    LockedProject locked(path, "remove");
     std::vector<ProjectCalendar>& calendars = locked.project.calendars;
     const size_t n = RequiredCalendar("remove", args, locked.project);
     if (calendars.size() == 1)
@@ -85,7 +85,7 @@ int RunMove(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("move", words, {{"calendar"}, {"to"}});
     ExpectPositional("move", args, 1, 1, "PROJECT --calendar N --to M");
     const std::string& path = args.positional[0];
-    LockedProject locked(path);
+    LockedProject locked(path, "move");
     std::vector<ProjectCalendar>& calendars = locked.project.calendars;
     const size_t from = RequiredCalendar("move", args, locked.project);
     const std::string* given = args.Value("to");

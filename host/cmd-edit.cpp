@@ -14,7 +14,7 @@ int RunEdit(const std::vector<std::string>& words)
     ExpectPositional("edit", args, 1, 1, "PROJECT [--site FILE] [--breakpoint N] [--calendar N]");
     const std::string& path = args.positional[0];
     // Held while the dialog is open: a change saved meanwhile by another command would be lost.
-    LockedProject locked(path);
+    LockedProject locked(path, "edit");
     const size_t n = SelectedCalendar(args, locked.project);
     ProjectCalendar& calendar = locked.project.calendars[n];
     const OutputOptions options = ReadOutputOptions(args);

@@ -29,7 +29,7 @@ int RunNew(const std::vector<std::string>& words)
     const CExtensionModule module(CExtensionModule::DefaultPath());
     Project project;
     project.calendars.push_back(NewCalendar(module, 1));
-    ReplaceProject(path, project);
+    ReplaceProject(path, project, "new");
     Print(path + ": new project with calendar 1\n");
     return 0;
 }
@@ -39,7 +39,7 @@ int RunAdd(const std::vector<std::string>& words)
     const ParsedArgs args = ParseArgs("add", words, {});
     ExpectPositional("add", args, 1, 1, "PROJECT");
     const std::string& path = args.positional[0];
-    LockedProject locked(path);
+    LockedProject locked(path, "add");
     Project& project = locked.project;
     const CExtensionModule module(CExtensionModule::DefaultPath());
     // The host's number of an object is its own: one more than the highest in the project.

@@ -24,7 +24,7 @@ int Export(const std::vector<std::string>& words)
     ExtensionObjectPtr object = LoadCalendar(module, std::move(project.calendars[n]));
     const Bytes record = StoreRecord(*object, size);
     if (const FileResult written = WriteFileAtomically(out, record.data(), record.size()); !written)
-        throw HostError("cannot write " + out + ": " + written.Reason());
+        throw HostError("cannot write " + out + ": " + WriteProblem(out, written));
     Print("calendar " + std::to_string(n + 1) + ": record of " + std::to_string(record.size()) +
           " bytes written to " + out + "\n");
     return 0;
@@ -61,7 +61,7 @@ int Import(const std::vector<std::string>& words)
     calendar.record = StoreRecord(*object);
     Project project;
     project.calendars.push_back(std::move(calendar));
-    ReplaceProject(path, project);
+    ReplaceProject(path, project, "record");
     Print(path + ": new project with calendar 1 from " + in + "\n");
     return 0;
 }

@@ -13,10 +13,10 @@ namespace
 {
 int RunSet(const std::vector<std::string>& words)
 {
-    const ParsedArgs args = ParseArgs("set", words, {{"calendar"}});
-    ExpectPositional("set", args, 2, SIZE_MAX, "PROJECT MEMBER=VALUE... [--calendar N]");
+    const ParsedArgs args = ParseArgs("set", words, {{"calendar"}, {"strict", false}});
+    ExpectPositional("set", args, 2, SIZE_MAX, "PROJECT MEMBER=VALUE... [--calendar N] [--strict]");
     const std::string& path = args.positional[0];
-    LockedProject locked(path);
+    LockedProject locked(path, "set");
     Project& project = locked.project;
     const size_t selected = SelectedCalendar(args, project);
     ProjectCalendar& calendar = project.calendars[selected];
@@ -31,6 +31,7 @@ int RunSet(const std::vector<std::string>& words)
     const CalendarRecord before = DecodeRecord(calendar.record);
     RECT rect = calendar.rect;
     std::vector<std::string> warnings;
+    const std::string where = "calendar " + std::to_string(selected + 1) + ": ";
     Bytes changed;
     {
         CalendarRecord record = before;
@@ -43,6 +44,19 @@ int RunSet(const std::vector<std::string>& words)
                 std::get<std::uint32_t>(DecodeRecord(project.calendars[i].record).Value("m_nID")) == id)
                 throw HostError("m_nID " + std::to_string(static_cast<std::int32_t>(id)) + " is calendar " +
                                 std::to_string(i + 1) + "'s; each calendar has its own");
+        if (args.Has("strict"))
+        {
+            for (const std::string& value : OutOfRangeValues(record))
+                warnings.push_back(where + value);
+            if (!warnings.empty())
+            {
+                for (const std::string& warning : warnings)
+                    PrintWarning("set", warning);
+                throw HostError(std::to_string(warnings.size()) +
+                                (warnings.size() == 1 ? " warning" : " warnings") +
+                                " (--strict); nothing was changed");
+            }
+        }
         changed = EncodeRecord(record);
     }
 
@@ -58,7 +72,7 @@ int RunSet(const std::vector<std::string>& words)
     locked.Save();
     for (const std::string& warning : warnings)
         PrintWarning("set", warning);
-    WarnOutOfRange("set", "calendar " + std::to_string(selected + 1) + ": ", DecodeRecord(calendar.record));
+    WarnOutOfRange("set", where, DecodeRecord(calendar.record));
     Print("calendar " + std::to_string(selected + 1) + ": " +
           DescribeChanges(before, beforeRect, DecodeRecord(std::move(calendar.record)), calendar.rect) +
           "\n");
@@ -68,7 +82,7 @@ int RunSet(const std::vector<std::string>& words)
 
 const Command kSetCommand{
     "set", "change members of a calendar by name",
-    "usage: kalo-host set PROJECT MEMBER=VALUE... [--calendar N]\n"
+    "usage: kalo-host set PROJECT MEMBER=VALUE... [--calendar N] [--strict]\n"
     "Changes members of the calendar, named as `kalo-host show` prints them, and prints one line\n"
     "saying what changed. Either every change is made or, when one is wrong, none.\n"
     "  numbers        m_nFontSize=18 and m_nHeaderFontSize 6-160 (points), m_nBorderWidth and\n"
@@ -81,15 +95,19 @@ const Command kSetCommand{
     "                 a tab); any other backslash is kept as it is\n"
     "  event lines    m_arrEvents=@FILE replaces the list with the lines of a UTF-8 file, one event\n"
     "                 NAME|YYYY-MM-DD|HH:MM|YYYY-MM-DD|HH:MM|#RRGGBB|URL per line (blank lines left\n"
-    "                 out); m_arrEvents= empties it; m_arrEvents[N]=LINE replaces line N or, for N\n"
-    "                 equal to the count, appends. A line the calendar will not show as intended\n"
-    "                 (no date, 2026-02-30, 25:99, an end before the start) is stored as given,\n"
-    "                 with a warning naming its line\n"
+    "                 out), followed by |RULE|YYYY-MM-DD,... for an event that repeats (an RFC 5545\n"
+    "                 RRULE value such as FREQ=WEEKLY;BYDAY=TU, and the dates left out);\n"
+    "                 m_arrEvents= empties it; m_arrEvents[N]=LINE replaces line N or, for N equal\n"
+    "                 to the count, appends. A line the calendar will not show as intended (no date,\n"
+    "                 2026-02-30, 25:99, an end before the start, a rule that is none or gives no\n"
+    "                 day, an excluded date that is none) is stored as given, with a warning naming\n"
+    "                 its line\n"
     "  breakpoints    m_mapBreakpoints[768]=18 stores a font size (6-160) for the page width 768\n"
     "                 (-1 is the default); an empty value removes the entry (the object always\n"
     "                 keeps one for -1)\n"
     "  rectangle      m_rect=LEFT,TOP,RIGHT,BOTTOM, at least the calendar's minimum size\n"
     "Changing m_nFontSize does not change m_mapBreakpoints: publishing with --breakpoint N takes the\n"
     "size stored for N when there is one.\n"
-    "  --calendar N   the calendar to change, counted from 1 (default 1)\n",
+    "  --calendar N   the calendar to change, counted from 1 (default 1)\n"
+    "  --strict       fail (exit 2, nothing changed) on any warning\n",
     RunSet};

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -330,20 +331,38 @@ void SaveProject(const std::string& path, const Project& project)
     if (result)
         result = replacement.Commit();
     if (!result)
-        throw HostError("cannot write the project " + path + ": " + result.Reason());
+        throw HostError("cannot write the project " + path + ": " + WriteProblem(path, result));
 }
 
-void ReplaceProject(const std::string& path, const Project& project)
+namespace
+{
+// The project's lock; a command that has to wait for it says so first, on standard error.
+FileResult LockProject(CFileLock& lock, const std::string& path, std::string_view command)
+{
+    return lock.Acquire(path,
+                        [&]
+                        {
+                            std::fprintf(stderr,
+                                         "kalo-host %.*s: waiting for %s: another kalo-host command is "
+                                         "changing it (an open properties dialog keeps it until OK or "
+                                         "Cancel)\n",
+                                         static_cast<int>(command.size()), command.data(), path.c_str());
+                            std::fflush(stderr);
+                        });
+}
+} // namespace
+
+void ReplaceProject(const std::string& path, const Project& project, std::string_view command)
 {
     CFileLock lock;
-    if (const FileResult locked = lock.Acquire(path); !locked && locked.error != ENOENT)
+    if (const FileResult locked = LockProject(lock, path, command); !locked && locked.error != ENOENT)
         throw HostError("cannot write the project " + path + ": " + locked.Reason());
     SaveProject(path, project);
 }
 
-LockedProject::LockedProject(const std::string& path) : m_path(path)
+LockedProject::LockedProject(const std::string& path, std::string_view command) : m_path(path)
 {
-    if (const FileResult locked = m_lock.Acquire(path); !locked)
+    if (const FileResult locked = LockProject(m_lock, path, command); !locked)
         throw HostError("project " + path + " cannot be read: " + locked.Reason());
     project = LoadProject(path);
 }

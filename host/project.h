@@ -39,15 +39,16 @@ void SaveProject(const std::string& path, const Project& project);
 
 /// SaveProject of a whole new project over what `path` holds, waiting for commands that are
 /// changing an existing one there, so that the new project is not overwritten by them.
-void ReplaceProject(const std::string& path, const Project& project);
+void ReplaceProject(const std::string& path, const Project& project, std::string_view command);
 
 /// A project being changed: its file stays locked from loading to saving, so that commands
 /// changing the same project take turns and none loses what another saved.
 class LockedProject
 {
 public:
-    /// Waits for the lock, then loads; throws HostError.
-    explicit LockedProject(const std::string& path);
+    /// Waits for the lock, then loads; throws HostError. A wait is told on standard error, as
+    /// `command`'s.
+    LockedProject(const std::string& path, std::string_view command);
 
     void Save() const { SaveProject(m_path, project); }
 

@@ -88,6 +88,13 @@ void AddWidgetFiles(SiteFiles& files, const OutputOptions& options)
                             "); nothing was published");
         files.Add({folder, std::string(name), copied.string()});
     }
+    // The recurrence script only when the module wrote it: a project without repeating events
+    // publishes without it.
+    constexpr std::string_view recurrence = "kalo-calendar-recurrence.min.js";
+    const std::string folder = options.SubFolderFor(recurrence);
+    const fs::path copied = folder.empty() ? staging / recurrence : staging / folder / recurrence;
+    if (ProbeRead(copied.string()))
+        files.Add({folder, std::string(recurrence), copied.string()});
 }
 } // namespace
 

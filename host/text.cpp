@@ -5,6 +5,7 @@
 #include "platform/base/file-system.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +41,10 @@ bool DecodeUtf8(std::string_view bytes, CString& text)
 {
     if (!IsValidUtf8(bytes))
         return false;
-    text = CString::FromUtf8(bytes);
+    // Every character as given: a U+FEFF at the start too, which FromUtf8 takes for a mark.
+    std::u16string units;
+    AppendUtf16(units, bytes, false);
+    text = CString(std::move(units));
     return true;
 }
 
@@ -181,6 +185,17 @@ void Print(std::string_view text)
 {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
         throw HostError("cannot write to standard output");
+}
+
+std::string WriteProblem(const std::string& path, const FileResult& result)
+{
+    const std::string target = ResolveLinks(path);
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    if (result.error == EACCES && ::access(target.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) != 0)
+        return "its folder " + folder +
+               " is not writable (kalo-host writes the new file beside the old one, then renames it over it)";
+    return result.Reason();
 }
 
 void PrintWarning(std::string_view command, std::string_view text)

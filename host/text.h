@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/cstring.h"
+#include "platform/base/file-system.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,8 @@
 /// The value of a hexadecimal digit (either case), or -1.
 [[nodiscard]] int HexDigit(char c);
 
-/// Strict UTF-8 to UTF-16: false on any invalid sequence.
+/// Strict UTF-8 to UTF-16, every character kept (a U+FEFF at the start too): false on any
+/// invalid sequence.
 [[nodiscard]] bool DecodeUtf8(std::string_view bytes, CString& text);
 
 /// A kind of file a command reads whole, and the most it reads of one, so that a name given by
@@ -43,6 +45,11 @@ inline constexpr InputFile kSiteStructureFile{"site structure", std::uint64_t{64
 /// Throws HostError when `path` exists and `force` is not set, and, force or not, when it is
 /// the same file as one of `inputs` (a command never writes over what it reads).
 void CheckOutputFile(const std::string& path, bool force, std::initializer_list<std::string_view> inputs);
+
+/// Why `path` could not be written, for a message: the system's reason, and when the file may be
+/// written but its folder may not, that folder (a file is written anew beside itself, then
+/// renamed over the old one).
+[[nodiscard]] std::string WriteProblem(const std::string& path, const FileResult& result);
 
 /// One line on standard error: "kalo-host COMMAND: warning: TEXT".
 void PrintWarning(std::string_view command, std::string_view text);

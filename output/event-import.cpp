@@ -299,6 +299,93 @@ BOOL ReadCsvLines(const CString& path, CStringArray& lines)
     return ForEachCsvFileLine(path, {}, [&lines](std::u16string_view line) { lines.Add(CString(line)); });
 }
 
+namespace
+{
+// Digits, "-", digits, "-", digits, with spaces and tabs around: the shape of a date, which no
+// part of a rule has.
+bool IsDateShaped(std::u16string_view text)
+{
+    const size_t first = text.find_first_not_of(u" \t");
+    if (first == std::u16string_view::npos)
+        return false;
+    text = text.substr(first, text.find_last_not_of(u" \t") + 1 - first);
+    int runs = 0;
+    size_t digits = 0;
+    for (const char16_t c : text)
+    {
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c != u'-' || digits == 0 || ++runs > 2)
+            return false;
+        else
+            digits = 0;
+    }
+    return runs == 2 && digits > 0;
+}
+
+// A column of excluded dates: empty, or dates separated by commas.
+bool IsDatesColumn(std::u16string_view column)
+{
+    if (column.find_first_not_of(u" \t") == std::u16string_view::npos)
+        return true;
+    for (size_t begin = 0;;)
+    {
+        const size_t comma = column.find(u',', begin);
+        const std::u16string_view item =
+            column.substr(begin, comma == std::u16string_view::npos ? comma : comma - begin);
+        if (item.find_first_not_of(u" \t") != std::u16string_view::npos && !IsDateShaped(item))
+            return false;
+        if (comma == std::u16string_view::npos)
+            return true;
+        begin = comma + 1;
+    }
+}
+} // namespace
+
+void SplitCsvEventFields(std::u16string_view line, char16_t separator, EventFields& fields,
+                         std::u16string& scratch)
+{
+    SplitFields(line, separator, std::span(fields).first(kEventPlainFieldCount));
+    fields[kEventRule] = {};
+    fields[kEventExcludedDates] = {};
+    scratch.clear();
+    // The rest of the line, after the seventh separator.
+    size_t begin = 0;
+    for (int i = 0; i < kEventPlainFieldCount; ++i)
+    {
+        const size_t at = line.find(separator, begin);
+        if (at == std::u16string_view::npos)
+            return;
+        begin = at + 1;
+    }
+    const std::u16string_view rest = line.substr(begin);
+    // The dates start at the earliest column but the first from which on every column is one of
+    // dates; `dates` is where that column starts, past the end when there is none.
+    size_t dates = rest.size() + 1;
+    for (size_t end = rest.size();;)
+    {
+        const size_t at = end == 0 ? std::u16string_view::npos : rest.rfind(separator, end - 1);
+        if (at == std::u16string_view::npos || !IsDatesColumn(rest.substr(at + 1, end - at - 1)))
+            break;
+        dates = at + 1;
+        end = at;
+    }
+    fields[kEventRule] = rest.substr(0, dates - 1);
+    for (size_t from = dates; from <= rest.size();)
+    {
+        const size_t at = std::min(rest.find(separator, from), rest.size());
+        const std::u16string_view column = rest.substr(from, at - from);
+        if (column.find_first_not_of(u" \t") != std::u16string_view::npos)
+        {
+            if (!scratch.empty())
+                scratch += u',';
+            scratch += column;
+        }
+        from = at + 1;
+    }
+    fields[kEventExcludedDates] = scratch;
+}
+
 BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines)
 {
     // The driver takes an empty path for a database of its own choosing and reports on the

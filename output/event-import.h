@@ -1,6 +1,7 @@
 // Readers of the local event sources: CSV files and MS Access tables, read at publish time.
 #pragma once
 
+#include "core/event-line.h"
 #include "platform/base/collections.h"
 #include "platform/base/wintypes.h"
 
@@ -27,6 +28,16 @@ void AppendCsvLines(std::string_view bytes, CStringArray& lines);
 BOOL ForEachCsvFileLine(const CString& path,
                         const std::function<void(size_t bytes, size_t lineFeeds)>& measured,
                         const std::function<void(std::u16string_view)>& line);
+
+/// The event fields of one line of a CSV file separated by `separator`: the first seven as
+/// SplitFields gives them; the rest of the line is the repeat rule and the excluded dates, split
+/// so that the rule's own ";" and "," do not cut it whatever the separator. The excluded dates
+/// are the columns at the end that hold nothing but dates (digits-digits-digits, separated by
+/// commas) or nothing, joined on commas into `scratch`, which holds them until it is next handed
+/// in; the rule is the columns before them as the line has them. "FREQ=WEEKLY;BYDAY=TU,TH;2027-01-05"
+/// is that rule and that date with either separator.
+void SplitCsvEventFields(std::u16string_view line, char16_t separator, EventFields& fields,
+                         std::u16string& scratch);
 
 /// The separator of the texts ReadAccessRows gives.
 constexpr char16_t kAccessSeparator = u';';

@@ -34,6 +34,7 @@ void AppendEvent(CString& out, const EventFields& fields, bool first)
     }
     out += u"      date: "sv;
     AppendEventDate(out, fields);
+    AppendEventSeries(out, fields);
     out += u",\r\n      type: 'event',\r\n      url: '"sv;
     // A link that runs script would run it in the visitor's page when the event is chosen.
     if (!IsScriptUrl(fields[kEventLink]))
@@ -46,7 +47,27 @@ void Reserve(CString& out, size_t characters, size_t lines)
 {
     out.Preallocate(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
 }
+
+char16_t CsvSeparator(const CMarvaneExtension& e)
+{
+    return e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
+}
 } // namespace
+
+bool CsvEventsRepeat(const CMarvaneExtension& e)
+{
+    const char16_t separator = CsvSeparator(e);
+    EventFields fields;
+    std::u16string scratch;
+    bool repeats = false;
+    ForEachCsvFileLine(e.m_strFileName, {},
+                       [&](std::u16string_view line)
+                       {
+                           SplitCsvEventFields(line, separator, fields, scratch);
+                           repeats = repeats || !fields[kEventRule].empty();
+                       });
+    return repeats;
+}
 
 void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
 {
@@ -54,14 +75,15 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
     bool first = true;
     if (e.m_nDataSource == kSourceCsvLocal)
     {
-        const char16_t separator = e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
+        const char16_t separator = CsvSeparator(e);
         // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
         EventFields fields;
+        std::u16string scratch;
         ForEachCsvFileLine(
             e.m_strFileName, [&out](size_t bytes, size_t lineFeeds) { Reserve(out, bytes, lineFeeds + 1); },
             [&](std::u16string_view line)
             {
-                SplitFields(line, separator, fields);
+                SplitCsvEventFields(line, separator, fields, scratch);
                 AppendEvent(out, fields, first);
                 first = false;
             });

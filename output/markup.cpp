@@ -1,6 +1,8 @@
 #include "output/markup.h"
 
 #include "core/extension.h"
+#include "output/publish.h"
+#include "output/script.h"
 
 namespace
 {
@@ -36,13 +38,19 @@ CString HeaderHtml(CMarvaneExtension& e)
     const CString cssFolder = e.GetPublishSubFolder(u"x.css");
     const CString scriptFolder = e.GetPublishSubFolder(u"x.js");
     CString html;
-    html.Preallocate(160 + cssFolder.GetLength() + scriptFolder.GetLength());
+    html.Preallocate(240 + cssFolder.GetLength() + 2 * scriptFolder.GetLength());
     html += u"<link href=\"";
     AppendReference(html, cssFolder, u"kalo-calendar.min.css");
     html += u"\" rel=\"stylesheet\" type=\"text/css\">\r\n";
     html += u"<script type=\"text/javascript\" src=\"";
     AppendReference(html, scriptFolder, u"kalo-calendar.min.js");
     html += u"\"></script>\r\n";
+    if (HasRepeatingInternalEvent(e))
+    {
+        html += u"<script type=\"text/javascript\" src=\"";
+        AppendReference(html, scriptFolder, kRecurrenceScript);
+        html += u"\"></script>\r\n";
+    }
     return html;
 }
 

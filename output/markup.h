@@ -10,7 +10,8 @@ class CMarvaneExtension;
 /// The element the widget fills; the host replaces "$ID$" with the object's id.
 [[nodiscard]] CString CalendarHtml();
 /// The stylesheet link and script element of the widget's two files, each in the publish
-/// sub-folder the host configured for its type.
+/// sub-folder the host configured for its type, and the script element of its recurrence script
+/// after them when one of the calendar's own events repeats.
 [[nodiscard]] CString HeaderHtml(CMarvaneExtension& e);
 /// Adds the scripts the page needs from the host (jQuery) unless already listed.
 void AddPageScripts(CStringArray& list);

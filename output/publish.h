@@ -14,7 +14,13 @@ class CMarvaneExtension;
 [[nodiscard]] int ExtractResourceFile(const CString& name, const CString& type, const CString& folder,
                                       const CResourceModule& module);
 
+/// The file of the widget's recurrence script, which it needs for events that repeat.
+inline constexpr const char16_t* kRecurrenceScript = u"kalo-calendar-recurrence.min.js";
+
 /// Writes the widget's script and stylesheet from `module` into `publishFolder`, each in the
-/// sub-folder the host configured for its type (created when missing). Returns 1: a file that
-/// cannot be written does not stop the host from publishing the page.
+/// sub-folder the host configured for its type (created when missing), and its recurrence
+/// script beside the script when the page may hold a repeating event: one of the calendar's own
+/// events or of its local CSV file (read now) repeats, or the JSON feed gives the events on the
+/// web server. Returns 1: a file that cannot be written does not stop the host from publishing
+/// the page.
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);

@@ -7,6 +7,9 @@
 #include "output/events-section.h"
 #include "output/server-feed.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 // What one internal event adds beyond its line's own characters.
@@ -40,6 +43,7 @@ void AppendInternalEvents(const CStringArray& events, CString& out)
         AppendJsString(out, fields[kEventName]);
         out += u"',\r\n      date: "sv;
         AppendEventDate(out, fields);
+        AppendEventSeries(out, fields);
         out += u",\r\n      color: '"sv;
         AppendJsString(out, fields[kEventColor]);
         out += u"',\r\n      type: 'event',\r\n      url: '"sv;
@@ -101,6 +105,36 @@ void AppendEventDate(CString& out, const EventFields& fields)
     }
     else
         out += u'\'';
+}
+
+void AppendEventSeries(CString& out, const EventFields& fields)
+{
+    if (!fields[kEventRule].empty())
+    {
+        out += u",\r\n      rrule: '"sv;
+        AppendJsString(out, fields[kEventRule]);
+        out += u'\'';
+    }
+    if (fields[kEventExcludedDates].empty())
+        return;
+    const std::vector<std::u16string_view> dates = SplitExcludedDates(fields[kEventExcludedDates]);
+    if (dates.empty())
+        return;
+    out += u",\r\n      exdate: ["sv;
+    for (size_t i = 0; i < dates.size(); ++i)
+    {
+        out += i == 0 ? u"'"sv : u", '"sv;
+        AppendJsString(out, dates[i]);
+        out += u'\'';
+    }
+    out += u']';
+}
+
+bool HasRepeatingInternalEvent(const CMarvaneExtension& e)
+{
+    return e.m_nDataSource == kSourceNone &&
+           std::any_of(e.m_arrEvents.begin(), e.m_arrEvents.end(),
+                       [](const CString& line) { return EventRepeats(line.view()); });
 }
 
 CString DocumentReadyScript(const CMarvaneExtension& e)

@@ -12,5 +12,15 @@ class CMarvaneExtension;
 /// end time alone ends on the start date). The texts are escaped as JavaScript strings.
 void AppendEventDate(CString& out, const EventFields& fields);
 
+/// Appends the lines of a repeating event's object that follow its date, each after ",\r\n":
+/// `rrule: 'RULE'` when the rule is set, `exdate: ['YYYY-MM-DD', ...]` when there are excluded
+/// dates (core/event-line.h SplitExcludedDates), escaped as JavaScript strings. Nothing for an
+/// event that does not repeat, whose object stays as it was.
+void AppendEventSeries(CString& out, const EventFields& fields);
+
+/// Whether the page needs the widget's recurrence script from the start: the calendar shows its
+/// own events and one of them repeats.
+[[nodiscard]] bool HasRepeatingInternalEvent(const CMarvaneExtension& e);
+
 /// The script the page runs when its document is ready: the events, then the options.
 [[nodiscard]] CString DocumentReadyScript(const CMarvaneExtension& e);

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -44,9 +45,23 @@ private:
     std::vector<int> m_advances = std::vector<int>(0x10000, -1);
 };
 
-CString CellText(const QTreeWidgetItem* row, int column)
+// The fields past the columns (the repeat rule and the excluded dates) are kept as data of the
+// row's first cell, so that editing the other fields leaves them as they were.
+constexpr int kHiddenFieldRole = Qt::UserRole;
+
+CString RowField(const QTreeWidgetItem* row, int field)
 {
-    return FromQString(row->text(column));
+    return FromQString(field < kEventPlainFieldCount
+                           ? row->text(field)
+                           : row->data(0, kHiddenFieldRole + field - kEventPlainFieldCount).toString());
+}
+
+void SetRowField(QTreeWidgetItem* row, int field, const CString& text)
+{
+    if (field < kEventPlainFieldCount)
+        row->setText(field, ToQString(text));
+    else
+        row->setData(0, kHiddenFieldRole + field - kEventPlainFieldCount, ToQString(text));
 }
 
 QTreeWidgetItem* SelectedRow(const QTreeWidget* list)
@@ -57,12 +72,12 @@ QTreeWidgetItem* SelectedRow(const QTreeWidget* list)
 
 void SetRowTexts(QTreeWidgetItem* row, const CEventDialog& dialog)
 {
-    const CString texts[kEventFieldCount] = {
+    const CString texts[kEventPlainFieldCount] = {
         dialog.m_strEventName, dialog.m_strStartDate,         dialog.m_strStartTime, dialog.m_strEndDate,
         dialog.m_strEndTime,   ColorToHex(dialog.m_clrEvent), dialog.m_strLinkURL,
     };
-    for (int column = 0; column < kEventFieldCount; ++column)
-        row->setText(column, ToQString(texts[column]));
+    for (int field = 0; field < kEventPlainFieldCount; ++field)
+        SetRowField(row, field, texts[field]);
 }
 } // namespace
 
@@ -115,8 +130,11 @@ void CEventListEditor::Attach(QTreeWidget* list, const CStringArray& lines)
     for (const CString& line : lines)
     {
         auto* row = new QTreeWidgetItem();
-        for (int column = 0; column < kEventFieldCount; ++column)
-            row->setText(column, ToQString(ExtractField(line, column, kEventSeparator)));
+        EventFields fields;
+        SplitFields(line.view(), kEventSeparator, fields);
+        for (int field = 0; field < kEventFieldCount; ++field)
+            if (field < kEventPlainFieldCount || !fields[static_cast<size_t>(field)].empty())
+                SetRowField(row, field, CString(fields[static_cast<size_t>(field)]));
         rows.append(row);
     }
     m_list->addTopLevelItems(rows);
@@ -130,13 +148,14 @@ CStringArray CEventListEditor::Lines() const
     for (int row = 0; row < m_list->topLevelItemCount(); ++row)
     {
         const QTreeWidgetItem* item = m_list->topLevelItem(row);
-        CString line = CellText(item, kEventName);
-        for (int column = kEventName + 1; column < kEventFieldCount; ++column)
+        std::array<CString, kEventFieldCount> texts;
+        EventFields fields;
+        for (int field = 0; field < kEventFieldCount; ++field)
         {
-            line += kEventSeparator;
-            line += CellText(item, column);
+            texts[static_cast<size_t>(field)] = RowField(item, field);
+            fields[static_cast<size_t>(field)] = texts[static_cast<size_t>(field)].view();
         }
-        lines.Add(std::move(line));
+        lines.Add(JoinEventFields(fields));
     }
     return lines;
 }
@@ -160,13 +179,13 @@ void CEventListEditor::EditSelected(CSiteStructure* siteStructure)
         return;
     CEventDialog dialog;
     dialog.m_pSiteStructure = siteStructure;
-    dialog.m_clrEvent = ParseHexColor(CellText(row, kEventColor));
-    dialog.m_strEventName = CellText(row, kEventName);
-    dialog.m_strStartDate = CellText(row, kEventStartDate);
-    dialog.m_strStartTime = CellText(row, kEventStartTime);
-    dialog.m_strEndDate = CellText(row, kEventEndDate);
-    dialog.m_strEndTime = CellText(row, kEventEndTime);
-    dialog.m_strLinkURL = CellText(row, kEventLink);
+    dialog.m_clrEvent = ParseHexColor(RowField(row, kEventColor));
+    dialog.m_strEventName = RowField(row, kEventName);
+    dialog.m_strStartDate = RowField(row, kEventStartDate);
+    dialog.m_strStartTime = RowField(row, kEventStartTime);
+    dialog.m_strEndDate = RowField(row, kEventEndDate);
+    dialog.m_strEndTime = RowField(row, kEventEndTime);
+    dialog.m_strLinkURL = RowField(row, kEventLink);
     if (dialog.DoModal() != IDOK)
         return;
     SetRowTexts(row, dialog);

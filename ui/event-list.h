@@ -10,8 +10,9 @@
 class CSiteStructure;
 class QTreeWidget;
 
-/// The columns, one per field of an event line (core/event-line.h) and in their order.
-inline constexpr const char16_t* kEventColumns[kEventFieldCount] = {
+/// The columns, one per field of an event line that does not repeat (core/event-line.h) and in
+/// their order. A row keeps its line's repeat rule and excluded dates besides.
+inline constexpr const char16_t* kEventColumns[kEventPlainFieldCount] = {
     u"Name", u"Start Date", u"Start Time", u"End Date", u"End Time", u"Color", u"URL"};
 
 /// Fits every column of a report list to the widest of its cells and its header, never
@@ -27,7 +28,7 @@ public:
     /// line of `lines` with its fields as stored (missing ones empty), the columns fitted.
     void Attach(QTreeWidget* list, const CStringArray& lines);
     [[nodiscard]] QTreeWidget* List() const { return m_list; }
-    /// Every row as an event line of seven fields, in the list's order.
+    /// Every row as an event line of seven fields, or nine when it repeats, in the list's order.
     [[nodiscard]] CStringArray Lines() const;
 
     /// Opens the event dialog on a new event in light grey and appends it on OK.

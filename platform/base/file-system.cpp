@@ -228,8 +228,10 @@ FileResult CFileReplacement::Begin(const std::string& path, const std::string& t
         return {S_ISDIR(existing.st_mode) ? EISDIR : EINVAL};
     // Write permission is checked by mode too: the superuser may write anything, yet a file
     // made read-only stays so.
-    if (m_replaces && ((existing.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0))
+    if (m_replaces && (existing.st_mode & 0222) == 0)
         return {EACCES};
+    if (m_replaces && ::access(m_target.c_str(), W_OK) != 0)
+        return {errno == EROFS ? EROFS : EACCES};
     m_mode = existing.st_mode & 07777;
     m_uid = existing.st_uid;
     m_gid = existing.st_gid;
@@ -364,18 +366,23 @@ CFileLock::~CFileLock()
         ::close(m_fd); // closing the last descriptor releases the lock
 }
 
-FileResult CFileLock::Acquire(const std::string& path)
+FileResult CFileLock::Acquire(const std::string& path, const std::function<void()>& waiting)
 {
     const std::string target = ResolveLinks(path);
+    bool told = false;
     for (;;)
     {
         const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return {errno};
-        int locked = 0;
-        do
+        int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        if (locked != 0 && errno == EWOULDBLOCK && waiting && !told)
+        {
+            told = true;
+            waiting();
+        }
+        while (locked != 0 && (errno == EWOULDBLOCK || errno == EINTR))
             locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
         if (locked != 0)
         {
             const int error = errno;

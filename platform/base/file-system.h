@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// The outcome of a file operation: success, or the system's error number.
@@ -47,7 +48,8 @@ public:
 
     /// Makes the temporary, empty, in `tempFolder` when one is given, else beside the file. A
     /// symbolic link is written through to the file it names; a file without write permission is
-    /// refused (EACCES) even where the process could override it.
+    /// refused (EACCES) even where the process could override it, one on a read-only file system
+    /// with EROFS.
     [[nodiscard]] FileResult Begin(const std::string& path, const std::string& tempFolder = {});
     /// Appends bytes to the temporary. The system starts putting them on the disk at once, so that
     /// Finish waits for little more than the last of them.
@@ -95,8 +97,9 @@ public:
     CFileLock(const CFileLock&) = delete;
     CFileLock& operator=(const CFileLock&) = delete;
 
-    /// Waits for the lock on what the path names (through symbolic links).
-    [[nodiscard]] FileResult Acquire(const std::string& path);
+    /// Waits for the lock on what the path names (through symbolic links). When another holds it,
+    /// `waiting` (if any) is called once, before the wait.
+    [[nodiscard]] FileResult Acquire(const std::string& path, const std::function<void()>& waiting = {});
 
 private:
     int m_fd = -1;

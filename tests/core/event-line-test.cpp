@@ -21,6 +21,64 @@ TEST(EventLine, FieldsAreNamedInTheOrderOfTheStoredLine)
     EXPECT_EQ(fields[kEventLink], u"https://example.org/");
 }
 
+TEST(EventLine, ARepeatingEventHasARuleAndExcludedDatesAfterTheLink)
+{
+    EventFields fields;
+    SplitFields(u"Training|2027-01-05|18:00||20:00|#3788D8||FREQ=WEEKLY;BYDAY=TU|2027-04-06", kEventSeparator,
+                fields);
+    EXPECT_EQ(fields[kEventLink], u"");
+    EXPECT_EQ(fields[kEventRule], u"FREQ=WEEKLY;BYDAY=TU");
+    EXPECT_EQ(fields[kEventExcludedDates], u"2027-04-06");
+    EXPECT_TRUE(EventRepeats(u"Training|2027-01-05|18:00||20:00|#3788D8||FREQ=WEEKLY;BYDAY=TU|2027-04-06"));
+    EXPECT_FALSE(EventRepeats(u"Party|2027-01-05||||#3788D8|"));
+    EXPECT_FALSE(EventRepeats(u"Party|2027-01-05"));
+    EXPECT_FALSE(EventRepeats(u"Dates alone|2027-01-05|||||||2027-01-12")) << "excluded dates repeat nothing";
+}
+
+TEST(EventLine, LinesAreWrittenWithSevenFieldsOrNineWhenTheEventRepeats)
+{
+    const struct
+    {
+        const char16_t* line;
+        const char16_t* written;
+    } cases[] = {
+        {u"Fair|2027-01-05|10:00|2027-01-06|11:30|#43A047|https://example.org/",
+         u"Fair|2027-01-05|10:00|2027-01-06|11:30|#43A047|https://example.org/"},
+        {u"All Day Event|2023-08-01||||#3788d8", u"All Day Event|2023-08-01||||#3788d8|"},
+        {u"", u"||||||"},
+        {u"Fair|2027-01-05||||||FREQ=DAILY", u"Fair|2027-01-05||||||FREQ=DAILY|"},
+        {u"Fair|2027-01-05||||||FREQ=DAILY|2027-01-06", u"Fair|2027-01-05||||||FREQ=DAILY|2027-01-06"},
+        {u"Fair|2027-01-05||||||||", u"Fair|2027-01-05|||||"},
+        {u"Fair|2027-01-05|||||||2027-01-06", u"Fair|2027-01-05|||||||2027-01-06"},
+    };
+    for (const auto& c : cases)
+    {
+        EventFields fields;
+        SplitFields(c.line, kEventSeparator, fields);
+        EXPECT_EQ(JoinEventFields(fields), c.written) << CString(c.line).ToUtf8();
+    }
+}
+
+TEST(EventLine, ExcludedDatesAreSplitOnCommasWithoutTheSpacesAroundThem)
+{
+    using Dates = std::vector<std::u16string_view>;
+    const struct
+    {
+        const char16_t* field;
+        Dates dates;
+    } cases[] = {
+        {u"2027-01-05", {u"2027-01-05"}},
+        {u"2027-01-05,2027-01-12", {u"2027-01-05", u"2027-01-12"}},
+        {u" 2027-01-05 ,\t2027-01-12\t", {u"2027-01-05", u"2027-01-12"}},
+        {u",,2027-01-05,, ,", {u"2027-01-05"}},
+        {u"5 Jan;6 Jan", {u"5 Jan;6 Jan"}},
+        {u"", {}},
+        {u" ", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitExcludedDates(c.field), c.dates) << CString(c.field).ToUtf8();
+}
+
 TEST(EventLine, ExtractFieldAndSplitFieldsAgree)
 {
     struct Case
@@ -173,6 +231,75 @@ TEST(EventLine, ConsecutiveDaysHaveConsecutiveNumbers)
         EXPECT_EQ(*DayNumber(c.to) - *DayNumber(c.from), c.days)
             << CString(c.from).ToUtf8() << " to " << CString(c.to).ToUtf8();
     EXPECT_EQ(DayNumber(u"0000-03-01"), 0);
+}
+
+TEST(EventLine, DayNumbersGiveTheirDaysBack)
+{
+    for (const char16_t* date : {u"0000-03-01", u"0000-02-29", u"0001-01-01", u"1969-12-31", u"1970-01-01",
+                                 u"2000-02-29", u"2027-01-05", u"2027-12-31", u"2100-03-01", u"9999-12-31"})
+    {
+        const int number = *DayNumber(date);
+        const CalendarDay day = DayOfNumber(number);
+        EXPECT_EQ(DayNumberOf(day.year, day.month, day.day), number) << CString(date).ToUtf8();
+        EXPECT_EQ(*DayNumber(CString(date).view()), DayNumberOf(day.year, day.month, day.day));
+    }
+    // Every day of a 400-year cycle and a little more, both ways.
+    for (int number = -2; number < 146097 + 400; ++number)
+    {
+        const CalendarDay day = DayOfNumber(number);
+        ASSERT_GE(day.month, 1);
+        ASSERT_LE(day.month, 12);
+        ASSERT_GE(day.day, 1);
+        ASSERT_EQ(DayNumberOf(day.year, day.month, day.day), number);
+    }
+    const CalendarDay day = DayOfNumber(*DayNumber(u"2028-02-29"));
+    EXPECT_EQ((std::vector<int>{day.year, day.month, day.day}), (std::vector<int>{2028, 2, 29}));
+}
+
+TEST(EventLine, MomentsAreReadAsTheWidgetReadsAnEventsDate)
+{
+    const struct
+    {
+        const char16_t* text;
+        std::optional<int> day; // days after 2027-01-05; none when there is no date
+        std::optional<int> seconds;
+        const char16_t* time;
+    } cases[] = {
+        {u"2027-01-05", 0, {}, u""},
+        {u"2027-01-05 10:00", 0, 36000, u"10:00"},
+        {u"2027-01-06 10:00:30", 1, 36030, u"10:00:30"},
+        {u"2027-01-05T10:00", 0, 36000, u"10:00"},
+        {u"2027-01-05 T 10:00", 0, 36000, u"10:00"},
+        {u"2027-1-5   8:05", 0, 29100, u"8:05"},
+        // White space around the text as JavaScript has it, line breaks and a no-break space among it.
+        {u" \t2027-01-05\u00A0", 0, {}, u""},
+        {u"\uFEFF2027-01-05 10:00\u3000\n", 0, 36000, u"10:00"},
+        // A time that is none leaves the day; its text is what followed the date.
+        {u"2027-01-05 25:00", 0, {}, u"25:00"},
+        {u"2027-01-05 noon", 0, {}, u"noon"},
+        {u"2027-01-05 10:00 11:00", 0, {}, u"10:00 11:00"},
+        {u"2027-01-05 \t10:00", 0, {}, u"\t10:00"},
+        {u"2027-01-05T", 0, {}, u""},
+        // No date, or nothing but spaces and "T" between a date and what follows.
+        {u"2027-01-05x", {}, {}, u""},
+        {u"2027-01-05\t10:00", {}, {}, u""},
+        {u"2027-01-05 10\u2028:00", {}, {}, u""},
+        {u"2027-02-30 10:00", {}, {}, u""},
+        {u"05.01.2027", {}, {}, u""},
+        {u" 10:00", {}, {}, u""},
+        {u"", {}, {}, u""},
+    };
+    const int base = *DayNumber(u"2027-01-05");
+    for (const auto& c : cases)
+    {
+        const std::optional<EventMoment> moment = ReadEventMoment(c.text);
+        ASSERT_EQ(moment.has_value(), c.day.has_value()) << CString(c.text).ToUtf8();
+        if (!moment)
+            continue;
+        EXPECT_EQ(moment->day - base, *c.day) << CString(c.text).ToUtf8();
+        EXPECT_EQ(moment->seconds, c.seconds) << CString(c.text).ToUtf8();
+        EXPECT_EQ(moment->time, c.time) << CString(c.text).ToUtf8();
+    }
 }
 
 TEST(EventLine, TimesAreHoursAndMinutesWithOptionalSeconds)

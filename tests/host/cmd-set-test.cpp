@@ -33,6 +33,11 @@ TEST_F(HostCliTest, SetChangesMembersAndShowReadsThemBack)
          "m_strLanguage = \xC3\xB1"
          "e\n"},
         {"m_strMySQLFilter=a=b", "m_strMySQLFilter = a=b\n"},
+        // A U+FEFF that starts a value is a character of it like any other.
+        {"m_strTable=\xEF\xBB\xBF"
+         "Events",
+         "m_strTable = \xEF\xBB\xBF"
+         "Events\n"},
         {"m_strURL=", "m_strURL = \n"},
         {"m_rect=10,20,310,420", "m_rect = 10,20,310,420\n"},
         {"m_arrEvents=@" + (dir / "events.txt"),
@@ -41,6 +46,7 @@ TEST_F(HostCliTest, SetChangesMembersAndShowReadsThemBack)
          "m_arrEvents[2] = Last|2024-05-03\n"},
         {"m_arrEvents[3]=Added|2024-06-01", "m_arrEvents[3] = Added|2024-06-01\n"},
         {"m_arrEvents[0]=First|2024-06-02", "m_arrEvents[0] = First|2024-06-02\n"},
+        {"m_arrEvents[1]=\xEF\xBB\xBFMarked|2024-06-03", "m_arrEvents[1] = \xEF\xBB\xBFMarked|2024-06-03\n"},
         {"m_mapBreakpoints[768]=18", "m_mapBreakpoints[768] = 18\n"},
     };
     for (const Case& c : cases)
@@ -182,4 +188,41 @@ TEST_F(HostCliTest, SetWarnsAboutEventLinesAndSaysWhatChanged)
     ASSERT_EQ(RunHost({"set", p, "m_strLanguage=de"}).status, 0);
     ASSERT_EQ(RunHost({"publish", p, dir / "site"}).status, 0);
     EXPECT_TRUE(ReadBytes(dir / "site/index.html").starts_with("<!DOCTYPE html>\r\n<html lang=\"de\">\r\n"));
+}
+
+// The repeat rule and the excluded dates of a line are checked as its dates are; with --strict a
+// warning is an error and the project stays as it was.
+TEST_F(HostCliTest, SetChecksRepeatsAndStrictRefusesWhatItWouldWarnAbout)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    WriteBytes(dir / "series.txt",
+               "Training|2027-01-05|18:00||20:00|#3788D8||FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=20271231|2027-04-01\n"
+               "Market|2027-01-02||||||FREQ=MONTHLY;BYDAY=1SA|\n"
+               "Closed|2027-12-24||||||FREQ=YEARLY|\n"
+               "Course|2027-01-11|09:00||12:00|||FREQ=WEEKLY;COUNT=8|2027-02-15,2027-02-22\n");
+    HostRun run = RunHost({"set", p, "--strict", "m_arrEvents=@" + (dir / "series.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(
+        LinesStartingWith(Show(p), "m_arrEvents[3]"),
+        "m_arrEvents[3] = Course|2027-01-11|09:00||12:00|||FREQ=WEEKLY;COUNT=8|2027-02-15,2027-02-22\n");
+
+    const std::string before = ReadBytes(p);
+    const std::string bad = "m_arrEvents[4]=Fair|2027-01-05||||||FREQ=WEEKLY;BYDAY=XX|5 Jan";
+    const std::string warnings =
+        "kalo-host set: warning: m_arrEvents[4]: '5 Jan' among the excluded dates is not a date YYYY-MM-DD\n"
+        "kalo-host set: warning: m_arrEvents[4]: the repeat rule 'FREQ=WEEKLY;BYDAY=XX' is not an RFC 5545 "
+        "RRULE value: 'BYDAY=XX' is not valid there\n";
+    run = RunHost({"set", p, bad, "--strict"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, warnings + "kalo-host set: 2 warnings (--strict); nothing was changed\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes(p), before);
+
+    run = RunHost({"set", p, bad});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, warnings);
+    EXPECT_EQ(LinesStartingWith(Show(p), "m_arrEvents[4]"),
+              "m_arrEvents[4] = Fair|2027-01-05||||||FREQ=WEEKLY;BYDAY=XX|5 Jan\n");
 }

@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -336,4 +342,84 @@ TEST_F(HostCliTest, AnOldProjectShowsAsBeforeAndIsWrittenAnewWhenChanged)
     // What is no file is refused as a file that cannot be read.
     EXPECT_EQ(RunHost({"show", dir.path().string()}).err,
               "kalo-host show: project " + dir.path().string() + " cannot be read: Is a directory\n");
+}
+
+// A project that cannot be written says what is in the way: the folder its new file goes into,
+// or a read-only file system, each a real one (another user, a read-only mount of its own).
+TEST_F(HostCliTest, AProjectThatCannotBeWrittenSaysWhy)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "mine");
+    const std::string p = dir / "mine/p.kalo";
+    MakeProject(p);
+    const std::string before = ReadBytes(p);
+    // The file anyone may write, in a folder only its owner may.
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(dir / "mine", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(p, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                           ~fs::perms::others_exec);
+    const std::vector<std::string> anotherUser =
+        geteuid() == 0
+            ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}
+            : std::vector<std::string>{"env"};
+    if (geteuid() != 0)
+        fs::permissions(dir / "mine", fs::perms::owner_read | fs::perms::owner_exec);
+    const HostRun folder = RunHostUnder(anotherUser, {"set", p, "m_nWeekStart=1"});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err,
+              "kalo-host set: cannot write the project " + p + ": its folder " + (dir / "mine") +
+                  " is not writable (kalo-host writes the new file beside the old one, then renames "
+                  "it over it)\n");
+    fs::permissions(dir / "mine", fs::perms::owner_all);
+
+    // The folder mounted read-only for kalo-host alone.
+    const HostRun readOnly = RunHostUnder(
+        {"unshare", "-rm", "sh", "-c",
+         "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" && exec \"$@\"", dir / "mine"},
+        {"set", p, "m_nWeekStart=1"});
+    EXPECT_EQ(readOnly.status, 2);
+    EXPECT_EQ(readOnly.err, "kalo-host set: cannot write the project " + p + ": Read-only file system\n");
+    EXPECT_EQ(ReadBytes(p), before);
+}
+
+// A command that has to wait for another one changing the project says what it waits for, on
+// standard error, and only then.
+TEST_F(HostCliTest, ACommandThatWaitsForTheProjectSaysSo)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const int held = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::future<HostRun> waiting = std::async(std::launch::async,
+                                              [&] {
+                                                  return RunHost({"set", p, "m_nWeekStart=1"});
+                                              });
+    // Released once the command waits for it: the kernel lists it as waiting for the lock.
+    struct stat file
+    {
+    };
+    ASSERT_EQ(fstat(held, &file), 0);
+    const std::string inode = ":" + std::to_string(file.st_ino) + " ";
+    bool blocked = false;
+    for (int i = 0; i < 3000 && !blocked; ++i)
+    {
+        const std::string locks = ReadBytes("/proc/locks");
+        for (size_t at = locks.find("-> FLOCK"); at != std::string::npos && !blocked;
+             at = locks.find("-> FLOCK", at + 1))
+            blocked = locks.substr(at, locks.find('\n', at) - at).find(inode) != std::string::npos;
+        if (!blocked)
+            usleep(10000);
+    }
+    EXPECT_TRUE(blocked);
+    close(held);
+    const HostRun run = waiting.get();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "kalo-host set: waiting for " + p +
+                  ": another kalo-host command is changing it (an open properties dialog keeps it until "
+                  "OK or Cancel)\n");
+    const HostRun free = RunHost({"set", p, "m_nWeekStart=0"});
+    EXPECT_EQ(free.status, 0);
+    EXPECT_EQ(free.err, "");
 }

@@ -266,4 +266,56 @@ TEST(ScriptUrl, RecognisesLinksThatRunScript)
         EXPECT_EQ(IsScriptUrl(c.url), c.runsScript) << CString(c.url).ToUtf8();
 }
 
+TEST(CsvEventFields, TheRuleAndTheDatesAreTheRestOfTheLineWhateverTheSeparator)
+{
+    const struct
+    {
+        const char16_t* line;
+        char16_t separator;
+        const char16_t* rule;
+        const char16_t* dates;
+    } cases[] = {
+        // The rule's own ";" and "," stay in it with either separator, the dates after it.
+        {u"T;2027-01-05;;;;;;FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=20271231;2027-04-01,2027-04-06", u';',
+         u"FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=20271231", u"2027-04-01,2027-04-06"},
+        {u"T,2027-01-05,,,,,,FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=20271231,2027-04-01,2027-04-06", u',',
+         u"FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=20271231", u"2027-04-01,2027-04-06"},
+        {u"T|2027-01-05||||||FREQ=WEEKLY;BYDAY=TU,TH|2027-04-01, 2027-04-06", u'|',
+         u"FREQ=WEEKLY;BYDAY=TU,TH", u"2027-04-01, 2027-04-06"},
+        // Dates in columns of their own are joined on commas; empty columns leave nothing.
+        {u"T;2027-01-05;;;;;;FREQ=DAILY;2027-01-06;;2027-01-08;", u';', u"FREQ=DAILY",
+         u"2027-01-06,2027-01-08"},
+        {u"T;2027-01-05;;;;;;FREQ=DAILY;", u';', u"FREQ=DAILY", u""},
+        {u"T;2027-01-05;;;;;;FREQ=MONTHLY;COUNT=10", u';', u"FREQ=MONTHLY;COUNT=10", u""},
+        // Numbers of a rule are no dates, negative ones neither.
+        {u"T,2027-01-05,,,,,,FREQ=MONTHLY;BYMONTHDAY=1,15", u',', u"FREQ=MONTHLY;BYMONTHDAY=1,15", u""},
+        {u"T,2027-01-05,,,,,,FREQ=MONTHLY;BYMONTHDAY=1,-1", u',', u"FREQ=MONTHLY;BYMONTHDAY=1,-1", u""},
+        // The first column after the link is the rule, even when it looks like dates.
+        {u"T;2027-01-05;;;;;;2027-01-06", u';', u"2027-01-06", u""},
+        {u"T;2027-01-05;;;;;;;2027-01-06", u';', u"", u"2027-01-06"},
+        // A date that is none in the last column belongs to the rule, which the check then refuses.
+        {u"T;2027-01-05;;;;;;FREQ=DAILY;5 Jan", u';', u"FREQ=DAILY;5 Jan", u""},
+        {u"T;2027-01-05;;;;;;FREQ=DAILY;5 Jan;2027-01-06", u';', u"FREQ=DAILY;5 Jan", u"2027-01-06"},
+        // Lines of seven fields or fewer, and one that ends with the seventh separator.
+        {u"T;2027-01-05;;;;;https://example.org/", u';', u"", u""},
+        {u"T;2027-01-05", u';', u"", u""},
+        {u"T;2027-01-05;;;;;;", u';', u"", u""},
+        {u"", u';', u"", u""},
+    };
+    for (const auto& c : cases)
+    {
+        EventFields fields;
+        fields.fill(u"stale");
+        std::u16string scratch(u"stale");
+        SplitCsvEventFields(c.line, c.separator, fields, scratch);
+        EXPECT_EQ(fields[kEventRule], c.rule) << CString(c.line).ToUtf8();
+        EXPECT_EQ(fields[kEventExcludedDates], c.dates) << CString(c.line).ToUtf8();
+        // The fields before them are those of SplitFields.
+        std::array<std::u16string_view, kEventPlainFieldCount> plain;
+        SplitFields(c.line, c.separator, plain);
+        for (size_t i = 0; i < plain.size(); ++i)
+            EXPECT_EQ(fields[i], plain[i]) << CString(c.line).ToUtf8() << " @" << i;
+    }
+}
+
 } // namespace

@@ -113,6 +113,34 @@ INSTANTIATE_TEST_SUITE_P(
                     u"      url: './javascript:notes.html'\n"
                     u"   }\n"
                     u"   ];\n"},
+        // A repeating event's rule and dates come after its link, the rule's ";" and "," its own.
+        SectionCase{
+            "Series", u";",
+            "Training;2027-01-05;18:00;;20:00;#3788D8;;FREQ=WEEKLY;BYDAY=TU,TH;2027-04-01,2027-04-06\n"
+            "Market;2027-01-02;;;;;;FREQ=MONTHLY;BYDAY=1SA\n",
+            u"   var events = [\n"
+            u"   {\n"
+            u"      name: 'Training',\n"
+            u"      color: '#3788D8',\n"
+            u"      date: ['2027-01-05 18:00', '2027-01-05 20:00'],\n"
+            u"      rrule: 'FREQ=WEEKLY;BYDAY=TU,TH',\n"
+            u"      exdate: ['2027-04-01', '2027-04-06'],\n"
+            u"      type: 'event',\n"
+            u"      url: ''\n"
+            u"   },\n"
+            u"   {\n"
+            u"      name: 'Market',\n"
+            u"      date: '2027-01-02',\n"
+            u"      rrule: 'FREQ=MONTHLY;BYDAY=1SA',\n"
+            u"      type: 'event',\n"
+            u"      url: ''\n"
+            u"   }\n"
+            u"   ];\n"},
+        SectionCase{"SeriesSeparatedByCommas", u",",
+                    "Training,2027-01-05,,,,,,FREQ=WEEKLY;BYDAY=TU,TH,2027-04-01,2027-04-06\n",
+                    u"   var events = [\n   {\n      name: 'Training',\n      date: '2027-01-05',\n"
+                    u"      rrule: 'FREQ=WEEKLY;BYDAY=TU,TH',\n      exdate: ['2027-04-01', '2027-04-06'],\n"
+                    u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
         SectionCase{"MissingFile", u";", std::nullopt, u"   var events = [\n   ];\n"}),
     [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
 } // namespace

@@ -62,6 +62,41 @@ TEST(Markup, HeadIncludesWithoutTableAreTheBareNames)
                              u"<script type=\"text/javascript\" src=\"kalo-calendar.min.js\"></script>\r\n");
 }
 
+TEST(Markup, TheRecurrenceScriptFollowsTheWidgetOnlyForRepeatingOwnEvents)
+{
+    const CString plain =
+        u"<link href=\"kalo-calendar.min.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
+        u"<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n";
+    const CString repeating = plain + u"<script type=\"text/javascript\" "
+                                      u"src=\"scripts/kalo-calendar-recurrence.min.js\"></script>\r\n";
+    const struct
+    {
+        const char* what;
+        int source;
+        std::initializer_list<const char16_t*> events;
+        const CString& header;
+    } cases[] = {
+        {"one of the own events repeats",
+         kSourceNone,
+         {u"Party|2027-01-09||||#111111|", u"Training|2027-01-05|18:00||20:00|||FREQ=WEEKLY;BYDAY=TU|"},
+         repeating},
+        {"none repeats", kSourceNone, {u"Party|2027-01-09||||#111111|"}, plain},
+        {"excluded dates alone", kSourceNone, {u"Dates|2027-01-05|||||||2027-01-12"}, plain},
+        {"no events", kSourceNone, {}, plain},
+        // The widget loads the script itself when a source's event repeats.
+        {"the own list is not shown", kSourceJson, {u"Training|2027-01-05||||||FREQ=WEEKLY|"}, plain},
+        {"a local file is shown", kSourceCsvLocal, {u"Training|2027-01-05||||||FREQ=WEEKLY|"}, plain},
+    };
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        HandOver(e, {u"js|scripts"});
+        e.m_nDataSource = c.source;
+        e.m_arrEvents = Array(c.events);
+        EXPECT_EQ(HeaderHtml(e), c.header) << c.what;
+    }
+}
+
 TEST(IncludeResource, AddsJQueryOnceAtTheEnd)
 {
     CMarvaneExtension e;

@@ -213,3 +213,68 @@ TEST_F(Publish, CopyFilesFillsTheSubFoldersOfTheirTypes)
         fs::remove_all(m_root / "new");
     }
 }
+
+// The recurrence script is written beside the widget's script when the page may hold a repeating
+// event, and never else: a calendar without repeats publishes the files it always did.
+TEST_F(Publish, TheRecurrenceScriptIsWrittenWhenThePageMayHoldARepeatingEvent)
+{
+    static constexpr unsigned char kRecurrenceBytes[] = "window.recurrence = 1;\n";
+    const CResourceEntry entries[] = {
+        {u"JS", u"KALO-CALENDAR.MIN.JS", 0, 1033, kScriptBytes, sizeof kScriptBytes - 1},
+        {u"CSS", u"KALO-CALENDAR.MIN.CSS", 0, 1033, kStyleBytes, sizeof kStyleBytes - 1},
+        {u"JS", u"KALO-CALENDAR-RECURRENCE.MIN.JS", 0, 1033, kRecurrenceBytes, sizeof kRecurrenceBytes - 1},
+    };
+    const CResourceModule module{entries};
+    WriteText(m_root / "series.csv",
+              "Party;2027-01-09\nTraining;2027-01-05;18:00;;20:00;;;FREQ=WEEKLY;BYDAY=TU\n");
+    WriteText(m_root / "plain.csv", "Party;2027-01-09;;;;;;;2027-01-12\n");
+    const struct
+    {
+        const char* what;
+        int source;
+        std::initializer_list<const char16_t*> events;
+        const char* file; // the local CSV file, in the temporary root
+        bool written;
+    } cases[] = {
+        {"an own event repeats",
+         kSourceNone,
+         {u"Party|2027-01-09", u"Training|2027-01-05||||||FREQ=DAILY|"},
+         "",
+         true},
+        {"no own event repeats",
+         kSourceNone,
+         {u"Party|2027-01-09", u"Dates|2027-01-05|||||||2027-01-12"},
+         "",
+         false},
+        {"the JSON feed", kSourceJson, {}, "", true},
+        {"a local file's event repeats", kSourceCsvLocal, {}, "series.csv", true},
+        {"no event of a local file repeats",
+         kSourceCsvLocal,
+         {u"Training|2027-01-05||||||FREQ=DAILY|"},
+         "plain.csv",
+         false},
+        {"a local file that is missing", kSourceCsvLocal, {}, "missing.csv", false},
+        {"the online CSV feed", kSourceCsvOnline, {u"Training|2027-01-05||||||FREQ=DAILY|"}, "", false},
+        {"the MySQL feed", kSourceMySql, {}, "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CMarvaneExtension e;
+        HandOver(e, {u"js|js", u"css|css"});
+        e.m_nDataSource = c.source;
+        e.m_arrEvents = Array(c.events);
+        e.m_strSeparator = u";";
+        e.m_strFileName = CString::FromUtf8((m_root / c.file).string());
+        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), module), 1);
+        EXPECT_EQ(Names(m_root / "site" / "js"),
+                  c.written
+                      ? (std::vector<std::string>{"kalo-calendar-recurrence.min.js", "kalo-calendar.min.js"})
+                      : std::vector<std::string>{"kalo-calendar.min.js"});
+        if (c.written)
+            EXPECT_EQ(Contents(m_root / "site/js/kalo-calendar-recurrence.min.js"),
+                      reinterpret_cast<const char*>(kRecurrenceBytes));
+        EXPECT_EQ(Names(m_root / "site" / "css"), std::vector<std::string>{"kalo-calendar.min.css"});
+        fs::remove_all(m_root / "site");
+    }
+}

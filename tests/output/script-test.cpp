@@ -180,6 +180,80 @@ TEST(Script, EmptyListAndOneLineList)
                   WithCrLf(kDefaultOptions));
 }
 
+TEST(Script, RepeatingEventsGetTheirRuleAndExcludedDatesAndOthersStayAsTheyWere)
+{
+    const CString script = Script(
+        [](CMarvaneExtension& e)
+        {
+            SetEvents(e, {u"Training|2027-01-05|18:00||20:00|#3788D8||FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=20271231|"
+                          u"2027-04-01, 2027-04-06,",
+                          u"Party|2027-01-09||||#111111|", u"Market|2027-01-02||||||FREQ=MONTHLY;BYDAY=1SA|",
+                          u"Dates alone|2027-01-05|||||||2027-01-12", u"Nothing after|2027-01-05||||||| , "});
+        });
+    EXPECT_EQ(script, WithCrLf("   var events = [\n"
+                               "   {\n"
+                               "      id: 1,\n"
+                               "      name: 'Training',\n"
+                               "      date: ['2027-01-05 18:00', '2027-01-05 20:00'],\n"
+                               "      rrule: 'FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=20271231',\n"
+                               "      exdate: ['2027-04-01', '2027-04-06'],\n"
+                               "      color: '#3788D8',\n"
+                               "      type: 'event',\n"
+                               "      url: ''\n"
+                               "   },\n"
+                               "   {\n"
+                               "      id: 2,\n"
+                               "      name: 'Party',\n"
+                               "      date: '2027-01-09',\n"
+                               "      color: '#111111',\n"
+                               "      type: 'event',\n"
+                               "      url: ''\n"
+                               "   },\n"
+                               "   {\n"
+                               "      id: 3,\n"
+                               "      name: 'Market',\n"
+                               "      date: '2027-01-02',\n"
+                               "      rrule: 'FREQ=MONTHLY;BYDAY=1SA',\n"
+                               "      color: '',\n"
+                               "      type: 'event',\n"
+                               "      url: ''\n"
+                               "   },\n"
+                               "   {\n"
+                               "      id: 4,\n"
+                               "      name: 'Dates alone',\n"
+                               "      date: '2027-01-05',\n"
+                               "      exdate: ['2027-01-12'],\n"
+                               "      color: '',\n"
+                               "      type: 'event',\n"
+                               "      url: ''\n"
+                               "   },\n"
+                               "   {\n"
+                               "      id: 5,\n"
+                               "      name: 'Nothing after',\n"
+                               "      date: '2027-01-05',\n"
+                               "      color: '',\n"
+                               "      type: 'event',\n"
+                               "      url: ''\n"
+                               "   }\n"
+                               "   ];\n") +
+                          WithCrLf(kDefaultOptions));
+}
+
+TEST(Script, AHostileRuleAndExcludedDateStayDataInARealEngine)
+{
+    CMarvaneExtension e;
+    SetEvents(e, {u"Series|2027-01-05||||||FREQ=DAILY';alert(1);'</script>|2027-01-06','x\\,\u2028'"});
+    const CString script = DocumentReadyScript(e);
+    EXPECT_EQ(script.Find(u"</"), -1) << "nothing may end the script element";
+    const std::string output =
+        RunNode("const $ = () => ({ kaloCalendar: o => { const event = o.calendarEvents[0];\n"
+                "  console.log(JSON.stringify([event.rrule, event.exdate])); },\n"
+                "  on: () => {} });\n" +
+                script.ToUtf8());
+    EXPECT_EQ(output,
+              "[\"FREQ=DAILY';alert(1);'</script>\",[\"2027-01-06'\",\"'x\\\\\",\"\xE2\x80\xA8'\"]]\n");
+}
+
 TEST(Script, DateText)
 {
     const struct

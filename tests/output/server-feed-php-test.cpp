@@ -203,6 +203,13 @@ TEST(JsonFeed, IsDecodedAndEncodedAgain)
          R"J([{"id":1,"name":"","date":"2025-03-12","url":"","color":""},)J"
          R"J({"id":"","date":"","url":"","type":""},)J"
          R"J({"id":"3","date":"","extra":[1,{"u":"v"}]},7,"x",null])J"},
+        // A series's rule and excluded dates pass as they are, texts kept inside the script element.
+        {"a series",
+         R"J([{"id":1,"name":"Training","date":"2027-01-05 18:00","rrule":"FREQ=WEEKLY;BYDAY=TU,TH",)J"
+         R"J("exdate":["2027-04-06","2027-04-08"]},{"id":2,"date":"2027-01-02","rrule":"</script>","exdate":[]}])J",
+         R"J([{"id":1,"name":"Training","date":"2027-01-05 18:00","rrule":"FREQ=WEEKLY;BYDAY=TU,TH",)J"
+         R"J("exdate":["2027-04-06","2027-04-08"]},{"id":2,"date":"2027-01-02","rrule":"\u003C/script\u003E",)J"
+         R"J("exdate":[]}])J"},
         // In the page's literal "__proto__" would set the event's prototype and its link.
         {"prototype key", R"J([{"id":1,"__proto__":{"url":"javascript:alert(1)"},"date":"2025-03-12"}])J",
          R"J([{"id":1,"date":"2025-03-12"}])J"},

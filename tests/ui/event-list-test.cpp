@@ -115,6 +115,41 @@ TEST(EventList, ShowsTheFieldsAsStoredAndOkWritesEveryLineWithSevenFields)
         EXPECT_EQ(std::count(line.view().begin(), line.view().end(), u'|'), 6) << line.ToUtf8();
 }
 
+TEST(EventList, ARepeatingEventKeepsItsRuleAndExcludedDatesThroughEditsAndMoves)
+{
+    const CString training = u"Training|2027-01-05|18:00||20:00|#3788D8||FREQ=WEEKLY;BYDAY=TU,TH|2027-04-06";
+    CScriptedServices services;
+    CKaloCalendar calendar;
+    calendar.m_arrEvents =
+        Lines({training.GetString(), u"Party|2027-01-09||||#111111|", u"Dates|2027-01-05"});
+    calendar.m_arrEvents[2] += u"|||||||2027-01-12";
+    WithGeneralPage(calendar, services,
+                    [&](CPropertySheet& sheet, CGeneralPage& page)
+                    {
+                        QTreeWidget* list = page.m_eventList.List();
+                        EXPECT_EQ(list->columnCount(), 7) << "the rule and the dates have no column";
+                        EXPECT_EQ(RowsOf(list)[0], (std::vector<CString>{u"Training", u"2027-01-05", u"18:00",
+                                                                         u"", u"20:00", u"#3788D8", u""}));
+                        ClickRow(list, 0);
+                        services.OnModal(
+                            [](QDialog& dialog)
+                            {
+                                auto& event = dynamic_cast<CEventDialog&>(dialog);
+                                TypeText(Control<QLineEdit>(&event, IDC_EVENT_NAME),
+                                         QStringLiteral("Practice"));
+                                Click(Control<QPushButton>(&event, IDOK));
+                            });
+                        Click(Button(page, IDC_EDIT_EVENT));
+                        Click(Button(page, IDC_MOVE_EVENT_DOWN));
+                        Click(sheet.OkButton());
+                    });
+    EXPECT_EQ(
+        Stored(calendar),
+        (std::vector<CString>{u"Party|2027-01-09||||#111111|",
+                              u"Practice|2027-01-05|18:00||20:00|#3788D8||FREQ=WEEKLY;BYDAY=TU,TH|2027-04-06",
+                              u"Dates|2027-01-05|||||||2027-01-12"}));
+}
+
 TEST(EventList, ColumnsFitTheWidestOfManyRows)
 {
     // Far more rows than are measured exactly, with texts whose widths and lengths disagree.

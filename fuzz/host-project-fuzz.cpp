@@ -1,8 +1,8 @@
 // kalo-host's readers of outside input: a project file of either form, the same bytes as a bare
 // calendar record, and as a `set` assignment. None may crash; a project they accept must write
 // and read back to the same calendars, a record they accept must write and read back to the
-// same members (also with a text member rewritten in its bytes), and an assignment that is
-// accepted must show as it reads back.
+// same members (also with a text member rewritten in its bytes, and listed as its event lines
+// are read), and an assignment that is accepted must show as it reads back.
 #include "host/assignment.h"
 #include "host/event-checks.h"
 #include "host/host-error.h"
@@ -22,6 +22,11 @@ void CheckRoundTrip(std::span<const unsigned char> bytes)
     const RECT rect{0, 0, 100, 100};
     const std::string shown = FormatMembers(record, rect, true);
     if (FormatMembers(DecodeRecord(EncodeRecord(record)), rect, true) != shown)
+        std::abort();
+    MemberListing listing;
+    Bytes read(bytes.begin(), bytes.end());
+    const CalendarRecord rest = DecodeRecord(read, [&](const CString& line) { listing.AddEventLine(line); });
+    if (listing.Finish(rest, rect, true) != shown)
         std::abort();
     Bytes changed(bytes.begin(), bytes.end());
     ChangeRecordText(changed, "m_strFileName", [](const CString& name) { return name; });

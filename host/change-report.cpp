@@ -16,6 +16,20 @@ std::string Brief(const CString& text)
     return text.GetLength() > kLongest ? EscapeText(text.Left(kLongest)) + "..." : EscapeText(text);
 }
 
+// Whether two event lines hold the same event: missing fields at the end read as empty, so
+// lines that differ only in empty fields at their ends are one event written two ways.
+bool SameEvent(const CString& a, const CString& b)
+{
+    const auto fields = [](const CString& line)
+    {
+        std::u16string_view view = line.view();
+        while (view.ends_with(u'|'))
+            view.remove_suffix(1);
+        return view;
+    };
+    return fields(a) == fields(b);
+}
+
 const CString* Find(const TextMap& map, const CString& key)
 {
     for (const auto& [k, v] : map)
@@ -29,6 +43,7 @@ std::string DescribeChanges(const CalendarRecord& before, const RECT& beforeRect
                             const RECT& afterRect)
 {
     std::vector<std::string> changes;
+    size_t rewritten = 0; // event lines written anew, each the same event
     const auto change = [&](std::string name, const std::string& from, const std::string& to)
     { changes.push_back(std::move(name) + " " + from + " -> " + to); };
     if (FormatRect(beforeRect) != FormatRect(afterRect))
@@ -67,7 +82,9 @@ std::string DescribeChanges(const CalendarRecord& before, const RECT& beforeRect
                        std::to_string(b.size()) + (b.size() == 1 ? " event" : " events"));
             else
                 for (size_t j = 0; j < a.size(); ++j)
-                    if (a[j] != b[j])
+                    if (SameEvent(a[j], b[j]))
+                        rewritten += a[j] != b[j] ? 1 : 0;
+                    else
                         change(name + "[" + std::to_string(j) + "]", Brief(a[j]), Brief(b[j]));
             break;
         }
@@ -92,10 +109,15 @@ std::string DescribeChanges(const CalendarRecord& before, const RECT& beforeRect
         }
         }
     }
-    if (changes.empty())
-        return "nothing changed";
     std::string line;
     for (const std::string& c : changes)
         line += (line.empty() ? "" : ", ") + c;
+    if (line.empty())
+        line = "nothing changed";
+    if (rewritten == 1)
+        line += "; 1 event line rewritten, the same event (only empty fields at its end differ)";
+    else if (rewritten > 1)
+        line += "; " + std::to_string(rewritten) +
+                " event lines rewritten, the same events (only empty fields at their ends differ)";
     return line;
 }

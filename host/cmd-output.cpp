@@ -3,6 +3,7 @@
 #include "host/commands.h"
 #include "host/host-error.h"
 #include "host/member-values.h"
+#include "host/publish-calendars.h"
 #include "host/stderr-capture.h"
 #include "host/text.h"
 
@@ -26,7 +27,7 @@ int RunOutput(const std::vector<std::string>& words)
     ProjectCalendar& calendar = project.calendars[selected];
     const OutputOptions options = ReadOutputOptions(args);
     WarnOutOfRange("output", "calendar " + std::to_string(selected + 1) + ": ",
-                   DecodeRecord(calendar.record));
+                   DecodeRecordWithoutLines(calendar.record));
 
     const CExtensionModule module(CExtensionModule::DefaultPath());
     ExtensionObjectPtr object = LoadCalendarForOutput(module, std::move(calendar), args.positional[0]);
@@ -43,7 +44,7 @@ int RunOutput(const std::vector<std::string>& words)
         StderrCapture capture;
         const CString script = object->GetDocumentReadyScript();
         for (const std::string& line : capture.Finish())
-            PrintWarning("output", line);
+            PrintWarning("output", ExplainDriverLine(line));
         PrintUtf8(script);
     }
     else if (kind == "breakpoint-css")

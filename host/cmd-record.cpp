@@ -17,7 +17,7 @@ int Export(const std::vector<std::string>& words)
     Project project = LoadProject(args.positional[0]);
     const size_t n = SelectedCalendar(args, project);
     WarnOutOfRange("record", "calendar " + std::to_string(n + 1) + ": ",
-                   DecodeRecord(project.calendars[n].record));
+                   DecodeRecordWithoutLines(project.calendars[n].record));
     CheckOutputFile(out, args.Has("force"), {args.positional[0]});
     const CExtensionModule module(CExtensionModule::DefaultPath());
     const size_t size = project.calendars[n].record.size();

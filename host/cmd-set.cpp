@@ -72,10 +72,10 @@ int RunSet(const std::vector<std::string>& words)
     locked.Save();
     for (const std::string& warning : warnings)
         PrintWarning("set", warning);
-    WarnOutOfRange("set", where, DecodeRecord(calendar.record));
+    const CalendarRecord after = DecodeRecord(std::move(calendar.record));
+    WarnOutOfRange("set", where, after);
     Print("calendar " + std::to_string(selected + 1) + ": " +
-          DescribeChanges(before, beforeRect, DecodeRecord(std::move(calendar.record)), calendar.rect) +
-          "\n");
+          DescribeChanges(before, beforeRect, after, calendar.rect) + "\n");
     return 0;
 }
 } // namespace

@@ -14,9 +14,12 @@ int RunShow(const std::vector<std::string>& words)
     Project project = LoadProject(args.positional[0]);
     const size_t selected = SelectedCalendar(args, project);
     ProjectCalendar& calendar = project.calendars[selected];
-    const CalendarRecord record = DecodeRecord(std::move(calendar.record));
+    // The event lines are listed as they are read, never kept.
+    MemberListing listing(calendar.record.size());
+    const CalendarRecord record =
+        DecodeRecord(calendar.record, [&](const CString& line) { listing.AddEventLine(line); });
     WarnOutOfRange("show", "calendar " + std::to_string(selected + 1) + ": ", record);
-    Print(FormatMembers(record, calendar.rect, args.Has("reveal-password")));
+    Print(listing.Finish(record, calendar.rect, args.Has("reveal-password")));
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))
         Print("# m_strFileName is read from the project's folder: " +
@@ -35,6 +38,8 @@ const Command kShowCommand{
     "inside a text are shown as \\xHH and a backslash as \\\\, as kalo-host set reads them back. A MySQL\n"
     "password that is set shows as ******** unless --reveal-password is given. A relative\n"
     "m_strFileName is read from the project file's folder; a last line starting with # says where.\n"
+    "When m_nFontSize, which the page's default breakpoint uses, differs from m_mapBreakpoints[-1],\n"
+    "which only --breakpoint -1 uses, a line starting with # says so.\n"
     "  --calendar N        the calendar to show, counted from 1 (default 1)\n"
     "  --reveal-password   print the MySQL password itself\n",
     RunShow};

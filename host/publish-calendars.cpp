@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 namespace
 {
@@ -48,7 +50,45 @@ std::vector<std::string> SourceProblems(const CalendarRecord& record, const std:
     }
     return problems;
 }
+// What a file that is no Access database is, or empty when it starts as one does: the name of
+// its engine ("Standard Jet DB", "Standard ACE DB") after four bytes.
+std::string NotAnAccessDatabase(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::string();
+    char start[512];
+    const size_t size = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    const std::string_view head(start, size);
+    if (head.substr(4).starts_with("Standard Jet DB") || head.substr(4).starts_with("Standard ACE DB"))
+        return std::string();
+    if (size == 0)
+        return "it is empty";
+    // Cut at a character's end, so that a text's last piece reads as text.
+    size_t text = size;
+    while (text > 0 && size - text < 4 && !IsValidUtf8(head.substr(0, text)))
+        --text;
+    if (head.find('\0') == std::string_view::npos && text > 0 && IsValidUtf8(head.substr(0, text)))
+        return "it holds text";
+    char bytes[16];
+    std::snprintf(bytes, sizeof bytes, "%02X %02X %02X %02X", static_cast<unsigned char>(start[0]),
+                  size > 1 ? static_cast<unsigned char>(start[1]) : 0U,
+                  size > 2 ? static_cast<unsigned char>(start[2]) : 0U,
+                  size > 3 ? static_cast<unsigned char>(start[3]) : 0U);
+    return std::string("it starts with the bytes ") + bytes;
+}
 } // namespace
+
+std::string ExplainDriverLine(const std::string& line)
+{
+    constexpr std::string_view kUnableToLocate = "Unable to locate database ";
+    if (!line.starts_with(kUnableToLocate))
+        return line;
+    const std::string path = line.substr(kUnableToLocate.size());
+    const std::string what = ProbeRead(path) ? NotAnAccessDatabase(path) : std::string();
+    return what.empty() ? line : path + " is not an Access database: " + what;
+}
 
 std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& module, const Project& project,
                                                       const std::string& projectPath,

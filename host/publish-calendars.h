@@ -24,6 +24,11 @@ struct PublishedCalendar
 LoadPublishedCalendars(const CExtensionModule& module, const Project& project, const std::string& projectPath,
                        const OutputOptions& options, std::vector<std::string>& warnings);
 
+/// A line the database driver wrote while a calendar read its source, made plain where it misleads:
+/// "Unable to locate database FILE" for a file that is there but is no Access database says
+/// what the file is instead ("... is not an Access database: it holds text").
+[[nodiscard]] std::string ExplainDriverLine(const std::string& line);
+
 /// Whether a calendar reads an online source: those read their events on the web server, so
 /// the page must run through PHP.
 [[nodiscard]] bool NeedsPhp(const std::vector<PublishedCalendar>& calendars);

@@ -213,7 +213,7 @@ void AppendReadyScript(PageFile& page, const std::vector<PublishedCalendar>& cal
         StderrCapture capture;
         const CString script = c.object->GetDocumentReadyScript();
         for (const std::string& line : capture.Finish())
-            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + line);
+            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + ExplainDriverLine(line));
         page.AppendLines(script, c.element);
     }
     page += "});\r\n</script>\r\n";

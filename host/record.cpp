@@ -64,9 +64,13 @@ constexpr FieldRange kRanges[] = {
     {"m_nHeaderFontStyle", 0, 3},
 };
 
-// With `keepLines` false an event list is read line by line into one string and given back
-// empty, so that checking a long list allocates nothing per line.
-FieldValue ReadField(CArchive& ar, FieldKind kind, bool keepLines)
+// Where the event lines go: kept in the list when null, else each handed over as it is read, in
+// one string, and the list given back empty, so that a long one allocates nothing per line.
+using LineSink = std::function<void(const CString&)>;
+// The sink of the reads that check the lines alone.
+const LineSink kCheckedOnly = [](const CString&) {};
+
+FieldValue ReadField(CArchive& ar, FieldKind kind, const LineSink* lines)
 {
     switch (kind)
     {
@@ -92,11 +96,14 @@ FieldValue ReadField(CArchive& ar, FieldKind kind, bool keepLines)
             throw HostError("the event list claims " + std::to_string(count) +
                             " lines, more than the record holds");
         TextList list;
-        if (!keepLines)
+        if (lines)
         {
             CString line;
             for (std::uint64_t i = 0; i < count; ++i)
+            {
                 ar >> line;
+                (*lines)(line);
+            }
             return list;
         }
         list.reserve(static_cast<size_t>(count));
@@ -190,7 +197,7 @@ namespace
 {
 // Reads the version, then the first `count` fields, into `record`; throws HostError naming the
 // field that ends early.
-void ReadFields(CArchive& ar, CalendarRecord& record, size_t count, bool keepLines)
+void ReadFields(CArchive& ar, CalendarRecord& record, size_t count, const LineSink* lines)
 {
     std::string reading = "its version";
     try
@@ -200,7 +207,7 @@ void ReadFields(CArchive& ar, CalendarRecord& record, size_t count, bool keepLin
         for (size_t i = 0; i < count; ++i)
         {
             reading = kFields[i].name;
-            record.values.push_back(ReadField(ar, kFields[i].kind, keepLines));
+            record.values.push_back(ReadField(ar, kFields[i].kind, lines));
         }
     }
     catch (const CArchiveException&)
@@ -209,11 +216,11 @@ void ReadFields(CArchive& ar, CalendarRecord& record, size_t count, bool keepLin
     }
 }
 
-CalendarRecord ReadRecord(CMemFile& file, bool keepLines)
+CalendarRecord ReadRecord(CMemFile& file, const LineSink* lines)
 {
     CArchive ar(&file, CArchive::load);
     CalendarRecord record;
-    ReadFields(ar, record, kFields.size(), keepLines);
+    ReadFields(ar, record, kFields.size(), lines);
     if (const std::uint64_t left = ar.RemainingBytes(); left > 0)
         throw HostError("the record has " + std::to_string(left) + " bytes after its last field");
     // A value the dialog never offers would give a page without events or options.
@@ -237,14 +244,34 @@ CalendarRecord DecodeRecord(std::span<const unsigned char> bytes)
 CalendarRecord DecodeRecord(Bytes bytes)
 {
     CMemFile file(std::move(bytes));
-    return ReadRecord(file, true);
+    return ReadRecord(file, nullptr);
+}
+
+CalendarRecord DecodeRecord(Bytes& bytes, const std::function<void(const CString&)>& line)
+{
+    CMemFile file(std::move(bytes));
+    try
+    {
+        CalendarRecord record = ReadRecord(file, &line);
+        bytes = file.Detach();
+        return record;
+    }
+    catch (...)
+    {
+        bytes = file.Detach();
+        throw;
+    }
+}
+
+CalendarRecord DecodeRecordWithoutLines(Bytes& bytes)
+{
+    return DecodeRecord(bytes, kCheckedOnly);
 }
 
 Bytes CheckedRecord(Bytes bytes)
 {
-    CMemFile file(std::move(bytes));
-    (void)ReadRecord(file, false);
-    return file.Detach();
+    (void)DecodeRecordWithoutLines(bytes);
+    return bytes;
 }
 
 Bytes EncodeRecord(const CalendarRecord& record)
@@ -287,7 +314,7 @@ void ChangeRecordText(Bytes& record, std::string_view name,
     CMemFile file(std::move(record));
     CArchive ar(&file, CArchive::load);
     CalendarRecord before;
-    ReadFields(ar, before, static_cast<size_t>(index), false);
+    ReadFields(ar, before, static_cast<size_t>(index), &kCheckedOnly);
     const size_t begin = file.GetPosition();
     CString text;
     try

@@ -67,6 +67,14 @@ using Bytes = CMemFile::Buffer;
 [[nodiscard]] CalendarRecord DecodeRecord(std::span<const unsigned char> bytes);
 /// DecodeRecord of bytes the caller gives up, read where they are.
 [[nodiscard]] CalendarRecord DecodeRecord(Bytes bytes);
+/// DecodeRecord that hands each event line to `line` as it is read (in one string, which the
+/// next line replaces) rather than keeping it: the record comes back with no event lines, and a
+/// long list is read without a string of its own for every line. The bytes are read where they
+/// are and left as they were, also when it throws.
+[[nodiscard]] CalendarRecord DecodeRecord(Bytes& bytes, const std::function<void(const CString&)>& line);
+/// DecodeRecord of every member but the event lines, whose list comes back empty; the bytes are
+/// read where they are, as with a line sink.
+[[nodiscard]] CalendarRecord DecodeRecordWithoutLines(Bytes& bytes);
 /// The same bytes back when DecodeRecord would read them, checked as it checks them but without
 /// keeping the event lines; throws HostError as DecodeRecord does.
 [[nodiscard]] Bytes CheckedRecord(Bytes bytes);

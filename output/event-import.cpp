@@ -24,29 +24,26 @@ bool IsTrimmedSpace(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
 }
 
-/// Windows-1252 to UTF-16, appended; the five bytes it leaves undefined stand for the C1
-/// controls, as Windows reads them.
+/// Windows-1252 to UTF-16, appended.
 void AppendWindows1252(std::u16string& text, std::string_view bytes)
 {
-    static constexpr char16_t kHigh[32] = {
-        u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-        u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
     for (const char byte : bytes)
-    {
-        const auto c = static_cast<unsigned char>(byte);
-        text += c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : static_cast<char16_t>(c);
-    }
+        text += Windows1252ToUnicode(static_cast<unsigned char>(byte));
 }
 
 enum class CsvEncoding
 {
-    utf16,       // UTF-16LE after its byte-order mark
+    utf16le,     // UTF-16LE after its byte-order mark
+    utf16be,     // UTF-16BE after its byte-order mark
     utf8,        // UTF-8 after its byte-order mark
     windows1252, // no mark, not UTF-8 where the locale expects UTF-8
     locale,      // no mark: the locale's character set
 };
+
+bool IsUtf16(CsvEncoding encoding)
+{
+    return encoding == CsvEncoding::utf16le || encoding == CsvEncoding::utf16be;
+}
 
 /// The encoding a byte-order mark at the start of a file's bytes names, and where its text
 /// starts after it; none when there is no mark.
@@ -54,10 +51,10 @@ std::optional<CsvEncoding> MarkedEncoding(std::string_view bytes, size_t& start)
 {
     const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     start = 0;
-    if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE)
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF)))
     {
         start = 2;
-        return CsvEncoding::utf16;
+        return byte(0) == 0xFF ? CsvEncoding::utf16le : CsvEncoding::utf16be;
     }
     if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
     {
@@ -75,54 +72,72 @@ CsvEncoding UnmarkedEncoding(bool validUtf8)
     return AnsiCodeSetName() == "UTF-8" && !validUtf8 ? CsvEncoding::windows1252 : CsvEncoding::locale;
 }
 
-/// The end of the piece of `bytes` that starts at `start`: just after the first line feed at
-/// least `size` bytes on (a UTF-16 one, at an even distance, for UTF-16), or the end.
-size_t PieceEnd(std::string_view bytes, size_t start, size_t size, bool utf16)
+/// Where the next line end `end` (an ASCII character) lies in the text of `bytes` from its
+/// start `start`, searching from `from`: the offset of its byte in the 8-bit encodings, of its
+/// unit in UTF-16; npos when there is none.
+size_t FindLineEnd(std::string_view bytes, size_t start, size_t from, char end, CsvEncoding encoding)
 {
-    for (size_t at = start + size; at < bytes.size(); ++at)
+    const bool utf16 = IsUtf16(encoding);
+    // The byte that carries the character: the unit's first in UTF-16LE, its second in UTF-16BE.
+    const size_t carrier = encoding == CsvEncoding::utf16be ? 1 : 0;
+    for (size_t at = from + carrier; at < bytes.size(); ++at)
     {
-        at = bytes.find('\n', at);
+        at = bytes.find(end, at);
         if (at == std::string_view::npos)
             break;
         if (!utf16)
-            return at + 1;
-        if ((at - start) % 2 == 0 && at + 1 < bytes.size() && bytes[at + 1] == '\0')
-            return at + 2;
+            return at;
+        const size_t unit = at - carrier;
+        if ((unit - start) % 2 == 0 && unit + 1 < bytes.size() && bytes[unit + 1 - carrier] == '\0')
+            return unit;
     }
-    return bytes.size();
+    return std::string_view::npos;
 }
 
-/// The end of the last whole line of `bytes`, which start at an even offset of their file: just
-/// after its last line feed (a UTF-16 one, at an even offset, for UTF-16), or 0.
-size_t LastLineEnd(std::string_view bytes, bool utf16)
+/// The end of the piece of `bytes` that starts at `start`: just after the first line end at
+/// least `size` bytes on, or the end.
+size_t PieceEnd(std::string_view bytes, size_t start, size_t size, char end, CsvEncoding encoding)
 {
+    const size_t at = FindLineEnd(bytes, start, start + size, end, encoding);
+    if (at == std::string_view::npos)
+        return bytes.size();
+    return at + (IsUtf16(encoding) ? 2 : 1);
+}
+
+/// The end of the last line of `bytes`, which start at an even offset of their file, ended by
+/// one of `ends` (ASCII characters): just after its end, or 0 when no line ends in them.
+size_t LastLineEnd(std::string_view bytes, std::string_view ends, CsvEncoding encoding)
+{
+    const size_t carrier = encoding == CsvEncoding::utf16be ? 1 : 0;
     for (size_t before = bytes.size(); before > 0;)
     {
-        const size_t at = bytes.rfind('\n', before - 1);
+        const size_t at = bytes.find_last_of(ends, before - 1);
         if (at == std::string_view::npos)
             break;
-        if (!utf16)
+        if (!IsUtf16(encoding))
             return at + 1;
-        if (at % 2 == 0 && at + 1 < bytes.size() && bytes[at + 1] == '\0')
-            return at + 2;
+        const size_t unit = at - carrier;
+        if (at >= carrier && unit % 2 == 0 && unit + 1 < bytes.size() && bytes[unit + 1 - carrier] == '\0')
+            return unit + 2;
         before = at;
     }
     return 0;
 }
 
-void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16string_view)>& visit,
-                   std::u16string& scratch)
+/// Calls `visit` with each line of `text` that is not blank, and the number of its line,
+/// counted on from `number`, which ends as the number of the line after the last line end.
+void SplitCsvLines(std::u16string_view text, char16_t end, size_t& number,
+                   const std::function<void(std::u16string_view, size_t)>& visit, std::u16string& scratch)
 {
     size_t start = 0;
     while (start <= text.size())
     {
-        size_t end = FindUnit(text, u'\n', start);
-        if (end == std::u16string_view::npos)
-            end = text.size();
+        const size_t found = FindUnit(text, end, start);
+        const size_t stop = found == std::u16string_view::npos ? text.size() : found;
         // Trimming first and removing the carriage returns inside after gives what removing
         // them first and trimming gives, since a carriage return is white space itself.
         size_t first = start;
-        size_t last = end;
+        size_t last = stop;
         while (first < last && IsTrimmedSpace(text[first]))
             ++first;
         while (last > first && IsTrimmedSpace(text[last - 1]))
@@ -131,26 +146,29 @@ void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16st
         {
             const std::u16string_view line = text.substr(first, last - first);
             if (FindUnit(line, u'\r') == std::u16string_view::npos)
-                visit(line);
+                visit(line, number);
             else
             {
                 scratch.assign(line);
                 std::erase(scratch, u'\r');
-                visit(scratch);
+                visit(scratch, number);
             }
         }
-        start = end + 1;
+        if (found == std::u16string_view::npos)
+            break;
+        ++number;
+        start = stop + 1;
     }
 }
-
-/// Decodes the text of a CSV file from pieces that each end after a line feed (a UTF-16 one for
-/// UTF-16), where every decoding here reads as it reads the whole text, or with the file; calls
-/// `line` with each line as ReadCsvLines adds them.
+/// Decodes the text of a CSV file from pieces that each end after a line end, where every
+/// decoding here reads as it reads the whole text, or with the file; calls `line` with each
+/// line as ReadCsvLines adds them and its number.
 class CsvLineDecoder
 {
 public:
-    CsvLineDecoder(CsvEncoding encoding, const std::function<void(std::u16string_view)>& line)
-        : m_encoding(encoding), m_line(line)
+    CsvLineDecoder(CsvEncoding encoding, char end,
+                   const std::function<void(std::u16string_view, size_t)>& line)
+        : m_encoding(encoding), m_end(end), m_line(line)
     {
     }
 
@@ -160,9 +178,9 @@ public:
         constexpr size_t kPiece = 1 << 16;
         for (size_t start = 0; start < bytes.size();)
         {
-            const size_t end = PieceEnd(bytes, start, kPiece, m_encoding == CsvEncoding::utf16);
-            Decode(bytes.substr(start, end - start));
-            start = end;
+            const size_t stop = PieceEnd(bytes, start, kPiece, m_end, m_encoding);
+            Decode(bytes.substr(start, stop - start));
+            start = stop;
         }
     }
 
@@ -172,10 +190,11 @@ private:
         m_text.clear();
         switch (m_encoding)
         {
-        case CsvEncoding::utf16:
+        case CsvEncoding::utf16le:
+        case CsvEncoding::utf16be:
             m_text.resize(piece.size() / 2); // an odd last byte is no character
             std::memcpy(m_text.data(), piece.data(), m_text.size() * 2);
-            if constexpr (std::endian::native != std::endian::little)
+            if ((m_encoding == CsvEncoding::utf16be) == (std::endian::native == std::endian::little))
                 for (char16_t& c : m_text)
                     c = static_cast<char16_t>((c >> 8) | (c << 8));
             break;
@@ -190,22 +209,25 @@ private:
             break;
         }
         m_atStart = false;
-        SplitCsvLines(m_text, m_line, m_scratch);
+        SplitCsvLines(m_text, static_cast<char16_t>(m_end), m_number, m_line, m_scratch);
     }
 
     CsvEncoding m_encoding;
-    const std::function<void(std::u16string_view)>& m_line;
+    char m_end;
+    const std::function<void(std::u16string_view, size_t)>& m_line;
     CAnsiDecoder m_ansi;
     bool m_atStart = true;
+    size_t m_number = 1;
     std::u16string m_text;
     std::u16string m_scratch;
 };
 
 /// Reads `file` from its start into one buffer, reused: `lines` is called with what was read up
-/// to the end of its last whole line (as LastLineEnd finds it), the rest kept for the next read,
-/// and with the rest at the end of the file. A line longer than the buffer makes it larger.
-/// False when a read fails.
-bool ForEachPart(CFile& file, bool utf16, const std::function<void(std::string_view)>& lines)
+/// to the end of its last line ended by one of `ends` (as LastLineEnd finds it), the rest kept
+/// for the next read, and with the rest at the end of the file. A line longer than the buffer
+/// makes it larger. False when a read fails.
+bool ForEachPart(CFile& file, std::string_view ends, CsvEncoding encoding,
+                 const std::function<void(std::string_view)>& lines)
 {
     size_t size = 1 << 20;
     auto buffer = std::make_unique_for_overwrite<char[]>(size);
@@ -226,7 +248,7 @@ bool ForEachPart(CFile& file, bool utf16, const std::function<void(std::string_v
                                            static_cast<unsigned>(std::min<size_t>(size - held, 1U << 30)));
             held += got;
             const std::string_view bytes(buffer.get(), held);
-            const size_t end = got == 0 ? held : LastLineEnd(bytes, utf16);
+            const size_t end = got == 0 ? held : LastLineEnd(bytes, ends, encoding);
             if (end > 0)
                 lines(bytes.substr(0, end));
             if (got == 0)
@@ -242,61 +264,81 @@ bool ForEachPart(CFile& file, bool utf16, const std::function<void(std::string_v
 }
 } // namespace
 
-void AppendCsvLines(std::string_view bytes, CStringArray& lines)
+void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view, size_t)>& line)
 {
     size_t start = 0;
     const std::optional<CsvEncoding> marked = MarkedEncoding(bytes, start);
-    const std::function<void(std::u16string_view)> add = [&lines](std::u16string_view line)
-    { lines.Add(CString(line)); };
-    CsvLineDecoder decoder(marked ? *marked : UnmarkedEncoding(IsValidUtf8(bytes)), add);
-    decoder.Add(bytes.substr(start));
+    const CsvEncoding encoding = marked ? *marked : UnmarkedEncoding(IsValidUtf8(bytes));
+    // A file without a line feed whose lines end in carriage returns alone (as old Mac programs
+    // write them) is split at those.
+    const char end = FindLineEnd(bytes, start, start, '\n', encoding) == std::string_view::npos ? '\r' : '\n';
+    CsvLineDecoder(encoding, end, line).Add(bytes.substr(start));
+}
+
+void AppendCsvLines(std::string_view bytes, CStringArray& lines)
+{
+    ForEachCsvLine(bytes, [&lines](std::u16string_view line, size_t) { lines.Add(CString(line)); });
 }
 
 BOOL ForEachCsvFileLine(const CString& path,
-                        const std::function<void(size_t bytes, size_t lineFeeds)>& measured,
-                        const std::function<void(std::u16string_view)>& line)
+                        const std::function<void(size_t bytes, size_t lineEnds)>& measured,
+                        const std::function<void(std::u16string_view, size_t)>& line)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareExclusive))
         return FALSE;
-    // The first reading: the mark (which holds no line feed, so the first part holds all of it),
-    // whether the text is UTF-8 (a part ends after a line feed, inside no sequence), the size and
-    // the line feeds.
-    bool first = true;
-    std::optional<CsvEncoding> marked;
     size_t start = 0;
+    std::optional<CsvEncoding> marked;
+    try
+    {
+        char mark[3];
+        marked = MarkedEncoding(std::string_view(mark, file.Read(mark, sizeof mark)), start);
+    }
+    catch (const CFileException&)
+    {
+        return FALSE;
+    }
+    // The first reading, in parts that end after a line end of either kind, which no character
+    // spans: whether the text is UTF-8, whether it has a line feed, the size and the line ends.
+    const CsvEncoding parts = marked.value_or(CsvEncoding::locale);
     bool validUtf8 = true;
+    bool lineFeed = false;
     size_t size = 0;
     size_t lineFeeds = 0;
+    size_t returns = 0;
     const auto measure = [&](std::string_view part)
     {
-        if (std::exchange(first, false))
-            marked = MarkedEncoding(part, start);
         if (!marked)
             validUtf8 = validUtf8 && IsValidUtf8(part);
+        lineFeed = lineFeed || FindLineEnd(part, 0, 0, '\n', parts) != std::string_view::npos;
         size += part.size();
         lineFeeds += CountByte(part, '\n');
+        returns += CountByte(part, '\r');
     };
-    if (!ForEachPart(file, false, measure))
+    if (!ForEachPart(file, "\n\r", parts, measure))
         return FALSE;
     if (measured)
-        measured(size, lineFeeds);
+        measured(size, std::max(lineFeeds, returns));
 
     const CsvEncoding encoding = marked ? *marked : UnmarkedEncoding(validUtf8);
-    CsvLineDecoder decoder(encoding, line);
-    first = true;
+    // A file without a line feed whose lines end in carriage returns alone (as old Mac programs
+    // write them) is split at those.
+    const char end = lineFeed ? '\n' : '\r';
+    CsvLineDecoder decoder(encoding, end, line);
+    bool first = true;
     const auto decode = [&](std::string_view part)
     {
         if (std::exchange(first, false))
             part.remove_prefix(std::min(start, part.size()));
         decoder.Add(part);
     };
-    return ForEachPart(file, encoding == CsvEncoding::utf16, decode) ? TRUE : FALSE;
+    return ForEachPart(file, std::string_view(&end, 1), encoding, decode) ? TRUE : FALSE;
 }
 
 BOOL ReadCsvLines(const CString& path, CStringArray& lines)
 {
-    return ForEachCsvFileLine(path, {}, [&lines](std::u16string_view line) { lines.Add(CString(line)); });
+    return ForEachCsvFileLine(path, {},
+                              [&lines](std::u16string_view line, size_t) { lines.Add(CString(line)); });
 }
 
 namespace
@@ -432,6 +474,16 @@ BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lin
     {
         return FALSE;
     }
+}
+
+char16_t Windows1252ToUnicode(unsigned char byte)
+{
+    static constexpr char16_t kHigh[32] = {
+        u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+        u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+    return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : static_cast<char16_t>(byte);
 }
 
 bool IsScriptUrl(std::u16string_view url)

@@ -107,6 +107,25 @@ void AppendEventDate(CString& out, const EventFields& fields)
         out += u'\'';
 }
 
+CString StartDateProblem(const EventFields& fields)
+{
+    // The text the widget reads, as AppendEventDate writes it.
+    std::u16string text(fields[kEventStartDate]);
+    if (!fields[kEventStartTime].empty())
+    {
+        text += u' ';
+        text += fields[kEventStartTime];
+    }
+    if (ReadEventMoment(text))
+        return CString();
+    if (fields[kEventStartDate].empty())
+        return CString(u"no start date");
+    CString problem(u"'");
+    problem += fields[kEventStartDate];
+    problem += u"' is not a date YYYY-MM-DD";
+    return problem;
+}
+
 void AppendEventSeries(CString& out, const EventFields& fields)
 {
     if (!fields[kEventRule].empty())

@@ -79,6 +79,39 @@ TEST_F(HostCliTest, PublishWritesAPageForEveryCalendar)
     EXPECT_FALSE(std::filesystem::exists(out + "/index.html"));
 }
 
+// A calendar with a repeating event loads the widget's recurrence script after the widget, and the
+// site gets the file the module writes for it, byte for byte from the widget's build (until the
+// module carries it, neither writes it); a project without repeats publishes neither.
+TEST_F(HostCliTest, PublishAddsTheRecurrenceScriptOnlyForRepeatingEvents)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string built = KALO_BINARY_DIR "/widget/kalo-calendar-recurrence.min.js";
+    const std::string tag =
+        "<script type=\"text/javascript\" src=\"scripts/kalo-calendar-recurrence.min.js\">"
+        "</script>\r\n";
+    for (const bool repeats : {false, true})
+    {
+        ASSERT_EQ(RunHost({"set", p,
+                           repeats ? "m_arrEvents[0]=Training|2027-01-05|18:00||20:00|||FREQ=WEEKLY;BYDAY=TU|"
+                                   : "m_arrEvents[0]=Training|2027-01-05|18:00||20:00||"})
+                      .status,
+                  0);
+        const std::string out = dir / (repeats ? "repeats" : "plain");
+        const HostRun run = RunHost({"publish", p, out, "--publish-folder", "js|scripts"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string page = ReadBytes(out + "/index.html");
+        const size_t widget =
+            page.find("<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n");
+        ASSERT_NE(widget, std::string::npos);
+        EXPECT_EQ(page.find(tag), repeats ? page.find('\n', widget) + 1 : std::string::npos) << repeats;
+        const std::string published = out + "/scripts/kalo-calendar-recurrence.min.js";
+        EXPECT_EQ(std::filesystem::exists(published), repeats && std::filesystem::exists(built)) << repeats;
+        if (std::filesystem::exists(published))
+            EXPECT_EQ(ReadBytes(published), ReadBytes(built));
+    }
+}
+
 TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
 {
     const std::string p = dir / "p.kalo";
@@ -124,7 +157,7 @@ TEST(HostCliConcurrency, ConcurrentPublishesLeaveOneWholePage)
     const std::string php = dir / "php.kalo";
     ASSERT_EQ(RunHost({"new", html}).status, 0);
     ASSERT_EQ(RunHost({"new", php}).status, 0);
-    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=4", "m_strURL=https://example.com/e.json"}).status, 0);
+    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=1", "m_strURL=https://example.com/e.csv"}).status, 0);
     const std::string out = dir / "site";
     for (int round = 0; round < 40; ++round)
     {
@@ -210,7 +243,7 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
     struct Case
     {
         std::vector<std::string> settings;
-        std::string err; // exactly, or empty for "every line a warning, one naming the file"
+        std::string err; // exactly
     };
     const std::vector<Case> cases = {
         {{"m_nDataSource=0"}, warning + "m_strFileName is empty" + rest},
@@ -219,7 +252,10 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
              rest},
         {{"m_nDataSource=3"},
          warning + "m_strFileName is empty" + rest + warning + "m_strTable is empty" + rest},
-        {{"m_nDataSource=3", "m_strFileName=notadb.mdb", "m_strTable=Events"}, ""},
+        // A file that is there but no Access database: what it is, and the module's line.
+        {{"m_nDataSource=3", "m_strFileName=notadb.mdb", "m_strTable=Events"},
+         warning + (dir / "notadb.mdb") + " is not an Access database: it holds text\n" + warning + "\"" +
+             (dir / "notadb.mdb") + "\" could not be opened as an Access database.\n"},
         {{"m_nDataSource=1"}, warning + "m_strURL is empty" + rest},
         {{"m_nDataSource=4"}, warning + "m_strURL is empty" + rest},
         {{"m_nDataSource=2"},
@@ -233,17 +269,10 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
         ASSERT_EQ(RunHost(set).status, 0);
         const HostRun run = RunHost({"publish", p, dir / "site"});
         EXPECT_EQ(run.status, 0) << c.settings[0] << run.err;
-        if (!c.err.empty())
-            EXPECT_EQ(run.err, c.err);
-        else
-        {
-            EXPECT_NE(run.err.find(dir / "notadb.mdb"), std::string::npos) << run.err;
-            for (size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1)
-                EXPECT_EQ(run.err.substr(start, warning.size()), warning) << run.err;
-        }
+        EXPECT_EQ(run.err, c.err);
         const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
         EXPECT_EQ(strict.status, 2);
-        EXPECT_TRUE(strict.err.starts_with(c.err.empty() ? warning : c.err)) << strict.err;
+        EXPECT_TRUE(strict.err.starts_with(c.err)) << strict.err;
         EXPECT_TRUE(strict.err.ends_with(" (--strict); nothing was published\n")) << strict.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
     }
@@ -270,6 +299,69 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
     EXPECT_TRUE(std::filesystem::exists(dir / "site/events.csv"));
     EXPECT_TRUE(Show(p).ends_with(
         "# m_strFileName is read from the project's folder: " + (dir / "events.csv") + "\n"));
+}
+
+// Each line of a local CSV file that gives no event is a warning with its line number and
+// reason, the first ten of them, then a count; --strict makes them an error.
+TEST_F(HostCliTest, PublishWarnsAboutCsvLinesThatGiveNoEvent)
+{
+    const std::string p = dir / "p.kalo";
+    const std::string csv = dir / "events.csv";
+    const std::string warning = "kalo-host publish: warning: calendar 1: " + csv + " line ";
+    const std::string unshown = ": the calendar does not show it\n";
+    std::string many;
+    for (int i = 0; i < 25; ++i)
+        many += "Party," + std::to_string(i) + ",2027-01-05\n";
+    const auto utf16be = [](std::string_view ascii)
+    {
+        std::string bytes = "\xFE\xFF";
+        for (const char c : ascii)
+            bytes += std::string{'\0', c};
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"dates that are no dates, after a blank line",
+         "Good;2027-01-05\n\nDot;05.01.2027\nFebruary;2027-02-30;10:00\n;;\nLeap;2028-02-29\n",
+         warning + "3: '05.01.2027' is not a date YYYY-MM-DD" + unshown + warning +
+             "4: '2027-02-30' is not a date YYYY-MM-DD" + unshown + warning + "5: no start date" + unshown},
+        {"carriage returns alone", "Good;2027-01-05\rBad;2027-13-01\r",
+         warning + "2: '2027-13-01' is not a date YYYY-MM-DD" + unshown},
+        {"UTF-16 big-endian", utf16be("Good;2027-01-05\nX\n"),
+         warning + "2: it holds no ';', the separator" + unshown},
+    };
+    ASSERT_EQ(RunHost({"new", p}).status, 0);
+    ASSERT_EQ(RunHost({"set", p, "m_nDataSource=0", "m_strFileName=" + csv}).status, 0);
+    for (const Case& c : cases)
+    {
+        WriteBytes(csv, c.file);
+        const HostRun run = RunHost({"publish", p, dir / "site"});
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
+        EXPECT_EQ(strict.status, 2) << c.name;
+        EXPECT_TRUE(strict.err.starts_with(c.err)) << strict.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+    }
+    // A file with the wrong separator: every line, ten named and the others counted.
+    WriteBytes(csv, many);
+    const HostRun run = RunHost({"publish", p, dir / "site", "--strict"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with(warning + "1: it holds no ';', the separator" + unshown)) << run.err;
+    EXPECT_NE(run.err.find(warning + "10: it holds no ';', the separator" + unshown +
+                           "kalo-host publish: warning: calendar 1: " + csv +
+                           ": 15 more lines give no event (25 in all)\n"
+                           "kalo-host publish: 11 warnings (--strict); nothing was published\n"),
+              std::string::npos)
+        << run.err;
+    // A good file stays quiet.
+    WriteBytes(csv, "Good;2027-01-05\r\nTimed;2027-01-06;25:99\r\n");
+    EXPECT_EQ(RunHost({"publish", p, dir / "site", "--strict"}).err, "");
 }
 
 // The project and every file the publish reads stay as they are, whichever name in the site
@@ -420,10 +512,10 @@ TEST_F(HostCliTest, PublishKilledOnTheWayIsFinishedByTheNext)
     const std::string php = dir / "php.kalo";
     MakeProject(html);
     MakeProject(php);
-    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=4", "m_strURL=e.json"}).status, 0);
+    ASSERT_EQ(RunHost({"set", php, "m_nDataSource=1", "m_strURL=e.csv"}).status, 0);
     const std::string unset = dir / "unset.kalo";
     MakeProject(unset);
-    ASSERT_EQ(RunHost({"set", unset, "m_nDataSource=4"}).status, 0);
+    ASSERT_EQ(RunHost({"set", unset, "m_nDataSource=1"}).status, 0);
     const std::string site = dir / "site";
     const auto killedAt = [&](const std::string& calls, const std::string& path)
     {

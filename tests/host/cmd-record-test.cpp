@@ -70,7 +70,8 @@ TEST_F(HostCliTest, RecordNumbersOutsideWhatSetAcceptsAreWarnings)
     MakeProject(p);
     ASSERT_EQ(RunHost({"record", "export", p, dir / "good.bin"}).status, 0);
     const std::string good = ReadBytes(dir / "good.bin");
-    CalendarRecord record = DecodeRecord(Bytes(good.begin(), good.end()));
+    CalendarRecord record =
+        DecodeRecord(std::span(reinterpret_cast<const unsigned char*>(good.data()), good.size()));
     record.Value("m_nBorderWidth") = std::uint32_t{32513};
     record.Value("m_nFontSize") = static_cast<std::uint32_t>(-4);
     std::get<TextMap>(record.Value("m_mapBreakpoints")).emplace_back(u"768", u"999");

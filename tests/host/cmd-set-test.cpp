@@ -172,6 +172,21 @@ TEST_F(HostCliTest, SetWarnsAboutEventLinesAndSaysWhatChanged)
         {{"m_mapBreakpoints[768]=12"}, "calendar 1: m_mapBreakpoints[768] (none) -> 12\n"},
         {{"m_mapBreakpoints[768]="}, "calendar 1: m_mapBreakpoints[768] 12 -> (none)\n"},
         {{"m_rect=0,0,400,300"}, "calendar 1: m_rect 0,0,800,600 -> 0,0,400,300\n"},
+        // A line written anew with its empty fields written out is the same event.
+        {{"m_arrEvents[0]=Party|2026-05-01||||#FF0000"}, "calendar 1: m_arrEvents 0 -> 1 event\n"},
+        {{"m_arrEvents[0]=Party|2026-05-01||||#FF0000|"},
+         "calendar 1: nothing changed; 1 event line rewritten, the same event (only empty fields at its end "
+         "differ)\n"},
+        {{"m_arrEvents[0]=Party|2026-05-01||||#FF0000", "m_arrEvents[1]=Talk|2026-05-02|||||",
+          "m_arrEvents[1]=Talk|2026-05-02"},
+         "calendar 1: m_arrEvents 1 -> 2 events\n"},
+        {{"m_arrEvents[0]=Party|2026-05-01||||#FF0000|", "m_arrEvents[1]=Talk|2026-05-02||||",
+          "m_bShadows=0"},
+         "calendar 1: m_bShadows 1 -> 0; 2 event lines rewritten, the same events (only empty fields at "
+         "their "
+         "ends differ)\n"},
+        {{"m_arrEvents[0]=Party|2026-05-01||||#00FF00|"},
+         "calendar 1: m_arrEvents[0] Party|2026-05-01||||#FF0000| -> Party|2026-05-01||||#00FF00|\n"},
     };
     for (const Change& c : changes)
     {

@@ -14,3 +14,25 @@ TEST_F(HostCliTest, ShowHidesThePasswordUnlessAskedToRevealIt)
     EXPECT_EQ(LinesStartingWith(Show(p, {"--reveal-password"}), "m_strMySQLPassword"),
               "m_strMySQLPassword = s3cret!\n");
 }
+
+// The page's default breakpoint takes m_nFontSize, whatever m_mapBreakpoints[-1] holds: when
+// the two differ, show says which size the page gets, and the page agrees.
+TEST_F(HostCliTest, ShowSaysWhichFontSizeThePageUses)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    EXPECT_EQ(LinesStartingWith(Show(p), "#"), "");
+    ASSERT_EQ(RunHost({"set", p, "m_nFontSize=24"}).status, 0);
+    const std::string shown = Show(p);
+    EXPECT_EQ(LinesStartingWith(shown, "m_mapBreakpoints"), "m_mapBreakpoints[-1] = 14\n");
+    EXPECT_EQ(LinesStartingWith(shown, "#"), "# the page uses m_nFontSize 24 for the default breakpoint; "
+                                             "m_mapBreakpoints[-1] 14 is used only with --breakpoint -1 "
+                                             "(publish, output, edit)\n");
+    const HostRun page = RunHost({"output", p, "css"});
+    const HostRun minus1 = RunHost({"output", p, "css", "--breakpoint", "-1"});
+    ASSERT_EQ(RunHost({"set", p, "m_nFontSize=14"}).status, 0);
+    const HostRun base = RunHost({"output", p, "css"});
+    EXPECT_NE(page.out, base.out);   // 24 is what the page gets by default
+    EXPECT_EQ(minus1.out, base.out); // and 14 with --breakpoint -1
+    EXPECT_EQ(LinesStartingWith(Show(p), "#"), "");
+}

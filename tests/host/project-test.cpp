@@ -336,8 +336,10 @@ TEST_F(HostCliTest, AnOldProjectShowsAsBeforeAndIsWrittenAnewWhenChanged)
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_TRUE(
         ReadBytes(p).starts_with("kalo-host project 2\ncalendars 2\ncalendar 1 rect 0 20 650 500 record "));
-    EXPECT_EQ(show(),
-              std::string(expected).replace(expected.find("m_nFontSize = 18"), 16, "m_nFontSize = 20"));
+    std::string changed = expected;
+    for (const std::string size : {"m_nFontSize = 18", "m_nFontSize 18"})
+        changed.replace(changed.find(size), size.size(), std::string(size).replace(size.size() - 2, 2, "20"));
+    EXPECT_EQ(show(), changed);
 
     // What is no file is refused as a file that cannot be read.
     EXPECT_EQ(RunHost({"show", dir.path().string()}).err,

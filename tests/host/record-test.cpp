@@ -1,5 +1,6 @@
 // The harness's reading of a calendar record beyond DecodeRecord: the check that keeps no event
-// lines, and a text member rewritten in the record's bytes.
+// lines, the lines handed over one by one (and listed so), and a text member rewritten in the
+// record's bytes.
 #include "host/host-error.h"
 #include "host/member-listing.h"
 #include "host/record.h"
@@ -58,6 +59,31 @@ TEST(HostRecord, TheCheckAcceptsAndRefusesWhatDecodingDoes)
             EXPECT_NE(decoding, "(read without an error)") << name << " " << size;
             EXPECT_EQ(ErrorOf([&] { (void)CheckedRecord(damaged); }), decoding) << name << " " << size;
         }
+    }
+}
+
+TEST(HostRecord, EventLinesHandedOverAsTheyAreReadListAsKeptOnes)
+{
+    for (const std::string name : {"new-object.bin", "every-field.bin", "ansi-strings.bin"})
+    {
+        const CalendarRecord kept = DecodeRecord(RecordFile(name));
+        TextList handed;
+        MemberListing listing;
+        Bytes bytes = RecordFile(name);
+        const CalendarRecord rest = DecodeRecord(bytes,
+                                                 [&](const CString& line)
+                                                 {
+                                                     handed.push_back(line);
+                                                     listing.AddEventLine(line);
+                                                 });
+        EXPECT_EQ(bytes, RecordFile(name)) << name;
+        EXPECT_EQ(Shown(DecodeRecordWithoutLines(bytes)), Shown(rest)) << name;
+        EXPECT_EQ(handed, std::get<TextList>(kept.Value("m_arrEvents"))) << name;
+        EXPECT_TRUE(std::get<TextList>(rest.Value("m_arrEvents")).empty()) << name;
+        CalendarRecord withLines = rest;
+        std::get<TextList>(withLines.Value("m_arrEvents")) = handed;
+        EXPECT_EQ(Shown(withLines), Shown(kept)) << name;
+        EXPECT_EQ(listing.Finish(rest, RECT{0, 0, 1, 1}, true), Shown(kept)) << name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 
 namespace
@@ -34,13 +35,7 @@ constexpr const char* kAnsiLocale = "en_US.CP1252";
 
 std::string Utf16LeWithBom(const std::u16string& text)
 {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t c : text)
-    {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
+    return Utf16WithBom(text, false);
 }
 
 Lines ReadLines(const std::string& path, BOOL* result = nullptr)
@@ -87,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
             "Utf16LeWithMark", kAnsiLocale,
             Utf16LeWithBom(u"Caf\u00E9 M\u00FCller \u2013 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n"),
             kCafeLines},
+        EncodingCase{
+            "Utf16BeWithMark", kAnsiLocale,
+            Utf16WithBom(u"Caf\u00E9 M\u00FCller \u2013 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n",
+                         true),
+            kCafeLines},
         EncodingCase{"Utf8WithMarkWhateverTheLocale", kAnsiLocale,
                      "\xEF\xBB\xBF"
                      "Café Müller – Lesung;2025-03-14;19:00\r\nParty;2025-03-05",
@@ -118,7 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"LineEndsAndBlankLines",
                      "C",
                      "  Party;2025-03-05  \r\n\r\n \t \r\n\v\f\n Lunch ; 2025-03-12 \r\nin\rner\r\nlast",
-                     {"Party;2025-03-05", "Lunch ; 2025-03-12", "inner", "last"}}),
+                     {"Party;2025-03-05", "Lunch ; 2025-03-12", "inner", "last"}},
+        // A file without a line feed ends its lines in carriage returns alone.
+        EncodingCase{"CarriageReturnsAlone",
+                     "C",
+                     "Party;2025-03-05\r\r \t \rLunch;2025-03-12 \r last",
+                     {"Party;2025-03-05", "Lunch;2025-03-12", "last"}},
+        EncodingCase{"Utf16BeMarkOnly", "C", "\xFE\xFF", {}}),
     [](const testing::TestParamInfo<EncodingCase>& p) { return p.param.name; });
 
 TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
@@ -144,6 +150,12 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
         windows1252 += "Caf\xE9 \x80 " + n + std::string(padding(i, 5), 'y') + ";2025-03-05\r\n";
     }
     AppendUtf8(utf8, text);
+    // The same lines ended by carriage returns alone: the units that hold a line feed's byte do
+    // not make it a file of line feeds.
+    std::u16string crOnly;
+    for (const char16_t c : text)
+        if (c != u'\n' || (crOnly.empty() || crOnly.back() != u'\r'))
+            crOnly += c == u'\n' ? u'\r' : c;
     Lines expected1252;
     for (size_t i = 0; i < kLines; ++i)
         expected1252.push_back("Caf\xC3\xA9 \xE2\x82\xAC " + std::to_string(i) +
@@ -155,7 +167,9 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
         std::string bytes;
         const Lines& lines;
     } cases[] = {
-        {"UTF-16", "C", Utf16LeWithBom(text), expected},
+        {"UTF-16LE", "C", Utf16LeWithBom(text), expected},
+        {"UTF-16BE", "C", Utf16WithBom(text, true), expected},
+        {"UTF-16BE with carriage returns alone", "C", Utf16WithBom(crOnly, true), expected},
         {"UTF-8 with mark", "C", "\xEF\xBB\xBF" + utf8, expected},
         {"UTF-8", "C.UTF-8", utf8, expected},
         {"Windows-1252 where UTF-8 is expected", "C.UTF-8", windows1252, expected1252},
@@ -170,6 +184,71 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
         CStringArray lines;
         AppendCsvLines(c.bytes, lines);
         EXPECT_EQ(Utf8Lines(lines), c.lines) << c.name << ", read from memory";
+    }
+}
+
+TEST(CsvRead, NumbersEachLineInEveryEncodingAndAcrossPieces)
+{
+    // Line n holds its own number; every third line is blank and every seventh only spaces,
+    // so the numbers count lines that give nothing too.
+    std::u16string text;
+    std::u16string crOnly;
+    std::vector<std::string> expected;
+    for (size_t n = 1; n <= 100000; ++n)
+    {
+        std::u16string line;
+        if (n % 7 == 0)
+            line = u"  \t";
+        else if (n % 3 != 0)
+        {
+            line = u"Caf\u00E9 \U0001F600 " + CString::FromUtf8(std::to_string(n)).str();
+            expected.push_back(std::to_string(n) + " " + std::to_string(n));
+        }
+        text += line + (n % 2 == 0 ? u"\r\n" : u"\n");
+        crOnly += line + u"\r";
+    }
+    std::string utf8;
+    AppendUtf8(utf8, text);
+    std::string crOnlyUtf8;
+    AppendUtf8(crOnlyUtf8, crOnly);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", utf8},
+        {"UTF-16LE", Utf16WithBom(text, false)},
+        {"UTF-16BE", Utf16WithBom(text, true)},
+        {"carriage returns alone", crOnlyUtf8},
+        {"UTF-16BE with carriage returns alone", Utf16WithBom(crOnly, true)},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> numbered;
+        const auto number = [&](std::u16string_view line, size_t n)
+        {
+            const std::string utf8Line = CString(line).ToUtf8();
+            numbered.push_back(utf8Line.substr(utf8Line.rfind(' ') + 1) + " " + std::to_string(n));
+        };
+        ForEachCsvLine(c.bytes, number);
+        EXPECT_EQ(numbered, expected) << c.name;
+
+        // Read from a file, a buffer at a time, after the file's size and line ends.
+        numbered.clear();
+        const ScratchFolder dir;
+        std::vector<size_t> measured;
+        EXPECT_EQ(ForEachCsvFileLine(
+                      CString::FromUtf8(WriteIn(dir, "numbered.csv", c.bytes)),
+                      [&](size_t bytes, size_t lineEnds) {
+                          measured = {bytes, lineEnds};
+                      },
+                      number),
+                  TRUE);
+        EXPECT_EQ(numbered, expected) << c.name << ", from a file";
+        const auto count = [&c](char byte)
+        { return static_cast<size_t>(std::count(c.bytes.begin(), c.bytes.end(), byte)); };
+        EXPECT_EQ(measured, (std::vector<size_t>{c.bytes.size(), std::max(count('\n'), count('\r'))}))
+            << c.name;
     }
 }
 

@@ -45,25 +45,17 @@ bool ReadLockedFile(CFile& file, std::string& bytes)
     }
 }
 
-/// Windows-1252 to UTF-16, appended; the five bytes it leaves undefined stand for the C1
-/// controls, as Windows reads them.
+/// Windows-1252 to UTF-16, appended.
 void AppendWindows1252(std::u16string& text, std::string_view bytes)
 {
-    static constexpr char16_t kHigh[32] = {
-        u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-        u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
     for (const char byte : bytes)
-    {
-        const auto c = static_cast<unsigned char>(byte);
-        text += c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : static_cast<char16_t>(c);
-    }
+        text += Windows1252ToUnicode(static_cast<unsigned char>(byte));
 }
 
 enum class CsvEncoding
 {
-    utf16,       // UTF-16LE after its byte-order mark
+    utf16le,     // UTF-16LE after its byte-order mark
+    utf16be,     // UTF-16BE after its byte-order mark
     utf8,        // UTF-8 after its byte-order mark
     windows1252, // no mark, not UTF-8 where the locale expects UTF-8
     locale,      // no mark: the locale's character set
@@ -74,10 +66,10 @@ CsvEncoding DetectCsvEncoding(std::string_view bytes, size_t& start)
 {
     const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     start = 0;
-    if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE)
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF)))
     {
         start = 2;
-        return CsvEncoding::utf16;
+        return byte(0) == 0xFF ? CsvEncoding::utf16le : CsvEncoding::utf16be;
     }
     if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
     {
@@ -91,36 +83,52 @@ CsvEncoding DetectCsvEncoding(std::string_view bytes, size_t& start)
     return CsvEncoding::locale;
 }
 
-/// The end of the piece of `bytes` that starts at `start`: just after the first line feed at
-/// least `size` bytes on (a UTF-16 one, at an even distance, for UTF-16), or the end.
-size_t PieceEnd(std::string_view bytes, size_t start, size_t size, bool utf16)
+/// Where the next line end `end` (an ASCII character) lies in the text of `bytes` from its
+/// start `start`, searching from `from`: the offset of its byte in the 8-bit encodings, of its
+/// unit in UTF-16; npos when there is none.
+size_t FindLineEnd(std::string_view bytes, size_t start, size_t from, char end, CsvEncoding encoding)
 {
-    for (size_t at = start + size; at < bytes.size(); ++at)
+    const bool utf16 = encoding == CsvEncoding::utf16le || encoding == CsvEncoding::utf16be;
+    // The byte that carries the character: the unit's first in UTF-16LE, its second in UTF-16BE.
+    const size_t carrier = encoding == CsvEncoding::utf16be ? 1 : 0;
+    for (size_t at = from + carrier; at < bytes.size(); ++at)
     {
-        at = bytes.find('\n', at);
+        at = bytes.find(end, at);
         if (at == std::string_view::npos)
             break;
         if (!utf16)
-            return at + 1;
-        if ((at - start) % 2 == 0 && at + 1 < bytes.size() && bytes[at + 1] == '\0')
-            return at + 2;
+            return at;
+        const size_t unit = at - carrier;
+        if ((unit - start) % 2 == 0 && unit + 1 < bytes.size() && bytes[unit + 1 - carrier] == '\0')
+            return unit;
     }
-    return bytes.size();
+    return std::string_view::npos;
 }
 
-void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16string_view)>& visit,
-                   std::u16string& scratch)
+/// The end of the piece of `bytes` that starts at `start`: just after the first line end at
+/// least `size` bytes on, or the end.
+size_t PieceEnd(std::string_view bytes, size_t start, size_t size, char end, CsvEncoding encoding)
+{
+    const size_t at = FindLineEnd(bytes, start, start + size, end, encoding);
+    if (at == std::string_view::npos)
+        return bytes.size();
+    return at + (encoding == CsvEncoding::utf16le || encoding == CsvEncoding::utf16be ? 2 : 1);
+}
+
+/// Calls `visit` with each line of `text` that is not blank, and the number of its line,
+/// counted on from `number`, which ends as the number of the line after the last line end.
+void SplitCsvLines(std::u16string_view text, char16_t end, size_t& number,
+                   const std::function<void(std::u16string_view, size_t)>& visit, std::u16string& scratch)
 {
     size_t start = 0;
     while (start <= text.size())
     {
-        size_t end = FindUnit(text, u'\n', start);
-        if (end == std::u16string_view::npos)
-            end = text.size();
+        const size_t found = FindUnit(text, end, start);
+        const size_t stop = found == std::u16string_view::npos ? text.size() : found;
         // Trimming first and removing the carriage returns inside after gives what removing
         // them first and trimming gives, since a carriage return is white space itself.
         size_t first = start;
-        size_t last = end;
+        size_t last = stop;
         while (first < last && IsTrimmedSpace(text[first]))
             ++first;
         while (last > first && IsTrimmedSpace(text[last - 1]))
@@ -129,39 +137,47 @@ void SplitCsvLines(std::u16string_view text, const std::function<void(std::u16st
         {
             const std::u16string_view line = text.substr(first, last - first);
             if (FindUnit(line, u'\r') == std::u16string_view::npos)
-                visit(line);
+                visit(line, number);
             else
             {
                 scratch.assign(line);
                 std::erase(scratch, u'\r');
-                visit(scratch);
+                visit(scratch, number);
             }
         }
-        start = end + 1;
+        if (found == std::u16string_view::npos)
+            break;
+        ++number;
+        start = stop + 1;
     }
 }
 } // namespace
 
-void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view)>& line)
+void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view, size_t)>& line)
 {
-    // Pieces end after a line feed, where every decoding here reads as it reads the whole text.
+    // Pieces end after a line end, where every decoding here reads as it reads the whole text.
     constexpr size_t kPiece = 1 << 16;
     size_t start = 0;
     const CsvEncoding encoding = DetectCsvEncoding(bytes, start);
+    // A file without a line feed whose lines end in carriage returns alone (as old Mac programs
+    // write them) is split at those.
+    const char end = FindLineEnd(bytes, start, start, '\n', encoding) == std::string_view::npos ? '\r' : '\n';
     CAnsiDecoder locale;
     std::u16string text;
     std::u16string scratch;
+    size_t number = 1;
     while (start < bytes.size())
     {
-        const size_t end = PieceEnd(bytes, start, kPiece, encoding == CsvEncoding::utf16);
-        const std::string_view piece = bytes.substr(start, end - start);
+        const size_t stop = PieceEnd(bytes, start, kPiece, end, encoding);
+        const std::string_view piece = bytes.substr(start, stop - start);
         text.clear();
         switch (encoding)
         {
-        case CsvEncoding::utf16:
+        case CsvEncoding::utf16le:
+        case CsvEncoding::utf16be:
             text.resize(piece.size() / 2); // an odd last byte is no character
             std::memcpy(text.data(), piece.data(), text.size() * 2);
-            if constexpr (std::endian::native != std::endian::little)
+            if ((encoding == CsvEncoding::utf16be) == (std::endian::native == std::endian::little))
                 for (char16_t& c : text)
                     c = static_cast<char16_t>((c >> 8) | (c << 8));
             break;
@@ -175,14 +191,14 @@ void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16str
             locale.Append(text, piece);
             break;
         }
-        SplitCsvLines(text, line, scratch);
-        start = end;
+        SplitCsvLines(text, static_cast<char16_t>(end), number, line, scratch);
+        start = stop;
     }
 }
 
 void AppendCsvLines(std::string_view bytes, CStringArray& lines)
 {
-    ForEachCsvLine(bytes, [&lines](std::u16string_view line) { lines.Add(CString(line)); });
+    ForEachCsvLine(bytes, [&lines](std::u16string_view line, size_t) { lines.Add(CString(line)); });
 }
 
 BOOL ReadCsvFile(const CString& path, std::string& bytes)
@@ -333,6 +349,16 @@ BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lin
     {
         return FALSE;
     }
+}
+
+char16_t Windows1252ToUnicode(unsigned char byte)
+{
+    static constexpr char16_t kHigh[32] = {
+        u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+        u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+    return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : static_cast<char16_t>(byte);
 }
 
 bool IsScriptUrl(std::u16string_view url)

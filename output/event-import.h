@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-/// Appends the lines of the CSV file at `path` to `lines`: every carriage return removed,
-/// trimmed, blank lines skipped. UTF-16LE with a byte-order mark, UTF-8 with one, the
+/// Appends the lines of the CSV file at `path` to `lines`: split at line feeds (at carriage
+/// returns in a file that has no line feed), every carriage return removed, trimmed, blank
+/// lines skipped. UTF-16 in either byte order with its byte-order mark, UTF-8 with one, the
 /// locale's character set otherwise, except that where that is UTF-8 a file that is not valid
 /// UTF-8 is read as Windows-1252; the mark itself is dropped. FALSE, with no lines,
 /// when the file is missing, unreadable or locked by another program.
@@ -23,9 +24,10 @@ void AppendCsvLines(std::string_view bytes, CStringArray& lines);
 /// is missing, unreadable or locked.
 BOOL ReadCsvFile(const CString& path, std::string& bytes);
 
-/// Calls `line` with each line of a CSV file's bytes as ReadCsvLines adds them, decoded a piece
-/// at a time: the text is never held whole, and the view lasts for the call.
-void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view)>& line);
+/// Calls `line` with each line of a CSV file's bytes as ReadCsvLines adds them and its line's
+/// number in the file (from 1, blank lines counted), decoded a piece at a time: the text is
+/// never held whole, and the view lasts for the call.
+void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view, size_t)>& line);
 
 /// The event fields of one line of a CSV file separated by `separator`: the first seven as
 /// SplitFields gives them; the rest of the line is the repeat rule and the excluded dates, split
@@ -46,6 +48,10 @@ constexpr char16_t kAccessSeparator = u';';
 /// the end left out (NULL reads as empty). A database error is shown in a message box; the
 /// rows read before it stay. TRUE when the reading ran to its end.
 BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines);
+
+/// The character a byte of Windows-1252 stands for; the five bytes the code page leaves
+/// undefined stand for the C1 controls, as Windows reads them.
+[[nodiscard]] char16_t Windows1252ToUnicode(unsigned char byte);
 
 /// Whether a browser would run script when opening `url` (javascript:, vbscript:, data:),
 /// reading it as browsers do: spaces and control characters anywhere do not count.

@@ -2,12 +2,15 @@
 
 #include "core/event-line.h"
 #include "core/extension.h"
+#include "core/number-text.h"
 #include "output/escape.h"
 #include "output/event-import.h"
 #include "output/script.h"
 
+#include "platform/base/message-box.h"
 #include "platform/base/scan.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -44,6 +47,51 @@ void AppendEvent(CString& out, const EventFields& fields, bool first)
     out += u"'\r\n   }"sv;
 }
 
+/// The lines of a CSV file that give no event, told in one message box: the first few each with
+/// its number and reason, the others counted.
+class CNoEventLines
+{
+public:
+    explicit CNoEventLines(const CString& file) : m_file(file) {}
+
+    void Add(size_t number, const CString& problem)
+    {
+        if (++m_count > kListed)
+            return;
+        if (!m_text.IsEmpty())
+            m_text += u'\n';
+        m_text += m_file;
+        m_text += u" line "sv;
+        AppendInt(m_text, static_cast<int>(number));
+        m_text += u": "sv;
+        m_text += problem;
+        m_text += u": the calendar does not show it"sv;
+    }
+
+    void Tell()
+    {
+        if (m_count == 0)
+            return;
+        if (m_count > kListed)
+        {
+            m_text += u'\n';
+            m_text += m_file;
+            m_text += u": "sv;
+            AppendInt(m_text, static_cast<int>(m_count - kListed));
+            m_text += u" more lines give no event ("sv;
+            AppendInt(m_text, static_cast<int>(m_count));
+            m_text += u" in all)"sv;
+        }
+        AfxMessageBox(m_text, MB_ICONEXCLAMATION);
+    }
+
+private:
+    static constexpr size_t kListed = 10;
+    const CString& m_file;
+    CString m_text;
+    size_t m_count = 0;
+};
+
 // Room for the section once, from the size of what it is made of.
 void Reserve(CString& out, size_t characters, size_t lines)
 {
@@ -66,7 +114,7 @@ bool CsvEventsRepeat(const CMarvaneExtension& e)
     std::u16string scratch;
     bool repeats = false;
     ForEachCsvLine(bytes,
-                   [&](std::u16string_view line)
+                   [&](std::u16string_view line, size_t)
                    {
                        SplitCsvEventFields(line, separator, fields, scratch);
                        repeats = repeats || !fields[kEventRule].empty();
@@ -84,17 +132,30 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
         std::string bytes;
         if (ReadCsvFile(e.m_strFileName, bytes))
         {
-            // No encoding has more characters than bytes, nor a file more lines than line feeds and one.
-            Reserve(out, bytes.size(), CountByte(bytes, '\n') + 1);
+            // No encoding has more characters than bytes, nor a file more lines than line ends and one.
+            Reserve(out, bytes.size(), std::max(CountByte(bytes, '\n'), CountByte(bytes, '\r')) + 1);
             EventFields fields;
+            CNoEventLines unshown(e.m_strFileName);
             std::u16string scratch;
             ForEachCsvLine(bytes,
-                           [&](std::u16string_view line)
+                           [&](std::u16string_view line, size_t number)
                            {
                                SplitCsvEventFields(line, separator, fields, scratch);
                                AppendEvent(out, fields, first);
                                first = false;
+                               if (CString problem = StartDateProblem(fields); !problem.IsEmpty())
+                               {
+                                   // A wrong separator leaves the whole line in the name.
+                                   if (FindUnit(line, separator) == std::u16string_view::npos)
+                                   {
+                                       problem = u"it holds no '";
+                                       problem += separator;
+                                       problem += u"', the separator";
+                                   }
+                                   unshown.Add(number, problem);
+                               }
                            });
+            unshown.Tell();
         }
     }
     else

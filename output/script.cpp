@@ -107,6 +107,56 @@ void AppendEventDate(CString& out, const EventFields& fields)
         out += u'\'';
 }
 
+namespace
+{
+// White space as the widget's pattern reads it (\s of JavaScript).
+bool IsJsSpace(char16_t c)
+{
+    return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u00A0' || c == u'\u1680' ||
+           (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
+           c == u'\u205F' || c == u'\u3000' || c == u'\uFEFF';
+}
+
+// Whether the widget reads the start of an event's date text as a day: a date (core's
+// DayNumber), with white space before it, and after it nothing but white space or a space or
+// "T" and anything.
+bool IsStartDate(std::u16string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && IsJsSpace(text[at]))
+        ++at;
+    size_t end = at;
+    while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'-'))
+        ++end;
+    if (!DayNumber(text.substr(at, end - at)))
+        return false;
+    if (end < text.size() && (text[end] == u' ' || text[end] == u'T'))
+        return true;
+    for (; end < text.size(); ++end)
+        if (!IsJsSpace(text[end]))
+            return false;
+    return true;
+}
+} // namespace
+
+CString StartDateProblem(const EventFields& fields)
+{
+    std::u16string text(fields[1]);
+    if (!fields[2].empty())
+    {
+        text += u' ';
+        text += fields[2];
+    }
+    if (IsStartDate(text))
+        return CString();
+    if (fields[1].empty())
+        return CString(u"no start date");
+    CString problem(u"'");
+    problem += fields[1];
+    problem += u"' is not a date YYYY-MM-DD";
+    return problem;
+}
+
 void AppendEventSeries(CString& out, const EventFields& fields)
 {
     if (!fields[kEventRule].empty())

@@ -12,6 +12,12 @@ class CMarvaneExtension;
 /// end time alone ends on the start date). The texts are escaped as JavaScript strings.
 void AppendEventDate(CString& out, const EventFields& fields);
 
+/// Why the widget shows no event for these fields, or empty when it shows one: it shows an event
+/// whose start date text (the start date, a space and the start time when there is one) begins
+/// with a day that exists, written YYYY-MM-DD (month and day may have one digit), followed by
+/// nothing but white space or by a space or "T" and anything.
+[[nodiscard]] CString StartDateProblem(const EventFields& fields);
+
 /// Appends the lines of a repeating event's object that follow its date, each after ",\r\n":
 /// `rrule: 'RULE'` when the rule is set, `exdate: ['YYYY-MM-DD', ...]` when there are excluded
 /// dates (core/event-line.h SplitExcludedDates), escaped as JavaScript strings. Nothing for an

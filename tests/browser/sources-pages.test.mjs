@@ -191,12 +191,13 @@ describe('hostile and damaged online feeds', () => {
       [`m_arrEvents=@${list}`]]);
     const ids = ['KaloCalendar1', 'KaloCalendar2', 'KaloCalendar3'];
     const page = await openOn(await servedByPhp(site, showErrors), '2025-03-12', ids);
-    // The calendar whose feed could not be encoded is empty; the page and its other calendars stand.
+    // The event that could not be encoded is left out, with a line in the console; the page and
+    // its other calendars stand.
     const shown = await Promise.all(ids.map((id) => readCalendar(page, id)));
     assert.deepEqual(shown.map((c) => c.events), [['Array link', 'Nested link', 'Inherited link'], [], ['Still here']]);
     for (const name of ['Array link', 'Nested link', 'Inherited link']) {
       await choose(page, name);
-      await expectNothingRan(page);
+      await expectNothingRan(page, ['JSON FILE ERROR']);
     }
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2025-03-13'));
     assert.deepEqual((await readCalendar(page)).events, ['Caf\uFFFD']);
@@ -231,7 +232,7 @@ describe('hostile and damaged online feeds', () => {
     const [shown, folder] = [await readCalendar(page, ids[0]), await readCalendar(page, ids[1])];
     assert.deepEqual([shown.events, shown.times], [['Smith; Jones', 'C:\\temp\\', 'Standup'], ['All day', '09:00', '10:00 – 11:30']]);
     assert.deepEqual(folder.events, []);
-    await expectNothingRan(page);
+    await expectNothingRan(page, ['CSV FILE ERROR']);
   });
 
   test('MySQL: a failed query is told in the console without the server\'s text', async () => {
@@ -243,5 +244,25 @@ describe('hostile and damaged online feeds', () => {
     const page = await openOn(url, '2025-03-12');
     assert.deepEqual((await readCalendar(page)).events, []);
     await expectNothingRan(page, ['SQL QUERY ERROR']);
+  });
+
+  test('a wrong password, a server that is not there and a missing file are a line each in the console', async () => {
+    const dir = path.dirname(scratchFile('failing/keep.txt', ''));
+    const site = publish([
+      ['m_nDataSource=2', 'm_strMySQLServer=localhost', 'm_strMySQLUsername=kalo', 'm_strMySQLPassword=wrong-secret',
+        'm_strMySQLDatabase=kalo', 'm_strMySQLTable=events'],
+      ['m_nDataSource=2', 'm_strMySQLServer=127.0.0.1:1', 'm_strMySQLUsername=nobody', 'm_strMySQLTable=events'],
+      ['m_nDataSource=4', `m_strURL=${dir}/missing.json`],
+      [`m_arrEvents=@${scratchFile('failing/list.txt', 'Still here|2025-03-12\n')}`]]);
+    const url = await servedByPhp(site, ['-d', `mysqli.default_socket=${mariadbSocket()}`, ...showErrors]);
+    const html = await (await fetch(url)).text();
+    for (const secret of ['wrong-secret', 'Access denied', 'nobody', 'missing.json', 'Warning']) {
+      assert.ok(!html.slice(html.indexOf('var events')).includes(secret), `the page does not name ${secret}`);
+    }
+    const ids = ['KaloCalendar1', 'KaloCalendar2', 'KaloCalendar3', 'KaloCalendar4'];
+    const page = await openOn(url, '2025-03-12', ids);
+    const shown = await Promise.all(ids.map((id) => readCalendar(page, id)));
+    assert.deepEqual(shown.map((c) => c.events), [[], [], [], ['Still here']]);
+    await expectNothingRan(page, ['SQL CONNECTION ERROR', 'SQL CONNECTION ERROR', 'JSON FILE ERROR']);
   });
 });

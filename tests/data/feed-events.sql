@@ -33,3 +33,9 @@ INSERT INTO extra VALUES ('Birthday 😀', '2025-03-20', '10:00', NULL, '11:30',
 -- A password holding the host's element marker, which publishing must leave as it is.
 CREATE USER 'marker'@'localhost' IDENTIFIED BY 'a$ID$b';
 GRANT SELECT ON kalo.* TO 'marker'@'localhost';
+-- More rows than a page takes.
+CREATE TABLE many (id INT PRIMARY KEY, name VARCHAR(255), startdate DATE, starttime TIME NULL,
+  enddate DATE NULL, endtime TIME NULL, color VARCHAR(20) NULL, url VARCHAR(255) NULL) CHARACTER SET utf8mb4;
+INSERT INTO many (id, name, startdate, color, url)
+  SELECT seq, CONCAT('Event ', seq), '2025-01-01' + INTERVAL (seq % 365) DAY, '#3788d8',
+    CONCAT('https://example.com/events/', seq) FROM seq_1_to_300000;

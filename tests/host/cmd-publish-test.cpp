@@ -301,6 +301,69 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
         "# m_strFileName is read from the project's folder: " + (dir / "events.csv") + "\n"));
 }
 
+// Each line of a local CSV file that gives no event is a warning with its line number and
+// reason, the first ten of them, then a count; --strict makes them an error.
+TEST_F(HostCliTest, PublishWarnsAboutCsvLinesThatGiveNoEvent)
+{
+    const std::string p = dir / "p.kalo";
+    const std::string csv = dir / "events.csv";
+    const std::string warning = "kalo-host publish: warning: calendar 1: " + csv + " line ";
+    const std::string unshown = ": the calendar does not show it\n";
+    std::string many;
+    for (int i = 0; i < 25; ++i)
+        many += "Party," + std::to_string(i) + ",2027-01-05\n";
+    const auto utf16be = [](std::string_view ascii)
+    {
+        std::string bytes = "\xFE\xFF";
+        for (const char c : ascii)
+            bytes += std::string{'\0', c};
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"dates that are no dates, after a blank line",
+         "Good;2027-01-05\n\nDot;05.01.2027\nFebruary;2027-02-30;10:00\n;;\nLeap;2028-02-29\n",
+         warning + "3: '05.01.2027' is not a date YYYY-MM-DD" + unshown + warning +
+             "4: '2027-02-30' is not a date YYYY-MM-DD" + unshown + warning + "5: no start date" + unshown},
+        {"carriage returns alone", "Good;2027-01-05\rBad;2027-13-01\r",
+         warning + "2: '2027-13-01' is not a date YYYY-MM-DD" + unshown},
+        {"UTF-16 big-endian", utf16be("Good;2027-01-05\nX\n"),
+         warning + "2: it holds no ';', the separator" + unshown},
+    };
+    ASSERT_EQ(RunHost({"new", p}).status, 0);
+    ASSERT_EQ(RunHost({"set", p, "m_nDataSource=0", "m_strFileName=" + csv}).status, 0);
+    for (const Case& c : cases)
+    {
+        WriteBytes(csv, c.file);
+        const HostRun run = RunHost({"publish", p, dir / "site"});
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
+        EXPECT_EQ(strict.status, 2) << c.name;
+        EXPECT_TRUE(strict.err.starts_with(c.err)) << strict.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+    }
+    // A file with the wrong separator: every line, ten named and the others counted.
+    WriteBytes(csv, many);
+    const HostRun run = RunHost({"publish", p, dir / "site", "--strict"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with(warning + "1: it holds no ';', the separator" + unshown)) << run.err;
+    EXPECT_NE(run.err.find(warning + "10: it holds no ';', the separator" + unshown +
+                           "kalo-host publish: warning: calendar 1: " + csv +
+                           ": 15 more lines give no event (25 in all)\n"
+                           "kalo-host publish: 11 warnings (--strict); nothing was published\n"),
+              std::string::npos)
+        << run.err;
+    // A good file stays quiet.
+    WriteBytes(csv, "Good;2027-01-05\r\nTimed;2027-01-06;25:99\r\n");
+    EXPECT_EQ(RunHost({"publish", p, dir / "site", "--strict"}).err, "");
+}
+
 // The project and every file the publish reads stay as they are, whichever name in the site
 // leads to them: the project itself, a symbolic or a hard link to it, a file it copies.
 TEST_F(HostCliTest, PublishNeverWritesOverWhatItReads)

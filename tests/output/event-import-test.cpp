@@ -34,13 +34,7 @@ constexpr const char* kAnsiLocale = "en_US.CP1252";
 
 std::string Utf16LeWithBom(const std::u16string& text)
 {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t c : text)
-    {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
+    return Utf16WithBom(text, false);
 }
 
 Lines ReadLines(const std::string& path, BOOL* result = nullptr)
@@ -87,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
             "Utf16LeWithMark", kAnsiLocale,
             Utf16LeWithBom(u"Caf\u00E9 M\u00FCller \u2013 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n"),
             kCafeLines},
+        EncodingCase{
+            "Utf16BeWithMark", kAnsiLocale,
+            Utf16WithBom(u"Caf\u00E9 M\u00FCller \u2013 Lesung;2025-03-14;19:00\r\nParty;2025-03-05\r\n",
+                         true),
+            kCafeLines},
         EncodingCase{"Utf8WithMarkWhateverTheLocale", kAnsiLocale,
                      "\xEF\xBB\xBF"
                      "Café Müller – Lesung;2025-03-14;19:00\r\nParty;2025-03-05",
@@ -118,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"LineEndsAndBlankLines",
                      "C",
                      "  Party;2025-03-05  \r\n\r\n \t \r\n\v\f\n Lunch ; 2025-03-12 \r\nin\rner\r\nlast",
-                     {"Party;2025-03-05", "Lunch ; 2025-03-12", "inner", "last"}}),
+                     {"Party;2025-03-05", "Lunch ; 2025-03-12", "inner", "last"}},
+        // A file without a line feed ends its lines in carriage returns alone.
+        EncodingCase{"CarriageReturnsAlone",
+                     "C",
+                     "Party;2025-03-05\r\r \t \rLunch;2025-03-12 \r last",
+                     {"Party;2025-03-05", "Lunch;2025-03-12", "last"}},
+        EncodingCase{"Utf16BeMarkOnly", "C", "\xFE\xFF", {}}),
     [](const testing::TestParamInfo<EncodingCase>& p) { return p.param.name; });
 
 TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
@@ -164,6 +169,55 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
         ASSERT_TRUE(locale.Ok()) << c.locale;
         const ScratchFolder dir;
         EXPECT_EQ(ReadLines(WriteIn(dir, "long.csv", c.bytes)), c.lines) << c.name;
+    }
+}
+
+TEST(CsvRead, NumbersEachLineInEveryEncodingAndAcrossPieces)
+{
+    // Line n holds its own number; every third line is blank and every seventh only spaces,
+    // so the numbers count lines that give nothing too.
+    std::u16string text;
+    std::u16string crOnly;
+    std::vector<std::string> expected;
+    for (size_t n = 1; n <= 30000; ++n)
+    {
+        std::u16string line;
+        if (n % 7 == 0)
+            line = u"  \t";
+        else if (n % 3 != 0)
+        {
+            line = u"Caf\u00E9 \U0001F600 " + CString::FromUtf8(std::to_string(n)).str();
+            expected.push_back(std::to_string(n) + " " + std::to_string(n));
+        }
+        text += line + (n % 2 == 0 ? u"\r\n" : u"\n");
+        crOnly += line + u"\r";
+    }
+    std::string utf8;
+    AppendUtf8(utf8, text);
+    std::string crOnlyUtf8;
+    AppendUtf8(crOnlyUtf8, crOnly);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", utf8},
+        {"UTF-16LE", Utf16WithBom(text, false)},
+        {"UTF-16BE", Utf16WithBom(text, true)},
+        {"carriage returns alone", crOnlyUtf8},
+        {"UTF-16BE with carriage returns alone", Utf16WithBom(crOnly, true)},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> numbered;
+        ForEachCsvLine(c.bytes,
+                       [&](std::u16string_view line, size_t number)
+                       {
+                           const std::string utf8Line = CString(line).ToUtf8();
+                           numbered.push_back(utf8Line.substr(utf8Line.rfind(' ') + 1) + " " +
+                                              std::to_string(number));
+                       });
+        EXPECT_EQ(numbered, expected) << c.name;
     }
 }
 

@@ -303,6 +303,38 @@ TEST(Script, EventDatesOfTheSharedTable)
     }
 }
 
+// A line of a local CSV file is told when the widget leaves its event out, and only then.
+TEST(Script, StartDateProblemWhereTheWidgetLeavesTheEventOut)
+{
+    for (const EventDateRow& row : ReadEventDates())
+    {
+        const CString line = CString::FromUtf8(row.line);
+        EventFields fields;
+        SplitFields(line.view(), kEventSeparator, fields);
+        EXPECT_EQ(StartDateProblem(fields).IsEmpty(), row.start != "-")
+            << "event-dates.tsv line " << row.number << ": " << row.line;
+    }
+    const struct
+    {
+        const char16_t* line;
+        const char* problem;
+    } cases[] = {
+        {u"Dot|05.01.2027", "'05.01.2027' is not a date YYYY-MM-DD"},
+        {u"February|2027-02-30|10:00", "'2027-02-30' is not a date YYYY-MM-DD"},
+        {u"Nothing||10:00", "no start date"},
+        {u"Name only", "no start date"},
+        {u"Padded| 2027-01-05 ", ""},
+        {u"Time after a T|2027-01-05T10:00", ""},
+        {u"Glued|2027-01-05x", "'2027-01-05x' is not a date YYYY-MM-DD"},
+    };
+    for (const auto& c : cases)
+    {
+        EventFields fields;
+        SplitFields(c.line, kEventSeparator, fields);
+        EXPECT_EQ(StartDateProblem(fields).ToUtf8(), c.problem) << CString(c.line).ToUtf8();
+    }
+}
+
 TEST(Script, OptionsFollowTheSettings)
 {
     const CString changed = Script(

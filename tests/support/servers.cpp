@@ -19,6 +19,19 @@ std::string WriteIn(const ScratchFolder& folder, const std::string& name, const 
     return path;
 }
 
+std::string Utf16WithBom(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text)
+    {
+        const char high = static_cast<char>(c >> 8);
+        const char low = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 std::vector<std::string> Utf8Lines(const CStringArray& lines)
 {
     std::vector<std::string> out;

@@ -10,6 +10,9 @@
 /// Writes `bytes` to `name` in `folder` and returns the file's full path.
 std::string WriteIn(const ScratchFolder& folder, const std::string& name, const std::string& bytes);
 
+/// `text` in UTF-16 after its byte-order mark, in the byte order asked for.
+[[nodiscard]] std::string Utf16WithBom(const std::u16string& text, bool bigEndian);
+
 /// The lines as UTF-8, for readable comparisons.
 [[nodiscard]] std::vector<std::string> Utf8Lines(const CStringArray& lines);
 

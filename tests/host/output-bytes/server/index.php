@@ -374,29 +374,109 @@ $(document).ready(function()
 {
 <?php
    $keys = array('name', 'startdate', 'starttime', 'enddate', 'endtime', 'color', 'url');
-   $events = array();
+   $events_json = '[';
+   $events_error = '';
    $id = 1;
+   $text = false;
+   error_clear_last();
    try
    {
       $handle = @fopen('https://example.org/events.csv', 'r');
+      if ($handle !== false)
+      {
+         $text = @stream_get_contents($handle, 4194305);
+         fclose($handle);
+      }
    }
    catch (Throwable $error)
    {
-      $handle = false;
+      $text = false;
    }
-   if ($handle !== false)
+   $reason = error_get_last();
+   if (!is_string($text) || ($text === '' && $reason !== null))
    {
-      $text = (string) @stream_get_contents($handle);
-      fclose($handle);
-      $handle = fopen('php://temp', 'r+');
-      fwrite($handle, substr($text, 0, 3) === "\xEF\xBB\xBF" ? substr($text, 3) : $text);
-      rewind($handle);
+      error_log('Kalo Calendar: ' . ($reason ? $reason['message'] : 'the events file cannot be opened'));
+      $events_error = 'CSV FILE ERROR';
+      $text = '';
    }
-   while ($handle !== false && ($row = fgetcsv($handle, 0, ',', '"', '')) !== false) 
+   $too_large = strlen($text) > 4194304;
+   if ($too_large)
+   {
+      error_log('Kalo Calendar: ' . 'the events file is larger than 4194304 bytes; the calendar shows the events of its first 4194304 bytes');
+      $events_error = 'EVENTS FILE TOO LARGE';
+      $text = substr($text, 0, 4194304);
+   }
+   $mark = substr($text, 0, 2);
+   if ($mark === "\xFF\xFE" || $mark === "\xFE\xFF")
+   {
+      $text = substr($text, 2, (strlen($text) - 2) & ~1);
+      if ($mark === "\xFF\xFE")
+      {
+         $text = preg_replace('/(.)(.)/s', '$2$1', $text);
+      }
+      if ($text !== '')
+      {
+         $text = '\\u' . substr(chunk_split(bin2hex($text), 4, '\\u'), 0, -2);
+         $text = preg_replace('/\\\\ud[89ab][0-9a-f]{2}(?!\\\\ud[c-f])|(?<!\\\\ud[89ab][0-9a-f]{2})\\\\ud[c-f][0-9a-f]{2}/i', '\\ufffd', $text);
+         $text = (string) json_decode('"' . $text . '"');
+      }
+      if ($too_large)
+      {
+         $end = max(strrpos($text, "\n"), strrpos($text, "\r"));
+         $text = $end === false ? '' : substr($text, 0, $end + 1);
+      }
+   }
+   else
+   {
+      if ($too_large)
+      {
+         $end = max(strrpos($text, "\n"), strrpos($text, "\r"));
+         $text = $end === false ? '' : substr($text, 0, $end + 1);
+      }
+      if (substr($text, 0, 3) === "\xEF\xBB\xBF")
+      {
+         $text = substr($text, 3);
+      }
+      else if (preg_match('//u', $text) !== 1)
+      {
+         $text = strtr($text, array(
+            "\x80" => "\u{20AC}", "\x81" => "\u{0081}", "\x82" => "\u{201A}", "\x83" => "\u{0192}", "\x84" => "\u{201E}", "\x85" => "\u{2026}", "\x86" => "\u{2020}", "\x87" => "\u{2021}",
+            "\x88" => "\u{02C6}", "\x89" => "\u{2030}", "\x8A" => "\u{0160}", "\x8B" => "\u{2039}", "\x8C" => "\u{0152}", "\x8D" => "\u{008D}", "\x8E" => "\u{017D}", "\x8F" => "\u{008F}",
+            "\x90" => "\u{0090}", "\x91" => "\u{2018}", "\x92" => "\u{2019}", "\x93" => "\u{201C}", "\x94" => "\u{201D}", "\x95" => "\u{2022}", "\x96" => "\u{2013}", "\x97" => "\u{2014}",
+            "\x98" => "\u{02DC}", "\x99" => "\u{2122}", "\x9A" => "\u{0161}", "\x9B" => "\u{203A}", "\x9C" => "\u{0153}", "\x9D" => "\u{009D}", "\x9E" => "\u{017E}", "\x9F" => "\u{0178}",
+            "\xA0" => "\u{00A0}", "\xA1" => "\u{00A1}", "\xA2" => "\u{00A2}", "\xA3" => "\u{00A3}", "\xA4" => "\u{00A4}", "\xA5" => "\u{00A5}", "\xA6" => "\u{00A6}", "\xA7" => "\u{00A7}",
+            "\xA8" => "\u{00A8}", "\xA9" => "\u{00A9}", "\xAA" => "\u{00AA}", "\xAB" => "\u{00AB}", "\xAC" => "\u{00AC}", "\xAD" => "\u{00AD}", "\xAE" => "\u{00AE}", "\xAF" => "\u{00AF}",
+            "\xB0" => "\u{00B0}", "\xB1" => "\u{00B1}", "\xB2" => "\u{00B2}", "\xB3" => "\u{00B3}", "\xB4" => "\u{00B4}", "\xB5" => "\u{00B5}", "\xB6" => "\u{00B6}", "\xB7" => "\u{00B7}",
+            "\xB8" => "\u{00B8}", "\xB9" => "\u{00B9}", "\xBA" => "\u{00BA}", "\xBB" => "\u{00BB}", "\xBC" => "\u{00BC}", "\xBD" => "\u{00BD}", "\xBE" => "\u{00BE}", "\xBF" => "\u{00BF}",
+            "\xC0" => "\u{00C0}", "\xC1" => "\u{00C1}", "\xC2" => "\u{00C2}", "\xC3" => "\u{00C3}", "\xC4" => "\u{00C4}", "\xC5" => "\u{00C5}", "\xC6" => "\u{00C6}", "\xC7" => "\u{00C7}",
+            "\xC8" => "\u{00C8}", "\xC9" => "\u{00C9}", "\xCA" => "\u{00CA}", "\xCB" => "\u{00CB}", "\xCC" => "\u{00CC}", "\xCD" => "\u{00CD}", "\xCE" => "\u{00CE}", "\xCF" => "\u{00CF}",
+            "\xD0" => "\u{00D0}", "\xD1" => "\u{00D1}", "\xD2" => "\u{00D2}", "\xD3" => "\u{00D3}", "\xD4" => "\u{00D4}", "\xD5" => "\u{00D5}", "\xD6" => "\u{00D6}", "\xD7" => "\u{00D7}",
+            "\xD8" => "\u{00D8}", "\xD9" => "\u{00D9}", "\xDA" => "\u{00DA}", "\xDB" => "\u{00DB}", "\xDC" => "\u{00DC}", "\xDD" => "\u{00DD}", "\xDE" => "\u{00DE}", "\xDF" => "\u{00DF}",
+            "\xE0" => "\u{00E0}", "\xE1" => "\u{00E1}", "\xE2" => "\u{00E2}", "\xE3" => "\u{00E3}", "\xE4" => "\u{00E4}", "\xE5" => "\u{00E5}", "\xE6" => "\u{00E6}", "\xE7" => "\u{00E7}",
+            "\xE8" => "\u{00E8}", "\xE9" => "\u{00E9}", "\xEA" => "\u{00EA}", "\xEB" => "\u{00EB}", "\xEC" => "\u{00EC}", "\xED" => "\u{00ED}", "\xEE" => "\u{00EE}", "\xEF" => "\u{00EF}",
+            "\xF0" => "\u{00F0}", "\xF1" => "\u{00F1}", "\xF2" => "\u{00F2}", "\xF3" => "\u{00F3}", "\xF4" => "\u{00F4}", "\xF5" => "\u{00F5}", "\xF6" => "\u{00F6}", "\xF7" => "\u{00F7}",
+            "\xF8" => "\u{00F8}", "\xF9" => "\u{00F9}", "\xFA" => "\u{00FA}", "\xFB" => "\u{00FB}", "\xFC" => "\u{00FC}", "\xFD" => "\u{00FD}", "\xFE" => "\u{00FE}", "\xFF" => "\u{00FF}"));
+      }
+   }
+   if (strpos($text, "\n") === false)
+   {
+      $text = str_replace("\r", "\n", $text);
+   }
+   $handle = fopen('php://temp', 'r+');
+   fwrite($handle, $text);
+   $text = '';
+   rewind($handle);
+   while (($row = fgetcsv($handle, 0, ',', '"', '')) !== false) 
    {
       if (trim(implode('', $row)) === '')
       {
          continue;
+      }
+      if ($id > 50000)
+      {
+         error_log('Kalo Calendar: ' . 'the source holds more than 50000 events; the calendar shows the first 50000');
+         $events_error = 'TOO MANY EVENTS';
+         break;
       }
       $row = array_pad($row, count($keys), '');
       $event = array();
@@ -446,20 +526,18 @@ $(document).ready(function()
       }
       $event['id'] = $id;
       $event['type'] = 'event';
-      array_push($events, $event);
+      $event_json = json_encode($event, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+      if ($event_json !== false)
+      {
+         $events_json .= ($events_json === '[' ? '' : ',') . $event_json;
+      }
       $id++;
    }
-   if ($handle !== false)
-   {
-      fclose($handle);
-   }
-   $events_json = json_encode($events, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
-   if ($events_json === false)
-   {
-      $events_json = '[]';
-   }
+   fclose($handle);
+   $events_json .= ']';
 ?>
       var events = <?php echo $events_json; ?>;
+<?php if ($events_error !== '') echo "      console.error(\"" . $events_error . "\");\r\n"; ?>
    $('#KaloCalendar1').kaloCalendar({
       firstDayOfWeek: 0,
       sidebarToggler: true,
@@ -481,30 +559,40 @@ $(document).ready(function()
    $mysql_user = 'user';
    $mysql_password = 'p\'w\\"$x';
    $mysql_database = 'cal';
+   $events_json = '[';
+   $events_error = '';
    mysqli_report(MYSQLI_REPORT_OFF);
-   $db = @mysqli_connect($mysql_host, $mysql_user, $mysql_password);
+   $db = mysqli_init();
+   mysqli_options($db, MYSQLI_OPT_CONNECT_TIMEOUT, 5);
+   mysqli_options($db, MYSQLI_OPT_READ_TIMEOUT, 10);
+   if (!@mysqli_real_connect($db, $mysql_host, $mysql_user, $mysql_password))
+   {
+      error_log('Kalo Calendar: ' . 'SQL CONNECTION ERROR: ' . mysqli_connect_error());
+      $events_error = 'SQL CONNECTION ERROR';
+      $db = false;
+   }
    $result = false;
-   $sql_error = '';
    if ($db)
    {
       mysqli_select_db($db, $mysql_database);
       mysqli_set_charset($db, 'utf8mb4');
-      $sql = "SELECT * FROM `events` WHERE WHERE 1";
+      $sql = "SELECT * FROM `events` WHERE WHERE 1 LIMIT 50001";
       $result = mysqli_query($db, $sql);
       if ($result === false)
       {
-         $sql_error = 'SQL QUERY ERROR: ' . mysqli_error($db);
-         error_log($sql_error);
+         error_log('Kalo Calendar: ' . 'SQL QUERY ERROR: ' . mysqli_error($db));
+         $events_error = 'SQL QUERY ERROR';
       }
    }
-   else
-   {
-      error_log('SQL CONNECTION ERROR: ' . mysqli_connect_error());
-   }
-   $events = array();
    $id = 1;
    while ($result && ($row = mysqli_fetch_array($result, MYSQLI_ASSOC)))
    {
+      if ($id > 50000)
+      {
+         error_log('Kalo Calendar: ' . 'the source holds more than 50000 events; the calendar shows the first 50000');
+         $events_error = 'TOO MANY EVENTS';
+         break;
+      }
       $startdate = $row['startdate'] ?? '';
       $starttime = trim($row['starttime'] ?? '');
       if (!empty($starttime))
@@ -545,21 +633,21 @@ $(document).ready(function()
       'color' => $row['color'] ?? '',
       'url' => $url,
       'type' => 'event');
-      $events[] = $event;
+      $event_json = json_encode($event, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+      if ($event_json !== false)
+      {
+         $events_json .= ($events_json === '[' ? '' : ',') . $event_json;
+      }
       $id++;
    }
    if ($db)
    {
       mysqli_close($db);
    }
-   $events_json = json_encode($events, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
-   if ($events_json === false)
-   {
-      $events_json = '[]';
-   }
+   $events_json .= ']';
 ?>
       var events = <?php echo $events_json; ?>;
-<?php if ($sql_error !== '') echo "      console.error(\"SQL QUERY ERROR\");\r\n"; ?>
+<?php if ($events_error !== '') echo "      console.error(\"" . $events_error . "\");\r\n"; ?>
    $('#KaloCalendar2').kaloCalendar({
       firstDayOfWeek: 0,
       sidebarToggler: true,
@@ -577,53 +665,139 @@ $(document).ready(function()
       }
    });
 <?php
+   $events_json = '[';
+   $events_error = '';
+   $text = false;
+   error_clear_last();
    try
    {
-      $events_json = @file_get_contents('https://example.org/e.json');
+      $handle = @fopen('https://example.org/e.json', 'r');
+      if ($handle !== false)
+      {
+         $text = @stream_get_contents($handle, 4194305);
+         fclose($handle);
+      }
    }
    catch (Throwable $error)
    {
-      $events_json = false;
+      $text = false;
    }
-   if (is_string($events_json) && substr($events_json, 0, 3) === "\xEF\xBB\xBF")
+   $reason = error_get_last();
+   if (!is_string($text) || ($text === '' && $reason !== null))
    {
-      $events_json = substr($events_json, 3);
+      error_log('Kalo Calendar: ' . ($reason ? $reason['message'] : 'the events file cannot be opened'));
+      $events_error = 'JSON FILE ERROR';
+      $text = '';
    }
-   $events = is_string($events_json) ? json_decode($events_json, false, 512, JSON_INVALID_UTF8_SUBSTITUTE) : null;
-   if (!is_array($events))
+   $too_large = strlen($text) > 4194304;
+   if ($too_large)
    {
-      $events = array();
+      error_log('Kalo Calendar: ' . 'the events file is larger than 4194304 bytes; the calendar shows the events of its first 4194304 bytes');
+      $events_error = 'EVENTS FILE TOO LARGE';
+      $text = substr($text, 0, 4194304);
    }
-   foreach ($events as $event)
+   if (substr($text, 0, 3) === "\xEF\xBB\xBF")
    {
-      if (!is_object($event))
+      $text = substr($text, 3);
+   }
+   $length = strlen($text);
+   $at = strspn($text, " \t\r\n");
+   if ($at < $length && $text[$at] === '[')
+   {
+      $count = 0;
+      $left_out = 0;
+      $depth = 0;
+      $start = ++$at;
+      while ($at < $length && ($at += strcspn($text, '"[]{},', $at)) < $length)
       {
-         continue;
-      }
-      unset($event->__proto__);
-      foreach (array('id', 'name', 'date', 'color', 'type', 'url') as $key)
-      {
-         $value = property_exists($event, $key) ? $event->$key : '';
-         if (!is_string($value) && !($key == 'id' && is_int($value)) && !($key == 'date' && is_array($value) && count($value) == 2 && is_string($value[0]) && is_string($value[1])))
+         $c = $text[$at++];
+         if ($c === '"')
          {
-            $event->$key = '';
+            while ($at < $length && ($at += strcspn($text, '"\\', $at)) < $length && $text[$at] === '\\')
+            {
+               $at += 2;
+            }
+            $at++;
+            continue;
+         }
+         if ($c === '[' || $c === '{')
+         {
+            $depth++;
+            continue;
+         }
+         if ($depth > 0)
+         {
+            $depth -= $c === ',' ? 0 : 1;
+            continue;
+         }
+         $element = trim(substr($text, $start, $at - 1 - $start));
+         $start = $at;
+         if ($element !== '')
+         {
+            if (++$count > 50000)
+            {
+               error_log('Kalo Calendar: ' . 'the source holds more than 50000 events; the calendar shows the first 50000');
+               $events_error = 'TOO MANY EVENTS';
+               break;
+            }
+            $event = json_decode($element, false, 512, JSON_INVALID_UTF8_SUBSTITUTE);
+            if ($event === null && json_last_error() !== JSON_ERROR_NONE)
+            {
+               $left_out_reason = $left_out++ === 0 ? json_last_error_msg() : $left_out_reason;
+            }
+            else
+            {
+               if (is_object($event))
+               {
+                  unset($event->__proto__);
+                  foreach (array('id', 'name', 'date', 'color', 'type', 'url') as $key)
+                  {
+                     $value = property_exists($event, $key) ? $event->$key : '';
+                     if (!is_string($value) && !($key == 'id' && is_int($value)) && !($key == 'date' && is_array($value) && count($value) == 2 && is_string($value[0]) && is_string($value[1])))
+                     {
+                        $event->$key = '';
+                     }
+                  }
+                  if (isset($event->url))
+                  {
+                     if (preg_match('/^(javascript|vbscript|data):/i', preg_replace('/[\x00-\x20]+/', '', $event->url)))
+                     {
+                        $event->url = '';
+                     }
+                  }
+               }
+               $event_json = json_encode($event, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
+               if ($event_json !== false)
+               {
+                  $events_json .= ($events_json === '[' ? '' : ',') . $event_json;
+               }
+               else
+               {
+                  $left_out_reason = $left_out++ === 0 ? json_last_error_msg() : $left_out_reason;
+               }
+            }
+         }
+         if ($c !== ',')
+         {
+            break;
          }
       }
-      if (isset($event->url))
+      if ($left_out > 0)
       {
-         if (preg_match('/^(javascript|vbscript|data):/i', preg_replace('/[\x00-\x20]+/', '', $event->url)))
-         {
-            $event->url = '';
-         }
+         error_log('Kalo Calendar: ' . $left_out . ' events of the JSON file are left out, the first as ' . $left_out_reason);
+         $events_error = 'JSON FILE ERROR';
       }
    }
-   $events_json = json_encode($events, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
-   if ($events_json === false)
+   else if ($events_error === '')
    {
-      $events_json = '[]';
+      error_log('Kalo Calendar: ' . 'the JSON file does not hold an array of events');
+      $events_error = 'JSON FILE ERROR';
    }
+   $text = '';
+   $events_json .= ']';
 ?>
    var events = <?php echo $events_json; ?>;
+<?php if ($events_error !== '') echo "      console.error(\"" . $events_error . "\");\r\n"; ?>
    $('#KaloCalendar3').kaloCalendar({
       firstDayOfWeek: 0,
       sidebarToggler: true,

@@ -68,6 +68,12 @@ void CopyOfBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
+// "Name/argument", as the ratios name a benchmark.
+std::string NameWithArguments(const benchmark::BenchmarkName& name)
+{
+    return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+}
+
 // The console report as usual, the machine described once rather than once a run, keeping the
 // real time per iteration of each benchmark's latest run.
 class RoundReporter : public benchmark::ConsoleReporter
@@ -88,7 +94,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                m_latest[run.run_name.str()] =
+                m_latest[NameWithArguments(run.run_name)] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
     }
     /// The time of the latest run of `name` since the last call, if it ran.
@@ -140,7 +146,8 @@ int RunInRounds(MemoryState state, int rounds, std::vector<char*> args,
         std::shuffle(order.begin(), order.end(), random);
         for (const std::string& name : order)
         {
-            benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "$");
+            // Whatever follows the arguments in a full name: a fixed iteration count, say.
+            benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "(/.*)?$");
             const std::optional<double> seconds = reporter.Take(name);
             if (!seconds)
             {

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -91,7 +92,12 @@ std::vector<BenchRatio> RegisterBenchmarks()
         const size_t bytes = SiteText(pages).size() * sizeof(char16_t);
         std::printf("site structure of %d pages: %zu bytes of UTF-16\n", pages, bytes);
         benchmark::RegisterBenchmark("Parse", Parse)->Arg(pages)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("Destroy", Destroy)->Arg(pages)->Unit(benchmark::kMillisecond);
+        // As many iterations as parse a million pages: the untimed parse is most of each, and
+        // left to itself Google Benchmark would run enough to fill its time with the destruction.
+        benchmark::RegisterBenchmark("Destroy", Destroy)
+            ->Arg(pages)
+            ->Iterations(std::max(1, 1000000 / pages))
+            ->Unit(benchmark::kMillisecond);
         parses.push_back({pages, "Parse/" + std::to_string(pages)});
         destructions.push_back({pages, "Destroy/" + std::to_string(pages)});
         copies.push_back({static_cast<long long>(bytes), RegisterCopyOfBytes(bytes)});

@@ -107,52 +107,21 @@ void AppendEventDate(CString& out, const EventFields& fields)
         out += u'\'';
 }
 
-namespace
-{
-// White space as the widget's pattern reads it (\s of JavaScript).
-bool IsJsSpace(char16_t c)
-{
-    return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u00A0' || c == u'\u1680' ||
-           (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029' || c == u'\u202F' ||
-           c == u'\u205F' || c == u'\u3000' || c == u'\uFEFF';
-}
-
-// Whether the widget reads the start of an event's date text as a day: a date (core's
-// DayNumber), with white space before it, and after it nothing but white space or a space or
-// "T" and anything.
-bool IsStartDate(std::u16string_view text)
-{
-    size_t at = 0;
-    while (at < text.size() && IsJsSpace(text[at]))
-        ++at;
-    size_t end = at;
-    while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'-'))
-        ++end;
-    if (!DayNumber(text.substr(at, end - at)))
-        return false;
-    if (end < text.size() && (text[end] == u' ' || text[end] == u'T'))
-        return true;
-    for (; end < text.size(); ++end)
-        if (!IsJsSpace(text[end]))
-            return false;
-    return true;
-}
-} // namespace
-
 CString StartDateProblem(const EventFields& fields)
 {
-    std::u16string text(fields[1]);
-    if (!fields[2].empty())
+    // The text the widget reads, as AppendEventDate writes it.
+    std::u16string text(fields[kEventStartDate]);
+    if (!fields[kEventStartTime].empty())
     {
         text += u' ';
-        text += fields[2];
+        text += fields[kEventStartTime];
     }
-    if (IsStartDate(text))
+    if (ReadEventMoment(text))
         return CString();
-    if (fields[1].empty())
+    if (fields[kEventStartDate].empty())
         return CString(u"no start date");
     CString problem(u"'");
-    problem += fields[1];
+    problem += fields[kEventStartDate];
     problem += u"' is not a date YYYY-MM-DD";
     return problem;
 }

@@ -13,9 +13,9 @@ class CMarvaneExtension;
 void AppendEventDate(CString& out, const EventFields& fields);
 
 /// Why the widget shows no event for these fields, or empty when it shows one: it shows an event
-/// whose start date text (the start date, a space and the start time when there is one) begins
-/// with a day that exists, written YYYY-MM-DD (month and day may have one digit), followed by
-/// nothing but white space or by a space or "T" and anything.
+/// whose start date text (the start date, a space and the start time when there is one) it reads
+/// as a day (core/event-line.h ReadEventMoment: a day that exists, written YYYY-MM-DD, with white
+/// space around it, or followed by a space or "T" and anything but a line break).
 [[nodiscard]] CString StartDateProblem(const EventFields& fields);
 
 /// Appends the lines of a repeating event's object that follow its date, each after ",\r\n":

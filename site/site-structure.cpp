@@ -1,29 +1,43 @@
 #include "site/site-structure.h"
 
-#include <vector>
+#include "platform/base/scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+// Freeing the structure's memory ends every node: none may own anything of its own.
+static_assert(std::is_trivially_destructible_v<CSiteNode>);
 
 namespace
 {
-constexpr std::u16string_view kWhiteSpace = u" \t\n\v\f\r";
+constexpr size_t kNone = std::u16string_view::npos;
 
-CString Trimmed(std::u16string_view text)
+// The C library's white space: space, \t \n \v \f \r.
+bool IsSpace(char16_t c)
 {
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::u16string_view::npos)
-        return CString();
-    const size_t last = text.find_last_not_of(kWhiteSpace);
-    return CString(text.substr(first, last - first + 1));
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-// One walk over a tag: its outcome, and its name-and-attributes text in tagText.
-CSiteStructure::TagKind ClassifyTag(std::u16string_view tag, CString& tagText)
+std::u16string_view Trimmed(std::u16string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// One walk over a tag: its outcome, and its name-and-attributes text gathered in `out`.
+CSiteStructure::TagKind GatherTag(std::u16string_view tag, std::u16string& out)
 {
     using Kind = CSiteStructure::TagKind;
-    tagText.Empty();
+    out.clear();
     if (tag.empty())
         return Kind::Skipped;
     Kind kind = Kind::Start;
-    std::u16string& out = tagText.str();
     char16_t previous = u' ';
     for (char16_t c : tag)
     {
@@ -48,158 +62,195 @@ CSiteStructure::TagKind ClassifyTag(std::u16string_view tag, CString& tagText)
     }
     return kind;
 }
-} // namespace
 
-CSiteNode::~CSiteNode()
+// The same outcome for a tag that holds no '<' but its first character and ends with its only
+// '>' (or is that '>' alone), whose text is then one run of it: everything between the '<' and
+// the '>', less a '/' right after the '<' (an end tag) and a '/' right before the '>' (an empty
+// element) when that is not the same '/'.
+CSiteStructure::TagKind ClassifyPlainTag(std::u16string_view tag, std::u16string_view& text)
 {
-    RemoveChildren();
-}
-
-void CSiteNode::RemoveChildren()
-{
-    // Move every descendant into one flat list first, so a deep tree is freed without
-    // recursing once per level.
-    std::vector<std::unique_ptr<CSiteNode>> pending;
-    for (auto& child : m_children)
-        pending.push_back(std::move(child));
-    m_children.clear();
-    m_bPosValid = false;
-    while (!pending.empty())
+    using Kind = CSiteStructure::TagKind;
+    text = {};
+    if (tag.size() < 2)
+        return Kind::Start;
+    Kind kind = Kind::Start;
+    size_t first = 1;
+    size_t end = tag.size() - 1;
+    if (tag[1] == u'!' || tag[1] == u'?')
+        return Kind::Skipped;
+    if (tag[1] == u'/')
     {
-        std::unique_ptr<CSiteNode> node = std::move(pending.back());
-        pending.pop_back();
-        while (!node->m_children.empty())
-        {
-            pending.push_back(std::move(node->m_children.front()));
-            node->m_children.pop_front();
-        }
+        kind = Kind::End;
+        first = 2;
     }
+    if (end > 1 && tag[end - 1] == u'/')
+    {
+        kind = Kind::Empty;
+        if (end > first)
+            --end;
+    }
+    if (end > first)
+        text = tag.substr(first, end - first);
+    return kind;
 }
+} // namespace
 
 CString CSiteNode::GetAttribute(const char16_t* key) const
 {
-    const auto it = m_attributes.find(key ? key : u"");
-    return it == m_attributes.end() ? CString() : it->second;
+    const std::u16string_view wanted = key ? key : u"";
+    // The last of a repeated key counts.
+    const auto found =
+        std::find_if(m_attributes.rbegin(), m_attributes.rend(),
+                     [wanted](const CSiteAttribute& attribute) { return attribute.key == wanted; });
+    return found != m_attributes.rend() ? CString(found->value) : CString();
 }
 
 void CSiteStructure::Clear()
 {
-    m_root.RemoveChildren();
+    std::destroy_at(&m_root);
+    std::construct_at(&m_root);
     m_pCurrent = &m_root;
-    m_root.m_pParent = nullptr;
-    m_root.m_bPosValid = false;
-    m_root.m_strName.Empty();
-    m_root.m_strAttributes.Empty();
-    m_root.m_strText.Empty();
-    m_root.m_attributes.clear();
+    m_memory.release();
 }
 
 CSiteStructure::TagKind CSiteStructure::ParseTag(const CString& tag, CString& tagText)
 {
-    return ClassifyTag(tag.view(), tagText);
+    return GatherTag(tag.view(), tagText.str());
 }
 
-void CSiteStructure::FillNameAndAttributes(CSiteNode& node, const CString& tagText)
+std::u16string_view CSiteStructure::Keep(std::u16string_view text)
 {
-    const std::u16string_view text = tagText.view();
-    const size_t space = text.find(u' ');
-    if (space == std::u16string_view::npos)
+    if (text.empty())
+        return {};
+    auto* kept = static_cast<char16_t*>(m_memory.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+    std::memcpy(kept, text.data(), text.size() * sizeof(char16_t));
+    return {kept, text.size()};
+}
+
+void CSiteStructure::FillNameAndAttributes(CSiteNode& node, std::u16string_view text)
+{
+    const size_t space = FindUnit(text, u' ');
+    if (space == kNone)
     {
-        node.m_strName = tagText;
+        node.m_strName = text;
         return;
     }
-    node.m_strName = CString(text.substr(0, space));
+    node.m_strName = text.substr(0, space);
     node.m_strAttributes = Trimmed(text.substr(space + 1));
 
-    const std::u16string_view attrs = node.m_strAttributes.view();
+    // A second fill of the root adds to the attributes it has.
+    m_read.assign(node.m_attributes.begin(), node.m_attributes.end());
+    const std::u16string_view attrs = node.m_strAttributes;
     size_t p = 0;
     while (p < attrs.size())
     {
-        const size_t equals = attrs.find(u'=', p);
-        if (equals == std::u16string_view::npos)
+        const size_t equals = FindUnit(attrs, u'=', p);
+        if (equals == kNone)
             break;
-        const CString key = Trimmed(attrs.substr(p, equals - p));
-        const size_t open = attrs.find(u'"', equals + 1);
-        if (open == std::u16string_view::npos)
+        const std::u16string_view key = Trimmed(attrs.substr(p, equals - p));
+        const size_t open = FindUnit(attrs, u'"', equals + 1);
+        if (open == kNone)
         {
-            node.m_attributes[key.str()] = CString();
+            m_read.push_back({key, {}});
             break;
         }
-        const size_t close = attrs.find(u'"', open + 1);
+        const size_t close = FindUnit(attrs, u'"', open + 1);
         std::u16string_view value =
-            close == std::u16string_view::npos ? attrs.substr(open) : attrs.substr(open, close - open + 1);
+            close == kNone ? attrs.substr(open) : attrs.substr(open, close - open + 1);
         while (!value.empty() && value.front() == u'"')
             value.remove_prefix(1);
         while (!value.empty() && value.back() == u'"')
             value.remove_suffix(1);
-        node.m_attributes[key.str()] = CString(value);
-        if (close == std::u16string_view::npos)
+        m_read.push_back({key, value});
+        if (close == kNone)
             break;
         p = close + 1;
     }
+    if (m_read.size() == node.m_attributes.size())
+        return;
+    auto* stored = static_cast<CSiteAttribute*>(
+        m_memory.allocate(m_read.size() * sizeof(CSiteAttribute), alignof(CSiteAttribute)));
+    std::uninitialized_copy(m_read.begin(), m_read.end(), stored);
+    node.m_attributes = {stored, m_read.size()};
 }
 
 int CSiteStructure::Parse(const char16_t* text)
 {
     Clear();
-    m_strSource = CString(text);
+    m_strSource = text ? CString(std::u16string_view(text, TerminatedLength(text))) : CString();
     if (m_strSource.IsEmpty())
         return 1;
 
     // The tag collected since the last '>' and the text collected since the last '<' are runs of
-    // the source, so they are read as views into it instead of being copied one character at a
-    // time. The one exception is a '>' outside a tag, which the text leaves out: the text before
-    // it is then kept aside.
+    // the source, read as views into it. Two exceptions are gathered apart and kept in the
+    // structure's memory: a tag holding a second '<', whose text leaves the '<' out, and a text
+    // with a '>' outside a tag, which the text leaves out (the text before it is then kept aside).
     const std::u16string_view source = m_strSource.view();
-    constexpr size_t kNone = std::u16string_view::npos;
     size_t tagStart = kNone;
+    bool plainTag = true;
     size_t textStart = 0;
     std::u16string textBefore;
+    std::u16string gathered;
     bool inTag = false;
-    CString tagText;
 
-    for (size_t i = 0; i < source.size(); ++i)
+    constexpr auto kNextTagMark = FindUnitBelowOrAmong<0, u'<', u'>'>;
+    for (size_t i = kNextTagMark(source, 0); i != kNone; i = kNextTagMark(source, i + 1))
     {
         const char16_t c = source[i];
         if (c == u'<')
         {
             if (tagStart == kNone)
                 tagStart = i;
+            else
+                plainTag = false;
             if (inTag)
-                m_pCurrent->m_strText.Empty();
+                m_pCurrent->m_strText = {};
             else if (textBefore.empty())
                 m_pCurrent->m_strText = Trimmed(source.substr(textStart, i - textStart));
             else
             {
                 textBefore.append(source.substr(textStart, i - textStart));
-                m_pCurrent->m_strText = Trimmed(textBefore);
+                m_pCurrent->m_strText = Keep(Trimmed(textBefore));
                 textBefore.clear();
             }
             inTag = true;
         }
-        else if (c == u'>')
+        else
         {
             if (!inTag)
                 textBefore.append(source.substr(textStart, i - textStart));
             const size_t from = tagStart == kNone ? i : tagStart;
-            const TagKind kind = ClassifyTag(source.substr(from, i + 1 - from), tagText);
+            const std::u16string_view tag = source.substr(from, i + 1 - from);
+            std::u16string_view tagText;
+            TagKind kind = TagKind::Skipped;
+            if (plainTag)
+                kind = ClassifyPlainTag(tag, tagText);
+            else
+            {
+                kind = GatherTag(tag, gathered);
+                tagText = kind == TagKind::Skipped ? std::u16string_view() : Keep(gathered);
+            }
             tagStart = kNone;
+            plainTag = true;
             textStart = i + 1;
             inTag = false;
             if (kind == TagKind::Skipped)
                 continue;
             if (kind == TagKind::Start || kind == TagKind::Empty)
             {
-                if (m_root.m_strName.IsEmpty())
+                if (m_root.m_strName.empty())
                     FillNameAndAttributes(m_root, tagText);
                 else
                 {
-                    auto node = std::make_unique<CSiteNode>();
+                    CSiteNode* node = std::construct_at(
+                        static_cast<CSiteNode*>(m_memory.allocate(sizeof(CSiteNode), alignof(CSiteNode))));
                     node->m_pParent = m_pCurrent;
                     FillNameAndAttributes(*node, tagText);
-                    CSiteNode* added = node.get();
-                    m_pCurrent->m_children.push_back(std::move(node));
-                    m_pCurrent = added;
+                    CSiteNode::ChildList& siblings = m_pCurrent->m_children;
+                    (siblings.m_pLast ? siblings.m_pLast->m_pNextSibling : siblings.m_pFirst) = node;
+                    siblings.m_pLast = node;
+                    ++siblings.m_nCount;
+                    m_pCurrent = node;
                 }
             }
             if ((kind == TagKind::End || kind == TagKind::Empty) && m_pCurrent->m_pParent)
@@ -211,23 +262,15 @@ int CSiteStructure::Parse(const char16_t* text)
 
 CSiteNode* CSiteStructure::GetFirstChild(CSiteNode* parent)
 {
-    if (parent->m_children.empty())
-    {
-        parent->m_bPosValid = false;
-        return nullptr;
-    }
-    parent->m_posChild = parent->m_children.begin();
-    parent->m_bPosValid = true;
+    parent->m_pNextChild = parent->m_children.front();
     return GetNextChild(parent);
 }
 
 CSiteNode* CSiteStructure::GetNextChild(CSiteNode* parent)
 {
-    if (!parent->m_bPosValid)
-        return nullptr;
-    CSiteNode* child = parent->m_posChild->get();
-    ++parent->m_posChild;
-    parent->m_bPosValid = parent->m_posChild != parent->m_children.end();
+    CSiteNode* child = parent->m_pNextChild;
+    if (child)
+        parent->m_pNextChild = child->m_pNextSibling;
     return child;
 }
 
@@ -236,11 +279,7 @@ CSiteNode* CSiteStructure::FindNodeByName(const char16_t* name, CSiteNode* start
     const std::u16string_view wanted = name ? name : u"";
     // Pre-order walk with an explicit stack of parents instead of recursion, so a deeply
     // nested text cannot overflow the stack; each parent's own cursor keeps its place.
-    const auto rewind = [](CSiteNode* node)
-    {
-        node->m_posChild = node->m_children.begin();
-        node->m_bPosValid = !node->m_children.empty();
-    };
+    const auto rewind = [](CSiteNode* node) { node->m_pNextChild = node->m_children.front(); };
     std::vector<CSiteNode*> parents{start ? start : &m_root};
     rewind(parents.back());
     while (!parents.empty())

@@ -34,7 +34,7 @@ constexpr LAYOUT_ENTRY kLayout[] = {
 
 bool IsNamed(const CSiteNode& node, const char16_t* name)
 {
-    return node.m_strName.CompareNoCase(name) == 0;
+    return CString(node.m_strName).CompareNoCase(name) == 0;
 }
 
 CSiteNode* NodeOf(const QTreeWidgetItem* item)

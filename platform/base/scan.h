@@ -87,5 +87,9 @@ size_t FindUnitBelowOrAmong(std::u16string_view text, size_t from = 0)
     return std::u16string_view::npos;
 }
 
+/// The units of a zero-terminated text before its zero: what std::char_traits<char16_t>::length
+/// gives, eight units at a time.
+[[nodiscard]] size_t TerminatedLength(const char16_t* text);
+
 /// How many times `byte` occurs in `bytes`.
 [[nodiscard]] size_t CountByte(std::string_view bytes, char byte);

@@ -50,7 +50,7 @@ TEST(ExtensionDefaults, EveryMemberOfANewObject)
     EXPECT_EQ(e.m_clrTodayBackground, 0x6565EAu);
     EXPECT_TRUE(e.m_arrPublishFolders.IsEmpty());
     EXPECT_EQ(e.m_nBreakpoint, -1);
-    EXPECT_TRUE(e.m_siteStructure.m_root.m_strName.IsEmpty());
+    EXPECT_TRUE(e.m_siteStructure.m_root.m_strName.empty());
 }
 
 TEST(ExtensionDefaults, SampleEventsMoveToTheCurrentMonth)
@@ -180,7 +180,7 @@ TEST(HostInterface, SetSiteStructureReplacesTheTree)
     EXPECT_EQ(e.m_siteStructure.m_root.m_strName, u"site");
     EXPECT_EQ(e.m_siteStructure.m_root.m_children.size(), 1u);
     e.SetSiteStructure(u"");
-    EXPECT_TRUE(e.m_siteStructure.m_root.m_strName.IsEmpty());
+    EXPECT_TRUE(e.m_siteStructure.m_root.m_strName.empty());
     EXPECT_TRUE(e.m_siteStructure.m_root.m_children.empty());
 }
 

@@ -168,9 +168,12 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// Asks the shown top-level window titled `title` to close, as a window manager's close box does
-// (WM_DELETE_WINDOW); false when no such window showed within the time.
-bool CloseWindow(const std::string& display, const std::string& title, std::chrono::seconds within)
+// Asks every shown top-level window titled `title` to close, as a window manager's close box
+// does (WM_DELETE_WINDOW), again until `ended` (which may wait a moment) says its program ended:
+// a request that comes while the dialog is still being shown is lost. False when the program
+// did not end within the time.
+bool CloseWindow(const std::string& display, const std::string& title, const std::function<bool()>& ended,
+                 std::chrono::seconds within)
 {
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(
         xcb_connect(display.c_str(), nullptr), &xcb_disconnect);
@@ -210,10 +213,10 @@ bool CloseWindow(const std::string& display, const std::string& title, std::chro
             event.data.data32[1] = XCB_CURRENT_TIME;
             xcb_send_event(c.get(), 0, windows[i], XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char*>(&event));
-            xcb_flush(c.get());
-            return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        xcb_flush(c.get());
+        if (ended())
+            return true;
     }
     return false;
 }
@@ -421,7 +424,10 @@ TEST(HostDialogCommands, EditOnADisplayWithoutARuntimeFolderSaysOnlyWhatChanged)
                                            [&project] {
                                                return RunHost({"edit", project});
                                            });
-    const bool closed = CloseWindow(x.Display(), "KaloCalendar", std::chrono::seconds(60));
+    const bool closed = CloseWindow(
+        x.Display(), "KaloCalendar",
+        [&edit] { return edit.wait_for(std::chrono::milliseconds(200)) == std::future_status::ready; },
+        std::chrono::seconds(120));
     if (!closed)
         x.Stop(); // kalo-host ends with its display
     const HostRun run = edit.get();

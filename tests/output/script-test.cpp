@@ -326,6 +326,8 @@ TEST(Script, StartDateProblemWhereTheWidgetLeavesTheEventOut)
         {u"Padded| 2027-01-05 ", ""},
         {u"Time after a T|2027-01-05T10:00", ""},
         {u"Glued|2027-01-05x", "'2027-01-05x' is not a date YYYY-MM-DD"},
+        // What follows the date may be anything but a line break, which the widget's pattern does not pass.
+        {u"Break|2027-01-05 10\u2028:00", "'2027-01-05 10\u2028:00' is not a date YYYY-MM-DD"},
     };
     for (const auto& c : cases)
     {

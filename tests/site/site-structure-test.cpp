@@ -8,19 +8,21 @@
 
 namespace
 {
-// A compact text of a subtree: name[key=value,...]{children} with attributes in key order,
-// so a table can state whole trees.
+// A compact text of a subtree: name[key=value,...]{children} with attributes in key order, a
+// repeated key with the value that counts, so a table can state whole trees.
 std::string Dump(const CSiteNode& node)
 {
-    std::string out = node.m_strName.ToUtf8();
+    std::string out = CString(node.m_strName).ToUtf8();
     if (!node.m_attributes.empty())
     {
-        const std::map<std::u16string, CString> sorted(node.m_attributes.begin(), node.m_attributes.end());
+        std::map<std::u16string_view, std::u16string_view> sorted;
+        for (const auto& [key, value] : node.m_attributes)
+            sorted[key] = value;
         out += '[';
         bool first = true;
         for (const auto& [key, value] : sorted)
         {
-            out += (first ? "" : ",") + CString(key).ToUtf8() + "=" + value.ToUtf8();
+            out += (first ? "" : ",") + CString(key).ToUtf8() + "=" + CString(value).ToUtf8();
             first = false;
         }
         out += ']';
@@ -124,35 +126,79 @@ TEST(SiteStructureParse, TextIsTrimmedAndTheAttributeTextKept)
     EXPECT_EQ(site.m_root.m_pParent, nullptr);
     EXPECT_EQ(site.m_strSource,
               u"  before \r\n<site  lang=\"en\"  ><page name=\"p\">\t inside \n</page> after");
+
+    // A '>' outside a tag is left out of the text, and read as a start tag of its own: an
+    // element without a name, which takes the text and what follows.
+    site.Parse(u"<site> a > b <page/>");
+    ASSERT_EQ(site.m_root.m_children.size(), 1u);
+    const CSiteNode& unnamed = *site.m_root.m_children.front();
+    EXPECT_EQ(unnamed.m_strName, u"");
+    EXPECT_EQ(unnamed.m_strText, u"a  b");
+    EXPECT_EQ(unnamed.m_children.size(), 1u);
 }
+
+namespace
+{
+struct TagCase
+{
+    const char16_t* tag;
+    CSiteStructure::TagKind kind;
+    const char16_t* text;
+};
+using K = CSiteStructure::TagKind;
+const TagCase kTags[] = {
+    {u"", K::Skipped, u""},
+    {u"<page name=\"p\">", K::Start, u"page name=\"p\""},
+    {u"</page>", K::End, u"page"},
+    {u"<page/>", K::Empty, u"page"},
+    {u"<page />", K::Empty, u"page "},
+    {u"</page/>", K::Empty, u"page"},
+    {u"<!-- x -->", K::Skipped, u""},
+    {u"<?xml?>", K::Skipped, u""},
+    {u"<a<b>", K::Start, u"ab"},
+    {u"<a</b>", K::End, u"ab"},
+    {u"<x<!y>", K::Skipped, u"x"}, // what was gathered before the '!' is left
+    {u"<a/ b>", K::Start, u"a/ b"},
+    {u">", K::Start, u""},
+    {u"<>", K::Start, u""},
+    {u"</>", K::Empty, u""},
+    {u"<//>", K::Empty, u""},
+    {u"<a/>", K::Empty, u"a"},
+};
+} // namespace
 
 TEST(SiteStructureParse, ParseTagOutcomes)
 {
-    struct Case
-    {
-        const char16_t* tag;
-        CSiteStructure::TagKind kind;
-        const char16_t* text;
-    };
-    using K = CSiteStructure::TagKind;
-    const Case cases[] = {
-        {u"", K::Skipped, u""},
-        {u"<page name=\"p\">", K::Start, u"page name=\"p\""},
-        {u"</page>", K::End, u"page"},
-        {u"<page/>", K::Empty, u"page"},
-        {u"<page />", K::Empty, u"page "},
-        {u"</page/>", K::Empty, u"page"},
-        {u"<!-- x -->", K::Skipped, u""},
-        {u"<?xml?>", K::Skipped, u""},
-        {u"<a<b>", K::Start, u"ab"},
-        {u"<a/ b>", K::Start, u"a/ b"},
-        {u">", K::Start, u""},
-    };
-    for (const Case& c : cases)
+    for (const TagCase& c : kTags)
     {
         CString text(u"stale");
         EXPECT_EQ(CSiteStructure::ParseTag(c.tag, text), c.kind) << CString(c.tag).ToUtf8();
         EXPECT_EQ(text, c.text) << CString(c.tag).ToUtf8();
+    }
+}
+
+// The parse reads a tag without a second '<' as one run of the source, and one with it through
+// ParseTag's walk: both as ParseTag reads it, after an outermost element.
+TEST(SiteStructureParse, EachTagReadAsParseTagReadsIt)
+{
+    for (const TagCase& c : kTags)
+    {
+        if (*c.tag == u'\0')
+            continue;
+        CSiteStructure site;
+        site.Parse((u"<root>" + std::u16string(c.tag)).c_str());
+        const std::string why = CString(c.tag).ToUtf8();
+        if (c.kind == K::Skipped || c.kind == K::End)
+        {
+            EXPECT_TRUE(site.m_root.m_children.empty()) << why;
+            EXPECT_EQ(site.m_pCurrent, &site.m_root) << why;
+            continue;
+        }
+        ASSERT_EQ(site.m_root.m_children.size(), 1u) << why;
+        const CSiteNode* child = site.m_root.m_children.front();
+        const std::u16string_view text = c.text;
+        EXPECT_EQ(child->m_strName, text.substr(0, text.find(u' '))) << why;
+        EXPECT_EQ(site.m_pCurrent, c.kind == K::Start ? child : &site.m_root) << why;
     }
 }
 
@@ -162,10 +208,10 @@ TEST(SiteStructureParse, SecondTextReplacesTheFirst)
     site.Parse(u"<site a=\"1\" b=\"2\">text<page name=\"old\"/></site>");
     site.Parse(u"<web c=\"3\"></web>");
     EXPECT_EQ(Dump(site.m_root), "web[c=3]");
-    EXPECT_TRUE(site.m_root.m_strText.IsEmpty());
+    EXPECT_TRUE(site.m_root.m_strText.empty());
     site.Parse(nullptr);
     EXPECT_EQ(Dump(site.m_root), "");
-    EXPECT_TRUE(site.m_root.m_strAttributes.IsEmpty());
+    EXPECT_TRUE(site.m_root.m_strAttributes.empty());
     EXPECT_EQ(site.m_pCurrent, &site.m_root);
 }
 

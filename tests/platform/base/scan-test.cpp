@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -66,4 +70,26 @@ TEST(Scan, CountsBytesAcrossItsBlocks)
             << length;
         EXPECT_EQ(CountByte(std::string(length, '\n'), '\n'), length);
     }
+}
+
+// At every place in a vector, and with the zero as the last unit before a page that cannot be
+// read, where a search that read past its vector would fault.
+TEST(Scan, TerminatedLengthStopsAtTheZero)
+{
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    auto* const end = reinterpret_cast<char16_t*>(static_cast<char*>(pages) + page);
+    for (const std::u16string& text : Texts())
+        for (size_t gap = 0; gap < 8; ++gap)
+        {
+            // The text and its zero end `gap` units before the page does.
+            char16_t* at = end - gap - text.size() - 1;
+            std::copy(text.begin(), text.end(), at);
+            at[text.size()] = 0;
+            ASSERT_EQ(TerminatedLength(at), std::char_traits<char16_t>::length(at))
+                << text.size() << " with " << gap << " units after its zero";
+        }
+    munmap(pages, 2 * page);
 }

@@ -21,10 +21,34 @@ constexpr int IDC_LINK_LABEL = 1111; // "&URL:" or "&Page:"
 constexpr int IDC_LINK_URL = 1112;
 constexpr int IDC_PAGE_NAME = 1113;
 constexpr int IDC_SELECT_PAGE = 1114;
+constexpr int IDC_REPEAT_KIND = 1120;
+constexpr int IDC_REPEAT_INTERVAL = 1121;
+constexpr int IDC_REPEAT_INTERVAL_SPIN = 1122;
+constexpr int IDC_REPEAT_UNIT = 1123;   // "days", "weeks", ...
+constexpr int IDC_REPEAT_MONDAY = 1124; // to IDC_REPEAT_MONDAY + 6, Sunday
+constexpr int IDC_REPEAT_MONTHLY = 1131;
+constexpr int IDC_REPEAT_END = 1132;
+constexpr int IDC_REPEAT_UNTIL = 1133;
+constexpr int IDC_REPEAT_COUNT = 1134;
+constexpr int IDC_REPEAT_TIMES = 1135;
+constexpr int IDC_EXCLUDED_DATES = 1136;
+constexpr int IDC_REPEAT_WORDS = 1137;
 
 /// The entries of "Link to:".
 constexpr int kLinkExternal = 0;
 constexpr int kLinkPage = 1;
+
+/// The entries of "Repeat:": does not repeat, then RepeatFrequency's in its order; a rule the
+/// controls cannot show adds kRepeatCustom, which keeps it as it is.
+constexpr int kRepeatNone = 0;
+constexpr int kRepeatCustom = 5;
+/// The entries of "Monthly:".
+constexpr int kMonthlySameDay = 0;
+constexpr int kMonthlySameWeekday = 1;
+/// The entries of "Ends:".
+constexpr int kEndsNever = 0;
+constexpr int kEndsOnDate = 1;
+constexpr int kEndsAfter = 2;
 
 class CEventDialog : public CDialog
 {
@@ -43,6 +67,12 @@ public:
     CString m_strLinkURL;
     int m_nLinkType = kLinkPage;
     CString m_strPageName;
+    /// The repeat rule (an RRULE value, empty for a single event) and the days left out
+    /// (YYYY-MM-DD separated by commas). A rule the Repeat controls cannot show comes back as it
+    /// went in unless the user changes the Repeat controls; OK writes the dates separated by
+    /// commas alone.
+    CString m_strRule;
+    CString m_strExcludedDates;
 
 protected:
     BOOL OnInitDialog() override;
@@ -61,4 +91,18 @@ private:
     /// Shows the page box and Select... (page) or the address box, and relabels the row.
     void ShowLinkRow(bool page);
     [[nodiscard]] bool FieldsAreFreeOfSeparators();
+    /// Sets the Repeat controls to m_strRule; false when they cannot show it.
+    bool ShowRule();
+    /// The rule the Repeat controls make for the start date in the dialog.
+    [[nodiscard]] CString RuleOfControls() const;
+    /// The rule OK would store: the kept one until the user changes the Repeat controls.
+    [[nodiscard]] CString CurrentRule() const;
+    /// Enables and shows the Repeat controls the kind and the end call for, and the words.
+    void UpdateRepeatControls();
+    void OnRepeatChanged();
+    /// Refuses an every or a count that is no number from 1, an end that is no date or a day
+    /// left out that is none, naming it and focusing its box.
+    [[nodiscard]] bool RepeatIsValid();
+
+    bool m_bRuleEdited = false;
 };

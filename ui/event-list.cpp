@@ -1,6 +1,7 @@
 #include "ui/event-list.h"
 
 #include "core/event-line.h"
+#include "core/recurrence-words.h"
 #include "platform/base/message-box.h"
 #include "platform/gui/dialog.h"
 #include "ui/event-dialog.h"
@@ -64,6 +65,13 @@ void SetRowField(QTreeWidgetItem* row, int field, const CString& text)
         row->setData(0, kHiddenFieldRole + field - kEventPlainFieldCount, ToQString(text));
 }
 
+// The Repeats cell: the row's rule in words.
+void ShowRepeatWords(QTreeWidgetItem* row)
+{
+    row->setText(kRepeatsColumn, ToQString(RepeatRuleWords(RowField(row, kEventRule).view(),
+                                                           RowField(row, kEventStartDate).view())));
+}
+
 QTreeWidgetItem* SelectedRow(const QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
@@ -72,12 +80,14 @@ QTreeWidgetItem* SelectedRow(const QTreeWidget* list)
 
 void SetRowTexts(QTreeWidgetItem* row, const CEventDialog& dialog)
 {
-    const CString texts[kEventPlainFieldCount] = {
-        dialog.m_strEventName, dialog.m_strStartDate,         dialog.m_strStartTime, dialog.m_strEndDate,
-        dialog.m_strEndTime,   ColorToHex(dialog.m_clrEvent), dialog.m_strLinkURL,
+    const CString texts[kEventFieldCount] = {
+        dialog.m_strEventName, dialog.m_strStartDate, dialog.m_strStartTime,
+        dialog.m_strEndDate,   dialog.m_strEndTime,   ColorToHex(dialog.m_clrEvent),
+        dialog.m_strLinkURL,   dialog.m_strRule,      dialog.m_strExcludedDates,
     };
-    for (int field = 0; field < kEventPlainFieldCount; ++field)
+    for (int field = 0; field < kEventFieldCount; ++field)
         SetRowField(row, field, texts[field]);
+    ShowRepeatWords(row);
 }
 } // namespace
 
@@ -135,6 +145,7 @@ void CEventListEditor::Attach(QTreeWidget* list, const CStringArray& lines)
         for (int field = 0; field < kEventFieldCount; ++field)
             if (field < kEventPlainFieldCount || !fields[static_cast<size_t>(field)].empty())
                 SetRowField(row, field, CString(fields[static_cast<size_t>(field)]));
+        ShowRepeatWords(row);
         rows.append(row);
     }
     m_list->addTopLevelItems(rows);
@@ -186,6 +197,8 @@ void CEventListEditor::EditSelected(CSiteStructure* siteStructure)
     dialog.m_strEndDate = RowField(row, kEventEndDate);
     dialog.m_strEndTime = RowField(row, kEventEndTime);
     dialog.m_strLinkURL = RowField(row, kEventLink);
+    dialog.m_strRule = RowField(row, kEventRule);
+    dialog.m_strExcludedDates = RowField(row, kEventExcludedDates);
     if (dialog.DoModal() != IDOK)
         return;
     SetRowTexts(row, dialog);

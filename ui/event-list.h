@@ -10,10 +10,12 @@
 class CSiteStructure;
 class QTreeWidget;
 
-/// The columns, one per field of an event line that does not repeat (core/event-line.h) and in
-/// their order. A row keeps its line's repeat rule and excluded dates besides.
-inline constexpr const char16_t* kEventColumns[kEventPlainFieldCount] = {
-    u"Name", u"Start Date", u"Start Time", u"End Date", u"End Time", u"Color", u"URL"};
+/// The columns: one per field of an event line that does not repeat (core/event-line.h) and in
+/// their order, then the repeat rule in words (RepeatRuleWords), empty for a single event. A row
+/// keeps its line's repeat rule and excluded dates besides.
+inline constexpr int kRepeatsColumn = kEventPlainFieldCount;
+inline constexpr const char16_t* kEventColumns[kEventPlainFieldCount + 1] = {
+    u"Name", u"Start Date", u"Start Time", u"End Date", u"End Time", u"Color", u"URL", u"Repeats"};
 
 /// Fits every column of a report list to the widest of its cells and its header, never
 /// narrower than 10 pixels.
@@ -24,7 +26,7 @@ void AutoSizeColumns(QTreeWidget* list);
 class CEventListEditor
 {
 public:
-    /// Makes `list` the editor's: the seven column headers, whole rows selected, one row per
+    /// Makes `list` the editor's: the column headers, whole rows selected, one row per
     /// line of `lines` with its fields as stored (missing ones empty), the columns fitted.
     void Attach(QTreeWidget* list, const CStringArray& lines);
     [[nodiscard]] QTreeWidget* List() const { return m_list; }

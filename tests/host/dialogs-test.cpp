@@ -302,7 +302,7 @@ TEST_F(ModuleDialogs, TheGeneralPageEditsTheEventList)
             auto* list = qobject_cast<QTreeWidget*>(ById(sheet, 1030));
             ASSERT_NE(list, nullptr);
             ASSERT_TRUE(list->isVisible());
-            EXPECT_EQ(list->columnCount(), 7);
+            EXPECT_EQ(list->columnCount(), 8);
             ASSERT_EQ(list->topLevelItemCount(), 10);
             EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("All Day Event"));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},

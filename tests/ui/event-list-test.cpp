@@ -84,14 +84,14 @@ TEST(EventList, ShowsTheFieldsAsStoredAndOkWritesEveryLineWithSevenFields)
                         for (int c = 0; c < list->columnCount(); ++c)
                             headers.append(list->headerItem()->text(c));
                         EXPECT_EQ(headers, (QStringList{"Name", "Start Date", "Start Time", "End Date",
-                                                        "End Time", "Color", "URL"}));
+                                                        "End Time", "Color", "URL", "Repeats"}));
                         EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
                         EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
                         const Rows rows = RowsOf(list);
                         ASSERT_EQ(rows.size(), 10u);
                         EXPECT_EQ(rows[0],
                                   (std::vector<CString>{u"All Day Event", ExtractField(before[0], 1, u'|'),
-                                                        u"", u"", u"", u"#3788d8", u""}));
+                                                        u"", u"", u"", u"#3788d8", u"", u""}));
                         EXPECT_EQ(rows[3][2], u"10:30:00") << "nothing is reformatted";
                         EXPECT_EQ(rows[9][6], u"https://www.google.com/");
                         EXPECT_EQ(SelectedIndex(list), -1);
@@ -123,26 +123,29 @@ TEST(EventList, ARepeatingEventKeepsItsRuleAndExcludedDatesThroughEditsAndMoves)
     calendar.m_arrEvents =
         Lines({training.GetString(), u"Party|2027-01-09||||#111111|", u"Dates|2027-01-05"});
     calendar.m_arrEvents[2] += u"|||||||2027-01-12";
-    WithGeneralPage(calendar, services,
-                    [&](CPropertySheet& sheet, CGeneralPage& page)
-                    {
-                        QTreeWidget* list = page.m_eventList.List();
-                        EXPECT_EQ(list->columnCount(), 7) << "the rule and the dates have no column";
-                        EXPECT_EQ(RowsOf(list)[0], (std::vector<CString>{u"Training", u"2027-01-05", u"18:00",
-                                                                         u"", u"20:00", u"#3788D8", u""}));
-                        ClickRow(list, 0);
-                        services.OnModal(
-                            [](QDialog& dialog)
-                            {
-                                auto& event = dynamic_cast<CEventDialog&>(dialog);
-                                TypeText(Control<QLineEdit>(&event, IDC_EVENT_NAME),
-                                         QStringLiteral("Practice"));
-                                Click(Control<QPushButton>(&event, IDOK));
-                            });
-                        Click(Button(page, IDC_EDIT_EVENT));
-                        Click(Button(page, IDC_MOVE_EVENT_DOWN));
-                        Click(sheet.OkButton());
-                    });
+    WithGeneralPage(
+        calendar, services,
+        [&](CPropertySheet& sheet, CGeneralPage& page)
+        {
+            QTreeWidget* list = page.m_eventList.List();
+            EXPECT_EQ(list->columnCount(), 8) << "the rule in words, the dates have no column";
+            const Rows rows = RowsOf(list);
+            EXPECT_EQ(rows[0], (std::vector<CString>{u"Training", u"2027-01-05", u"18:00", u"", u"20:00",
+                                                     u"#3788D8", u"", u"Every Tuesday and Thursday"}));
+            EXPECT_EQ(rows[1][kRepeatsColumn], u"") << "a single event";
+            EXPECT_EQ(rows[2][kRepeatsColumn], u"") << "excluded dates alone repeat nothing";
+            ClickRow(list, 0);
+            services.OnModal(
+                [](QDialog& dialog)
+                {
+                    auto& event = dynamic_cast<CEventDialog&>(dialog);
+                    TypeText(Control<QLineEdit>(&event, IDC_EVENT_NAME), QStringLiteral("Practice"));
+                    Click(Control<QPushButton>(&event, IDOK));
+                });
+            Click(Button(page, IDC_EDIT_EVENT));
+            Click(Button(page, IDC_MOVE_EVENT_DOWN));
+            Click(sheet.OkButton());
+        });
     EXPECT_EQ(
         Stored(calendar),
         (std::vector<CString>{u"Party|2027-01-09||||#111111|",

@@ -119,9 +119,13 @@ int main(int argc, char** argv)
     const struct
     {
         const char16_t* url;
+        const char16_t* rule;
+        const char16_t* excludedDates;
         const char* file;
-    } states[] = {{u"https://example.org/summer-fair", "/event-dialog-external.png"},
-                  {u"./events/concerts.html", "/event-dialog-page.png"}};
+    } states[] = {{u"https://example.org/summer-fair", u"", u"", "/event-dialog-external.png"},
+                  {u"./events/concerts.html", u"", u"", "/event-dialog-page.png"},
+                  {u"https://example.org/summer-fair", u"FREQ=WEEKLY;INTERVAL=2;BYDAY=SA,SU;UNTIL=20250831",
+                   u"2025-08-02", "/event-dialog-repeat.png"}};
     for (const auto& state : states)
     {
         CScriptedServices services;
@@ -132,6 +136,8 @@ int main(int argc, char** argv)
         dialog.m_strStartTime = u"10:00";
         dialog.m_clrEvent = RGB(0x37, 0x88, 0xD8);
         dialog.m_strLinkURL = state.url;
+        dialog.m_strRule = state.rule;
+        dialog.m_strExcludedDates = state.excludedDates;
         services.OnModal(
             [&](QDialog&)
             {

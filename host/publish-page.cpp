@@ -220,38 +220,34 @@ void AppendReadyScript(PageFile& page, const std::vector<PublishedCalendar>& cal
 }
 } // namespace
 
-PageFile::PageFile(CFileReplacement& file, std::string path) : m_file(file), m_path(std::move(path))
+PageFile::PageFile(CFileReplacement& file, std::string path)
+    : m_file(file), m_path(std::move(path)),
+      m_out(
+          [this](std::string_view bytes)
+          {
+              if (const FileResult written = m_file.Write(bytes.data(), bytes.size()); !written)
+                  throw HostError("cannot write " + m_path + ": " + written.Reason() +
+                                  "; nothing was published");
+          })
 {
-    m_buffer.reserve(kFlushSize * 2);
 }
 
 PageFile& PageFile::operator+=(std::string_view bytes)
 {
-    m_buffer.append(bytes);
-    FlushWhenFull();
+    m_out += bytes;
     return *this;
 }
 
 void PageFile::AppendLines(const CString& text, const CString& element)
 {
-    AppendUtf8InPieces(m_buffer, text.view(), element.ToUtf8(), [this] { FlushWhenFull(); });
+    m_out.Append(text.view(), element.ToUtf8());
     if (!text.IsEmpty() && text[text.GetLength() - 1] != u'\n')
         *this += "\r\n";
 }
 
 void PageFile::Flush()
 {
-    if (m_buffer.empty())
-        return;
-    if (const FileResult written = m_file.Write(m_buffer.data(), m_buffer.size()); !written)
-        throw HostError("cannot write " + m_path + ": " + written.Reason() + "; nothing was published");
-    m_buffer.clear();
-}
-
-void PageFile::FlushWhenFull()
-{
-    if (m_buffer.size() >= kFlushSize)
-        Flush();
+    m_out.Flush();
 }
 
 void ComposePage(PageFile& page, const std::vector<PublishedCalendar>& calendars,

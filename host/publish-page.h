@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/publish-calendars.h"
+#include "host/text.h"
 
 #include "platform/base/file-system.h"
 
@@ -11,28 +12,28 @@
 #include <string_view>
 #include <vector>
 
-/// The page, written into its file as it is built: the objects' largest texts (a script of a
-/// million events) go in a piece at a time, so the page is never held in memory beside them.
+/// The page, written into its file as it is built: the objects' texts are converted into a
+/// buffer of a fixed size, written each time it is full, so the page is never held in memory
+/// beside them (a script of a million events) and its memory is touched once.
 class PageFile
 {
 public:
     PageFile(CFileReplacement& file, std::string path);
+    // The buffer's writer holds on to this object.
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
 
     PageFile& operator+=(std::string_view bytes);
     /// A text an object returned, "$ID$" replaced by the element's identifier, then CR LF unless
-    /// it ends its last line, as the objects end theirs. A long one goes in a piece at a time.
+    /// it ends its last line, as the objects end theirs.
     void AppendLines(const CString& text, const CString& element);
     /// Writes what is still held; throws HostError naming the page and the reason.
     void Flush();
 
 private:
-    static constexpr size_t kFlushSize = 1 << 22; // bytes written at a time
-
-    void FlushWhenFull();
-
     CFileReplacement& m_file;
     std::string m_path;
-    std::string m_buffer;
+    Utf8Output m_out;
 };
 
 /// Composes the page of the calendars into `page`, the designer's way: each calendar's start of

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 std::optional<std::int32_t> ParseInt(std::string_view text)
 {
@@ -132,27 +134,51 @@ CString ReadTextFile(const std::string& path, const InputFile& kind)
 
 void PrintUtf8(const CString& text)
 {
-    std::string out;
-    AppendUtf8InPieces(out, text.view(), {},
-                       [&out]
-                       {
-                           Print(out);
-                           out.clear();
-                       });
+    Utf8Output out(Print);
+    out.Append(text.view());
+    out.Flush();
 }
 
-void AppendUtf8InPieces(std::string& out, std::u16string_view text, std::string_view id,
-                        const std::function<void()>& piece)
+Utf8Output::Utf8Output(std::function<void(std::string_view)> write)
+    : m_write(std::move(write)), m_buffer(std::make_unique_for_overwrite<char[]>(kSize))
 {
-    constexpr size_t kPiece = 1 << 20;
-    while (!text.empty())
+}
+
+Utf8Output& Utf8Output::operator+=(std::string_view bytes)
+{
+    while (!bytes.empty())
     {
-        const size_t feed = text.size() > kPiece ? text.find(u'\n', kPiece) : std::u16string_view::npos;
-        const size_t end = feed == std::u16string_view::npos ? text.size() : feed + 1;
-        AppendUtf8(out, text.substr(0, end), id.empty() ? u"" : u"$ID$", id);
-        text.remove_prefix(end);
-        piece();
+        if (m_used == kSize)
+            Flush();
+        const size_t size = std::min(bytes.size(), kSize - m_used);
+        std::memcpy(m_buffer.get() + m_used, bytes.data(), size);
+        m_used += size;
+        bytes.remove_prefix(size);
     }
+    return *this;
+}
+
+void Utf8Output::Append(std::u16string_view text, std::string_view id)
+{
+    const std::u16string_view from = id.empty() ? u"" : u"$ID$";
+    for (;;)
+    {
+        const Utf8Converted done = ConvertToUtf8(text, m_buffer.get() + m_used, kSize - m_used, from, id);
+        m_used += done.bytes;
+        text.remove_prefix(done.units);
+        if (text.empty())
+            return;
+        // The next character does not fit in what is left of the buffer.
+        Flush();
+    }
+}
+
+void Utf8Output::Flush()
+{
+    if (m_used == 0)
+        return;
+    m_write(std::string_view(m_buffer.get(), m_used));
+    m_used = 0;
 }
 
 void Print(std::string_view text)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,9 +56,28 @@ void PrintWarning(std::string_view command, std::string_view text);
 
 /// Writes to standard output as UTF-8, line breaks as they are.
 void PrintUtf8(const CString& text);
-/// Appends `text` to `out` as UTF-8, "$ID$" replaced by `id` unless that is empty, a piece of
-/// about a million characters at a time with `piece` called after each: a long text is never
-/// converted whole. Pieces end after a line feed, which no "$ID$" and no surrogate pair spans.
-void AppendUtf8InPieces(std::string& out, std::u16string_view text, std::string_view id,
-                        const std::function<void()>& piece);
+
+/// UTF-8 handed to `write` a buffer at a time. The buffer has a fixed size and is reused, and a
+/// UTF-16 text of any length is converted straight into it, each unit read once: a long text is
+/// never held as UTF-8 whole, and no memory is touched for it but the buffer's.
+class Utf8Output
+{
+public:
+    explicit Utf8Output(std::function<void(std::string_view)> write);
+
+    Utf8Output& operator+=(std::string_view bytes);
+    /// `text` as UTF-8, every "$ID$" replaced by `id` unless that is empty (`id` is a few
+    /// bytes, far fewer than the buffer holds).
+    void Append(std::u16string_view text, std::string_view id = {});
+    /// Hands over what is held.
+    void Flush();
+
+private:
+    static constexpr size_t kSize = 1 << 20; // bytes handed over at a time
+
+    std::function<void(std::string_view)> m_write;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_used = 0;
+};
+
 void Print(std::string_view text);

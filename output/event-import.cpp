@@ -12,37 +12,16 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace
 {
 bool IsTrimmedSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
-/// The whole file as bytes; false when it cannot be read.
-bool ReadLockedFile(CFile& file, std::string& bytes)
-{
-    try
-    {
-        bytes.resize(static_cast<size_t>(file.GetLength()));
-        size_t done = 0;
-        while (done < bytes.size())
-        {
-            const unsigned want = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 1U << 30));
-            const unsigned got = file.Read(bytes.data() + done, want);
-            if (got == 0)
-                break;
-            done += got;
-        }
-        bytes.resize(done);
-        return true;
-    }
-    catch (const CFileException&)
-    {
-        return false;
-    }
 }
 
 /// Windows-1252 to UTF-16, appended.
@@ -61,8 +40,14 @@ enum class CsvEncoding
     locale,      // no mark: the locale's character set
 };
 
-/// How the file's text is encoded, and where it starts after its byte-order mark.
-CsvEncoding DetectCsvEncoding(std::string_view bytes, size_t& start)
+bool IsUtf16(CsvEncoding encoding)
+{
+    return encoding == CsvEncoding::utf16le || encoding == CsvEncoding::utf16be;
+}
+
+/// The encoding a byte-order mark at the start of a file's bytes names, and where its text
+/// starts after it; none when there is no mark.
+std::optional<CsvEncoding> MarkedEncoding(std::string_view bytes, size_t& start)
 {
     const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     start = 0;
@@ -76,11 +61,15 @@ CsvEncoding DetectCsvEncoding(std::string_view bytes, size_t& start)
         start = 3;
         return CsvEncoding::utf8;
     }
-    // Spreadsheet programs elsewhere often write Windows-1252: where the locale expects UTF-8,
-    // a file that is not UTF-8 is read as that rather than with replacement characters.
-    if (AnsiCodeSetName() == "UTF-8" && !IsValidUtf8(bytes))
-        return CsvEncoding::windows1252;
-    return CsvEncoding::locale;
+    return std::nullopt;
+}
+
+/// The encoding of a file without a mark. Spreadsheet programs elsewhere often write
+/// Windows-1252: where the locale expects UTF-8, a file that is not UTF-8 is read as that
+/// rather than with replacement characters.
+CsvEncoding UnmarkedEncoding(bool validUtf8)
+{
+    return AnsiCodeSetName() == "UTF-8" && !validUtf8 ? CsvEncoding::windows1252 : CsvEncoding::locale;
 }
 
 /// Where the next line end `end` (an ASCII character) lies in the text of `bytes` from its
@@ -88,7 +77,7 @@ CsvEncoding DetectCsvEncoding(std::string_view bytes, size_t& start)
 /// unit in UTF-16; npos when there is none.
 size_t FindLineEnd(std::string_view bytes, size_t start, size_t from, char end, CsvEncoding encoding)
 {
-    const bool utf16 = encoding == CsvEncoding::utf16le || encoding == CsvEncoding::utf16be;
+    const bool utf16 = IsUtf16(encoding);
     // The byte that carries the character: the unit's first in UTF-16LE, its second in UTF-16BE.
     const size_t carrier = encoding == CsvEncoding::utf16be ? 1 : 0;
     for (size_t at = from + carrier; at < bytes.size(); ++at)
@@ -112,7 +101,27 @@ size_t PieceEnd(std::string_view bytes, size_t start, size_t size, char end, Csv
     const size_t at = FindLineEnd(bytes, start, start + size, end, encoding);
     if (at == std::string_view::npos)
         return bytes.size();
-    return at + (encoding == CsvEncoding::utf16le || encoding == CsvEncoding::utf16be ? 2 : 1);
+    return at + (IsUtf16(encoding) ? 2 : 1);
+}
+
+/// The end of the last line of `bytes`, which start at an even offset of their file, ended by
+/// one of `ends` (ASCII characters): just after its end, or 0 when no line ends in them.
+size_t LastLineEnd(std::string_view bytes, std::string_view ends, CsvEncoding encoding)
+{
+    const size_t carrier = encoding == CsvEncoding::utf16be ? 1 : 0;
+    for (size_t before = bytes.size(); before > 0;)
+    {
+        const size_t at = bytes.find_last_of(ends, before - 1);
+        if (at == std::string_view::npos)
+            break;
+        if (!IsUtf16(encoding))
+            return at + 1;
+        const size_t unit = at - carrier;
+        if (at >= carrier && unit % 2 == 0 && unit + 1 < bytes.size() && bytes[unit + 1 - carrier] == '\0')
+            return unit + 2;
+        before = at;
+    }
+    return 0;
 }
 
 /// Calls `visit` with each line of `text` that is not blank, and the number of its line,
@@ -151,49 +160,119 @@ void SplitCsvLines(std::u16string_view text, char16_t end, size_t& number,
         start = stop + 1;
     }
 }
+/// Decodes the text of a CSV file from pieces that each end after a line end, where every
+/// decoding here reads as it reads the whole text, or with the file; calls `line` with each
+/// line as ReadCsvLines adds them and its number.
+class CsvLineDecoder
+{
+public:
+    CsvLineDecoder(CsvEncoding encoding, char end,
+                   const std::function<void(std::u16string_view, size_t)>& line)
+        : m_encoding(encoding), m_end(end), m_line(line)
+    {
+    }
+
+    /// The next bytes, in pieces of a size that keeps the text decoded at a time small.
+    void Add(std::string_view bytes)
+    {
+        constexpr size_t kPiece = 1 << 16;
+        for (size_t start = 0; start < bytes.size();)
+        {
+            const size_t stop = PieceEnd(bytes, start, kPiece, m_end, m_encoding);
+            Decode(bytes.substr(start, stop - start));
+            start = stop;
+        }
+    }
+
+private:
+    void Decode(std::string_view piece)
+    {
+        m_text.clear();
+        switch (m_encoding)
+        {
+        case CsvEncoding::utf16le:
+        case CsvEncoding::utf16be:
+            m_text.resize(piece.size() / 2); // an odd last byte is no character
+            std::memcpy(m_text.data(), piece.data(), m_text.size() * 2);
+            if ((m_encoding == CsvEncoding::utf16be) == (std::endian::native == std::endian::little))
+                for (char16_t& c : m_text)
+                    c = static_cast<char16_t>((c >> 8) | (c << 8));
+            break;
+        case CsvEncoding::utf8:
+            AppendUtf16(m_text, piece, m_atStart);
+            break;
+        case CsvEncoding::windows1252:
+            AppendWindows1252(m_text, piece);
+            break;
+        case CsvEncoding::locale:
+            m_ansi.Append(m_text, piece);
+            break;
+        }
+        m_atStart = false;
+        SplitCsvLines(m_text, static_cast<char16_t>(m_end), m_number, m_line, m_scratch);
+    }
+
+    CsvEncoding m_encoding;
+    char m_end;
+    const std::function<void(std::u16string_view, size_t)>& m_line;
+    CAnsiDecoder m_ansi;
+    bool m_atStart = true;
+    size_t m_number = 1;
+    std::u16string m_text;
+    std::u16string m_scratch;
+};
+
+/// Reads `file` from its start into one buffer, reused: `lines` is called with what was read up
+/// to the end of its last line ended by one of `ends` (as LastLineEnd finds it), the rest kept
+/// for the next read, and with the rest at the end of the file. A line longer than the buffer
+/// makes it larger. False when a read fails.
+bool ForEachPart(CFile& file, std::string_view ends, CsvEncoding encoding,
+                 const std::function<void(std::string_view)>& lines)
+{
+    size_t size = 1 << 20;
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    try
+    {
+        file.SeekToBegin();
+        size_t held = 0;
+        for (;;)
+        {
+            if (held == size)
+            {
+                auto larger = std::make_unique_for_overwrite<char[]>(size * 2);
+                std::memcpy(larger.get(), buffer.get(), size);
+                buffer = std::move(larger);
+                size *= 2;
+            }
+            const unsigned got = file.Read(buffer.get() + held,
+                                           static_cast<unsigned>(std::min<size_t>(size - held, 1U << 30)));
+            held += got;
+            const std::string_view bytes(buffer.get(), held);
+            const size_t end = got == 0 ? held : LastLineEnd(bytes, ends, encoding);
+            if (end > 0)
+                lines(bytes.substr(0, end));
+            if (got == 0)
+                return true;
+            std::memmove(buffer.get(), buffer.get() + end, held - end);
+            held -= end;
+        }
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
+}
 } // namespace
 
 void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view, size_t)>& line)
 {
-    // Pieces end after a line end, where every decoding here reads as it reads the whole text.
-    constexpr size_t kPiece = 1 << 16;
     size_t start = 0;
-    const CsvEncoding encoding = DetectCsvEncoding(bytes, start);
+    const std::optional<CsvEncoding> marked = MarkedEncoding(bytes, start);
+    const CsvEncoding encoding = marked ? *marked : UnmarkedEncoding(IsValidUtf8(bytes));
     // A file without a line feed whose lines end in carriage returns alone (as old Mac programs
     // write them) is split at those.
     const char end = FindLineEnd(bytes, start, start, '\n', encoding) == std::string_view::npos ? '\r' : '\n';
-    CAnsiDecoder locale;
-    std::u16string text;
-    std::u16string scratch;
-    size_t number = 1;
-    while (start < bytes.size())
-    {
-        const size_t stop = PieceEnd(bytes, start, kPiece, end, encoding);
-        const std::string_view piece = bytes.substr(start, stop - start);
-        text.clear();
-        switch (encoding)
-        {
-        case CsvEncoding::utf16le:
-        case CsvEncoding::utf16be:
-            text.resize(piece.size() / 2); // an odd last byte is no character
-            std::memcpy(text.data(), piece.data(), text.size() * 2);
-            if ((encoding == CsvEncoding::utf16be) == (std::endian::native == std::endian::little))
-                for (char16_t& c : text)
-                    c = static_cast<char16_t>((c >> 8) | (c << 8));
-            break;
-        case CsvEncoding::utf8:
-            AppendUtf16(text, piece, start == 3);
-            break;
-        case CsvEncoding::windows1252:
-            AppendWindows1252(text, piece);
-            break;
-        case CsvEncoding::locale:
-            locale.Append(text, piece);
-            break;
-        }
-        SplitCsvLines(text, static_cast<char16_t>(end), number, line, scratch);
-        start = stop;
-    }
+    CsvLineDecoder(encoding, end, line).Add(bytes.substr(start));
 }
 
 void AppendCsvLines(std::string_view bytes, CStringArray& lines)
@@ -201,19 +280,65 @@ void AppendCsvLines(std::string_view bytes, CStringArray& lines)
     ForEachCsvLine(bytes, [&lines](std::u16string_view line, size_t) { lines.Add(CString(line)); });
 }
 
-BOOL ReadCsvFile(const CString& path, std::string& bytes)
+BOOL ForEachCsvFileLine(const CString& path,
+                        const std::function<void(size_t bytes, size_t lineEnds)>& measured,
+                        const std::function<void(std::u16string_view, size_t)>& line)
 {
     CFile file;
-    return file.Open(path, CFile::modeRead | CFile::shareExclusive) && ReadLockedFile(file, bytes);
+    if (!file.Open(path, CFile::modeRead | CFile::shareExclusive))
+        return FALSE;
+    size_t start = 0;
+    std::optional<CsvEncoding> marked;
+    try
+    {
+        char mark[3];
+        marked = MarkedEncoding(std::string_view(mark, file.Read(mark, sizeof mark)), start);
+    }
+    catch (const CFileException&)
+    {
+        return FALSE;
+    }
+    // The first reading, in parts that end after a line end of either kind, which no character
+    // spans: whether the text is UTF-8, whether it has a line feed, the size and the line ends.
+    const CsvEncoding parts = marked.value_or(CsvEncoding::locale);
+    bool validUtf8 = true;
+    bool lineFeed = false;
+    size_t size = 0;
+    size_t lineFeeds = 0;
+    size_t returns = 0;
+    const auto measure = [&](std::string_view part)
+    {
+        if (!marked)
+            validUtf8 = validUtf8 && IsValidUtf8(part);
+        lineFeed = lineFeed || FindLineEnd(part, 0, 0, '\n', parts) != std::string_view::npos;
+        size += part.size();
+        lineFeeds += CountByte(part, '\n');
+        returns += CountByte(part, '\r');
+    };
+    if (!ForEachPart(file, "\n\r", parts, measure))
+        return FALSE;
+    if (measured)
+        measured(size, std::max(lineFeeds, returns));
+
+    const CsvEncoding encoding = marked ? *marked : UnmarkedEncoding(validUtf8);
+    // A file without a line feed whose lines end in carriage returns alone (as old Mac programs
+    // write them) is split at those.
+    const char end = lineFeed ? '\n' : '\r';
+    CsvLineDecoder decoder(encoding, end, line);
+    bool first = true;
+    const auto decode = [&](std::string_view part)
+    {
+        if (std::exchange(first, false))
+            part.remove_prefix(std::min(start, part.size()));
+        decoder.Add(part);
+    };
+    return ForEachPart(file, std::string_view(&end, 1), encoding, decode) ? TRUE : FALSE;
 }
 
 BOOL ReadCsvLines(const CString& path, CStringArray& lines)
 {
-    std::string bytes;
-    if (!ReadCsvFile(path, bytes))
-        return FALSE;
-    AppendCsvLines(bytes, lines);
-    return TRUE;
+    return ForEachCsvFileLine(path, {},
+                              [&lines](std::u16string_view line, size_t) { lines.Add(CString(line)); });
 }
 
 namespace

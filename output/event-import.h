@@ -20,14 +20,20 @@ BOOL ReadCsvLines(const CString& path, CStringArray& lines);
 /// The decoding and splitting of ReadCsvLines, for a file's bytes already read.
 void AppendCsvLines(std::string_view bytes, CStringArray& lines);
 
-/// The whole CSV file at `path`, read while it is locked against other programs; FALSE when it
-/// is missing, unreadable or locked.
-BOOL ReadCsvFile(const CString& path, std::string& bytes);
-
 /// Calls `line` with each line of a CSV file's bytes as ReadCsvLines adds them and its line's
 /// number in the file (from 1, blank lines counted), decoded a piece at a time: the text is
 /// never held whole, and the view lasts for the call.
 void ForEachCsvLine(std::string_view bytes, const std::function<void(std::u16string_view, size_t)>& line);
+
+/// ForEachCsvLine for the CSV file at `path`, after `measured`, unless empty, with the file's
+/// size in bytes and its number of line feeds or of carriage returns, whichever is larger. The
+/// file is read twice, a part at a time into one buffer, locked against other programs all the
+/// while: first for its size and encoding, then for its lines, so it is never held whole. FALSE
+/// when the file is missing, unreadable or locked (nothing is called then), or when a read fails
+/// after `measured` (the lines before it stay given).
+BOOL ForEachCsvFileLine(const CString& path,
+                        const std::function<void(size_t bytes, size_t lineEnds)>& measured,
+                        const std::function<void(std::u16string_view, size_t)>& line);
 
 /// The event fields of one line of a CSV file separated by `separator`: the first seven as
 /// SplitFields gives them; the rest of the line is the repeat rule and the excluded dates, split

@@ -10,7 +10,6 @@
 #include "platform/base/message-box.h"
 #include "platform/base/scan.h"
 
-#include <algorithm>
 #include <string>
 
 namespace
@@ -106,19 +105,16 @@ char16_t CsvSeparator(const CMarvaneExtension& e)
 
 bool CsvEventsRepeat(const CMarvaneExtension& e)
 {
-    std::string bytes;
-    if (!ReadCsvFile(e.m_strFileName, bytes))
-        return false;
     const char16_t separator = CsvSeparator(e);
     EventFields fields;
     std::u16string scratch;
     bool repeats = false;
-    ForEachCsvLine(bytes,
-                   [&](std::u16string_view line, size_t)
-                   {
-                       SplitCsvEventFields(line, separator, fields, scratch);
-                       repeats = repeats || !fields[kEventRule].empty();
-                   });
+    ForEachCsvFileLine(e.m_strFileName, {},
+                       [&](std::u16string_view line, size_t)
+                       {
+                           SplitCsvEventFields(line, separator, fields, scratch);
+                           repeats = repeats || !fields[kEventRule].empty();
+                       });
     return repeats;
 }
 
@@ -129,34 +125,30 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
     if (e.m_nDataSource == kSourceCsvLocal)
     {
         const char16_t separator = CsvSeparator(e);
-        std::string bytes;
-        if (ReadCsvFile(e.m_strFileName, bytes))
-        {
-            // No encoding has more characters than bytes, nor a file more lines than line ends and one.
-            Reserve(out, bytes.size(), std::max(CountByte(bytes, '\n'), CountByte(bytes, '\r')) + 1);
-            EventFields fields;
-            CNoEventLines unshown(e.m_strFileName);
-            std::u16string scratch;
-            ForEachCsvLine(bytes,
-                           [&](std::u16string_view line, size_t number)
-                           {
-                               SplitCsvEventFields(line, separator, fields, scratch);
-                               AppendEvent(out, fields, first);
-                               first = false;
-                               if (CString problem = StartDateProblem(fields); !problem.IsEmpty())
-                               {
-                                   // A wrong separator leaves the whole line in the name.
-                                   if (FindUnit(line, separator) == std::u16string_view::npos)
-                                   {
-                                       problem = u"it holds no '";
-                                       problem += separator;
-                                       problem += u"', the separator";
-                                   }
-                                   unshown.Add(number, problem);
-                               }
-                           });
-            unshown.Tell();
-        }
+        EventFields fields;
+        CNoEventLines unshown(e.m_strFileName);
+        std::u16string scratch;
+        // No encoding has more characters than bytes, nor a file more lines than line ends and one.
+        ForEachCsvFileLine(
+            e.m_strFileName, [&out](size_t bytes, size_t lineEnds) { Reserve(out, bytes, lineEnds + 1); },
+            [&](std::u16string_view line, size_t number)
+            {
+                SplitCsvEventFields(line, separator, fields, scratch);
+                AppendEvent(out, fields, first);
+                first = false;
+                if (CString problem = StartDateProblem(fields); !problem.IsEmpty())
+                {
+                    // A wrong separator leaves the whole line in the name.
+                    if (FindUnit(line, separator) == std::u16string_view::npos)
+                    {
+                        problem = u"it holds no '";
+                        problem += separator;
+                        problem += u"', the separator";
+                    }
+                    unshown.Add(number, problem);
+                }
+            });
+        unshown.Tell();
     }
     else
     {

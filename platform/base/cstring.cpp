@@ -38,126 +38,200 @@ std::string CString::ToUtf8() const
 
 namespace
 {
-// One character of `text` at `i` (a surrogate pair, or `from` replaced by `to`), written at `out`
-// unless kMeasure; returns its UTF-8 size and moves `i` past it. Written out here rather than
-// through Qt's encoder, which turns an unpaired surrogate into '?', not U+FFFD.
-template <bool kMeasure>
-size_t ConvertCharacter(std::u16string_view text, size_t& i, std::u16string_view from, std::string_view to,
-                        char* out)
+// Where a conversion is: the next unit of the text and the next byte of the buffer.
+struct Cursor
 {
-    if (!from.empty() && text.substr(i, from.size()) == from)
+    size_t unit = 0;
+    char* byte = nullptr;
+};
+
+// Writes one character of `text` at `at` (a surrogate pair, or `from` replaced by `to`) when it
+// fits before `end`, and returns where it ends; `at` itself when it does not fit. Written out
+// here rather than through Qt's encoder, which turns an unpaired surrogate into '?', not U+FFFD.
+Cursor ConvertCharacter(std::u16string_view text, Cursor at, std::u16string_view from, std::string_view to,
+                        const char* end)
+{
+    const auto room = static_cast<size_t>(end - at.byte);
+    if (!from.empty() && text.substr(at.unit, from.size()) == from)
     {
-        i += from.size();
-        if constexpr (!kMeasure)
-            std::copy(to.begin(), to.end(), out);
-        return to.size();
+        if (to.size() > room)
+            return at;
+        return {at.unit + from.size(), std::copy(to.begin(), to.end(), at.byte)};
     }
-    unsigned c = text[i++];
+    size_t next = at.unit + 1;
+    unsigned c = text[at.unit];
     if (c >= 0xD800 && c <= 0xDFFF)
     {
-        if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00u);
+        if (c <= 0xDBFF && next < text.size() && text[next] >= 0xDC00 && text[next] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[next++] - 0xDC00u);
         else
             c = 0xFFFD;
     }
     const size_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    if constexpr (!kMeasure)
+    if (size > room)
+        return at;
+    char* out = at.byte;
+    const auto put = [&out](unsigned byte) { *out++ = static_cast<char>(byte); };
+    switch (size)
     {
-        const auto put = [&out](unsigned byte) { *out++ = static_cast<char>(byte); };
-        switch (size)
-        {
-        case 1:
-            put(c);
-            break;
-        case 2:
-            put(0xC0 | (c >> 6));
-            put(0x80 | (c & 0x3F));
-            break;
-        case 3:
-            put(0xE0 | (c >> 12));
-            put(0x80 | ((c >> 6) & 0x3F));
-            put(0x80 | (c & 0x3F));
-            break;
-        default:
-            put(0xF0 | (c >> 18));
-            put(0x80 | ((c >> 12) & 0x3F));
-            put(0x80 | ((c >> 6) & 0x3F));
-            put(0x80 | (c & 0x3F));
-        }
+    case 1:
+        put(c);
+        break;
+    case 2:
+        put(0xC0 | (c >> 6));
+        put(0x80 | (c & 0x3F));
+        break;
+    case 3:
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+        break;
+    default:
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
     }
-    return size;
+    return {next, out};
 }
 
-constexpr size_t kBlock = 16;
-
-// Whether the block of kBlock units at `units` is plain ASCII without `mark`, and if so (unless
-// kMeasure) its bytes written at `out`.
-template <bool kMeasure> bool ConvertAsciiBlock(const char16_t* units, char16_t mark, char* out)
-{
 #if defined(__SSE2__)
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
-    const __m128i marks = _mm_set1_epi16(static_cast<short>(mark));
-    const __m128i nonAscii =
-        _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF80)));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(low, marks), _mm_cmpeq_epi16(high, marks));
-    if (_mm_movemask_epi8(_mm_or_si128(
-            hits, _mm_xor_si128(_mm_cmpeq_epi16(nonAscii, _mm_setzero_si128()), _mm_set1_epi8(-1)))) != 0)
-        return false;
-    if constexpr (!kMeasure)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
-    return true;
-#else
-    char16_t any = 0;
-    bool marked = false;
-    for (size_t k = 0; k < kBlock; ++k)
-    {
-        any |= units[k];
-        marked = marked || units[k] == mark;
-    }
-    if (any >= 0x80 || marked)
-        return false;
-    if constexpr (!kMeasure)
-        for (size_t k = 0; k < kBlock; ++k)
-            out[k] = static_cast<char>(units[k]);
-    return true;
-#endif
+constexpr size_t kLanes = 8; // units in a vector
+// Room a step of the vector loop may write into: sixteen ASCII bytes, or eight units of three
+// bytes each (a pair that ends past them, one more) with the last four-byte store's spare bytes.
+constexpr size_t kStepRoom = 32;
+
+__m128i LoadUnits(const char16_t* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// The UTF-8 size of `text` with the replacements, and unless kMeasure its bytes at `out`: plain
-// ASCII a block at a time, every other block character by character.
-template <bool kMeasure>
-size_t ConvertToUtf8(std::u16string_view text, std::u16string_view from, std::string_view to, char* out)
+// Lanes set where a unit is above `bound` (the units are unsigned: nothing is left of them by
+// the saturating subtraction otherwise).
+__m128i Above(__m128i units, unsigned short bound)
 {
-    // A mark that never stops a block when nothing is replaced: the blocks' units are ASCII.
-    const char16_t mark = from.empty() ? u'\xFFFF' : from.front();
-    size_t i = 0;
-    size_t size = 0;
-    // Measuring has no buffer: an offset from its null pointer would be undefined.
-    const auto at = [&] { return kMeasure ? nullptr : out + size; };
-    while (i + kBlock <= text.size())
+    const __m128i left = _mm_subs_epu16(units, _mm_set1_epi16(static_cast<short>(bound)));
+    return _mm_xor_si128(_mm_cmpeq_epi16(left, _mm_setzero_si128()), _mm_set1_epi8(-1));
+}
+
+// The UTF-8 of four code points below U+10000, none a surrogate, each in the low bytes of its
+// 32-bit lane, first byte lowest.
+__m128i Utf8Lanes(__m128i c)
+{
+    const __m128i six = _mm_set1_epi32(0x3F);
+    const __m128i last = _mm_or_si128(_mm_and_si128(c, six), _mm_set1_epi32(0x80));
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 6), six), _mm_set1_epi32(0x80));
+    const __m128i two =
+        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 6), _mm_set1_epi32(0xC0)), _mm_slli_epi32(last, 8));
+    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 12), _mm_set1_epi32(0xE0)),
+                                       _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(last, 16)));
+    const __m128i isTwo = _mm_cmpgt_epi32(c, _mm_set1_epi32(0x7F));
+    const __m128i isThree = _mm_cmpgt_epi32(c, _mm_set1_epi32(0x7FF));
+    const __m128i oneOrTwo = _mm_or_si128(_mm_and_si128(isTwo, two), _mm_andnot_si128(isTwo, c));
+    return _mm_or_si128(_mm_and_si128(isThree, three), _mm_andnot_si128(isThree, oneOrTwo));
+}
+
+// Writes the UTF-8 of eight units, none a surrogate, at `out`: each lane's four bytes stored
+// where its character starts, the next character's store covering what it does not use.
+// Returns the end of what was written; at most three bytes past it are overwritten.
+char* ConvertBasicUnits(__m128i units, char* out)
+{
+    alignas(16) std::uint32_t lanes[kLanes];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                    Utf8Lanes(_mm_unpacklo_epi16(units, _mm_setzero_si128())));
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4),
+                    Utf8Lanes(_mm_unpackhi_epi16(units, _mm_setzero_si128())));
+    const auto bits = [](__m128i lanesSet)
+    { return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanesSet, lanesSet))); };
+    const unsigned twoOrMore = bits(Above(units, 0x7F));
+    const unsigned three = bits(Above(units, 0x7FF));
+    for (size_t k = 0; k < kLanes; ++k)
     {
-        if (ConvertAsciiBlock<kMeasure>(text.data() + i, mark, at()))
+        std::memcpy(out, &lanes[k], sizeof lanes[k]);
+        out += 1 + ((twoOrMore >> k) & 1) + ((three >> k) & 1);
+    }
+    return out;
+}
+#endif
+} // namespace
+
+Utf8Converted ConvertToUtf8(std::u16string_view text, char* out, size_t room, std::u16string_view from,
+                            std::string_view to)
+{
+    const char* const end = out + room;
+    Cursor at{0, out};
+    const auto converted = [&] { return Utf8Converted{at.unit, static_cast<size_t>(at.byte - out)}; };
+#if defined(__SSE2__)
+    // Sixteen or eight units at a time while they are neither surrogates nor the start of
+    // `from`: plain ASCII packed into bytes, other characters encoded lane by lane.
+    const bool marked = !from.empty();
+    const __m128i mark = _mm_set1_epi16(static_cast<short>(marked ? from.front() : 0));
+    // Lanes left set where a unit of `units` starts `from`, added to `stops`.
+    const auto markStops = [&](__m128i stops, __m128i units)
+    { return marked ? _mm_or_si128(stops, _mm_cmpeq_epi16(units, mark)) : stops; };
+    for (;;)
+    {
+        // Plain ASCII, the most of most texts, sixteen units at a time: units and bytes go on
+        // alike, so one count bounds both.
+        const size_t blocks =
+            std::min(text.size() - at.unit, static_cast<size_t>(end - at.byte)) / (2 * kLanes);
+        for (size_t k = 0; k < blocks; ++k)
         {
-            i += kBlock;
-            size += kBlock;
+            const __m128i low = LoadUnits(text.data() + at.unit);
+            const __m128i high = LoadUnits(text.data() + at.unit + kLanes);
+            const __m128i nonAscii =
+                _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(markStops(markStops(nonAscii, low), high),
+                                                  _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at.byte), _mm_packus_epi16(low, high));
+            at = {at.unit + 2 * kLanes, at.byte + 2 * kLanes};
+        }
+        // Then eight units of other characters, or of ASCII too near an end for sixteen.
+        if (at.unit + kLanes > text.size() || static_cast<size_t>(end - at.byte) < kStepRoom)
+            break;
+        const __m128i low = LoadUnits(text.data() + at.unit);
+        const __m128i surrogates =
+            _mm_cmpeq_epi16(_mm_and_si128(low, _mm_set1_epi16(static_cast<short>(0xF800))),
+                            _mm_set1_epi16(static_cast<short>(0xD800)));
+        if (_mm_movemask_epi8(markStops(surrogates, low)) == 0)
+        {
+            at = {at.unit + kLanes, ConvertBasicUnits(low, at.byte)};
             continue;
         }
-        for (const size_t end = i + kBlock; i < end;)
-            size += ConvertCharacter<kMeasure>(text, i, from, to, at());
+        // A surrogate or a possible `from` among them: those eight a character at a time.
+        for (const size_t stop = at.unit + kLanes; at.unit < stop;)
+        {
+            const Cursor next = ConvertCharacter(text, at, from, to, end);
+            if (next.unit == at.unit)
+                return converted();
+            at = next;
+        }
     }
-    while (i < text.size())
-        size += ConvertCharacter<kMeasure>(text, i, from, to, at());
-    return size;
+#endif
+    while (at.unit < text.size())
+    {
+        const Cursor next = ConvertCharacter(text, at, from, to, end);
+        if (next.unit == at.unit)
+            break;
+        at = next;
+    }
+    return converted();
 }
-} // namespace
 
 void AppendUtf8(std::string& out, std::u16string_view text, std::u16string_view from, std::string_view to)
 {
-    // Measured first, so the text is sized once and a large one is never copied while it grows.
-    const size_t start = out.size();
-    out.resize(start + ConvertToUtf8<true>(text, from, to, nullptr));
-    (void)ConvertToUtf8<false>(text, from, to, out.data() + start);
+    // Room for three bytes a unit, the most any unit takes, and for one replacement: converted
+    // in one go unless replacements take more, when the rest goes in another.
+    size_t size = out.size();
+    while (!text.empty())
+    {
+        out.resize(size + 3 * text.size() + to.size());
+        const Utf8Converted done = ConvertToUtf8(text, out.data() + size, out.size() - size, from, to);
+        size += done.bytes;
+        text.remove_prefix(done.units);
+    }
+    out.resize(size);
 }
 
 void AppendUtf16(std::u16string& out, std::string_view utf8, bool atStart)

@@ -132,9 +132,25 @@ private:
 };
 
 /// Appends `text` to `out` as UTF-8, every occurrence of `from` (when not empty) written as the
-/// UTF-8 bytes `to`; unpaired surrogates become U+FFFD. `out` grows once, by what is added.
+/// UTF-8 bytes `to`; unpaired surrogates become U+FFFD.
 void AppendUtf8(std::string& out, std::u16string_view text, std::u16string_view from = {},
                 std::string_view to = {});
+
+/// How far one call of ConvertToUtf8 went.
+struct Utf8Converted
+{
+    size_t units = 0; // read from the text
+    size_t bytes = 0; // written
+};
+
+/// Writes the UTF-8 of `text` at `out`, as AppendUtf8 appends it, as far as whole characters
+/// (a surrogate pair, a replaced `from`) fit in `room` bytes; the text that is left goes in a
+/// later call, so a text of any length goes through one buffer of a fixed size and is read
+/// once. No character is split: an unpaired surrogate reads as it reads in the whole text.
+/// Bytes past those written, within `room`, may be overwritten. A `room` of four bytes, and of
+/// the size of `to`, always takes at least one character.
+[[nodiscard]] Utf8Converted ConvertToUtf8(std::u16string_view text, char* out, size_t room,
+                                          std::u16string_view from = {}, std::string_view to = {});
 
 /// Whether `bytes` are well-formed UTF-8: no overlong forms, surrogates or values beyond U+10FFFF.
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);

@@ -91,6 +91,12 @@ std::uint64_t CFile::GetPosition() const
     return at < 0 ? 0 : static_cast<std::uint64_t>(at);
 }
 
+void CFile::SeekToBegin()
+{
+    if (!m_file || std::fseek(m_file, 0, SEEK_SET) != 0)
+        throw CFileException("seek failed");
+}
+
 CMemFile::CMemFile(std::span<const unsigned char> bytes) : m_bytes(bytes.size())
 {
     if (!bytes.empty())

@@ -53,6 +53,8 @@ public:
     virtual void Close();
     [[nodiscard]] virtual std::uint64_t GetLength() const;
     [[nodiscard]] virtual std::uint64_t GetPosition() const;
+    /// Back to the first byte, for another reading of the file.
+    virtual void SeekToBegin();
 
 private:
     std::FILE* m_file = nullptr;
@@ -87,7 +89,7 @@ public:
     void Close() override {}
     [[nodiscard]] std::uint64_t GetLength() const override { return m_bytes.size(); }
     [[nodiscard]] std::uint64_t GetPosition() const override { return m_position; }
-    void SeekToBegin() { m_position = 0; }
+    void SeekToBegin() override { m_position = 0; }
     /// The next `count` bytes where they are, the position moved past them; null, the position
     /// kept, when fewer remain.
     [[nodiscard]] const unsigned char* ReadInPlace(size_t count)

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 
 namespace
@@ -128,28 +129,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
 {
-    // Far longer than the pieces the reader decodes at a time, with characters of every width
-    // and line ends of both kinds falling on every offset.
+    // Far longer than the pieces the reader decodes at a time and than the buffer it reads the
+    // file into (a mebibyte), with characters of every width and line ends of both kinds falling
+    // on every offset, and one line that is longer than that buffer by itself.
+    constexpr size_t kLines = 60000;
+    const auto padding = [](size_t i, size_t kinds) { return i == kLines / 2 ? (1 << 21) + 3 : i % kinds; };
     Lines expected;
     std::u16string text;
     std::string utf8;
     std::string windows1252;
-    for (size_t i = 0; i < 20000; ++i)
+    for (size_t i = 0; i < kLines; ++i)
     {
         const std::string n = std::to_string(i);
         const std::u16string u = CString::FromUtf8(n).str();
         expected.push_back("Caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80\xE0\xA9\x81\xE2\x80\x80 " + n +
-                           std::string(i % 7, 'x') + ";2025-03-05");
+                           std::string(padding(i, 7), 'x') + ";2025-03-05");
         // U+0A41 U+2000 hold the bytes of a line feed across two units.
-        text += u"Caf\u00E9 \u20AC\U0001F600\u0A41\u2000 " + u + std::u16string(i % 7, u'x') +
+        text += u"Caf\u00E9 \u20AC\U0001F600\u0A41\u2000 " + u + std::u16string(padding(i, 7), u'x') +
                 u";2025-03-05" + (i % 3 == 0 ? u"\r\n" : u"\n") + (i % 11 == 0 ? u"  \r\n" : u"");
-        windows1252 += "Caf\xE9 \x80 " + n + std::string(i % 5, 'y') + ";2025-03-05\r\n";
+        windows1252 += "Caf\xE9 \x80 " + n + std::string(padding(i, 5), 'y') + ";2025-03-05\r\n";
     }
     AppendUtf8(utf8, text);
+    // The same lines ended by carriage returns alone: the units that hold a line feed's byte do
+    // not make it a file of line feeds.
+    std::u16string crOnly;
+    for (const char16_t c : text)
+        if (c != u'\n' || (crOnly.empty() || crOnly.back() != u'\r'))
+            crOnly += c == u'\n' ? u'\r' : c;
     Lines expected1252;
-    for (size_t i = 0; i < 20000; ++i)
-        expected1252.push_back("Caf\xC3\xA9 \xE2\x82\xAC " + std::to_string(i) + std::string(i % 5, 'y') +
-                               ";2025-03-05");
+    for (size_t i = 0; i < kLines; ++i)
+        expected1252.push_back("Caf\xC3\xA9 \xE2\x82\xAC " + std::to_string(i) +
+                               std::string(padding(i, 5), 'y') + ";2025-03-05");
     const struct
     {
         const char* name;
@@ -157,7 +167,9 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
         std::string bytes;
         const Lines& lines;
     } cases[] = {
-        {"UTF-16", "C", Utf16LeWithBom(text), expected},
+        {"UTF-16LE", "C", Utf16LeWithBom(text), expected},
+        {"UTF-16BE", "C", Utf16WithBom(text, true), expected},
+        {"UTF-16BE with carriage returns alone", "C", Utf16WithBom(crOnly, true), expected},
         {"UTF-8 with mark", "C", "\xEF\xBB\xBF" + utf8, expected},
         {"UTF-8", "C.UTF-8", utf8, expected},
         {"Windows-1252 where UTF-8 is expected", "C.UTF-8", windows1252, expected1252},
@@ -169,6 +181,9 @@ TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
         ASSERT_TRUE(locale.Ok()) << c.locale;
         const ScratchFolder dir;
         EXPECT_EQ(ReadLines(WriteIn(dir, "long.csv", c.bytes)), c.lines) << c.name;
+        CStringArray lines;
+        AppendCsvLines(c.bytes, lines);
+        EXPECT_EQ(Utf8Lines(lines), c.lines) << c.name << ", read from memory";
     }
 }
 
@@ -179,7 +194,7 @@ TEST(CsvRead, NumbersEachLineInEveryEncodingAndAcrossPieces)
     std::u16string text;
     std::u16string crOnly;
     std::vector<std::string> expected;
-    for (size_t n = 1; n <= 30000; ++n)
+    for (size_t n = 1; n <= 100000; ++n)
     {
         std::u16string line;
         if (n % 7 == 0)
@@ -210,14 +225,30 @@ TEST(CsvRead, NumbersEachLineInEveryEncodingAndAcrossPieces)
     for (const auto& c : cases)
     {
         std::vector<std::string> numbered;
-        ForEachCsvLine(c.bytes,
-                       [&](std::u16string_view line, size_t number)
-                       {
-                           const std::string utf8Line = CString(line).ToUtf8();
-                           numbered.push_back(utf8Line.substr(utf8Line.rfind(' ') + 1) + " " +
-                                              std::to_string(number));
-                       });
+        const auto number = [&](std::u16string_view line, size_t n)
+        {
+            const std::string utf8Line = CString(line).ToUtf8();
+            numbered.push_back(utf8Line.substr(utf8Line.rfind(' ') + 1) + " " + std::to_string(n));
+        };
+        ForEachCsvLine(c.bytes, number);
         EXPECT_EQ(numbered, expected) << c.name;
+
+        // Read from a file, a buffer at a time, after the file's size and line ends.
+        numbered.clear();
+        const ScratchFolder dir;
+        std::vector<size_t> measured;
+        EXPECT_EQ(ForEachCsvFileLine(
+                      CString::FromUtf8(WriteIn(dir, "numbered.csv", c.bytes)),
+                      [&](size_t bytes, size_t lineEnds) {
+                          measured = {bytes, lineEnds};
+                      },
+                      number),
+                  TRUE);
+        EXPECT_EQ(numbered, expected) << c.name << ", from a file";
+        const auto count = [&c](char byte)
+        { return static_cast<size_t>(std::count(c.bytes.begin(), c.bytes.end(), byte)); };
+        EXPECT_EQ(measured, (std::vector<size_t>{c.bytes.size(), std::max(count('\n'), count('\r'))}))
+            << c.name;
     }
 }
 

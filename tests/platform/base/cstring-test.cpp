@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <random>
@@ -67,12 +68,45 @@ std::string ReferenceUtf8(std::u16string_view text, std::u16string_view from, st
 }
 } // namespace
 
+namespace
+{
+// `text` converted through a buffer of `room` bytes, emptied after each call, the way a page
+// goes into its file: each call must make progress, write within its room and end between
+// whole characters, so that every piece reads as its own units read alone.
+std::string ThroughBuffer(std::u16string_view text, size_t room, std::u16string_view from = {},
+                          std::string_view to = {})
+{
+    constexpr char kGuard = '\x5A';
+    constexpr size_t kGuardBytes = 8;
+    std::string converted;
+    std::string buffer;
+    while (!text.empty())
+    {
+        buffer.assign(room + kGuardBytes, kGuard);
+        const Utf8Converted done = ConvertToUtf8(text, buffer.data(), room, from, to);
+        EXPECT_GT(done.units, 0u) << "no progress in " << room << " bytes";
+        EXPECT_LE(done.bytes, room);
+        EXPECT_EQ(buffer.substr(room), std::string(kGuardBytes, kGuard)) << "written past the room";
+        EXPECT_EQ(buffer.substr(0, done.bytes), ReferenceUtf8(text.substr(0, done.units), from, to))
+            << "a character split at " << converted.size();
+        if (done.units == 0)
+            break;
+        converted.append(buffer, 0, done.bytes);
+        text.remove_prefix(done.units);
+    }
+    return converted;
+}
+} // namespace
+
 TEST(CStringUtf8, AppendsBlocksAsTheCharactersWouldOneByOne)
 {
-    // Pieces placed at every offset within and across the converter's blocks of units.
-    const std::u16string pieces[] = {u"a",      u"$",          u"$ID$",   u"$I",     u"\u00E9",
-                                     u"\u20AC", u"\U0001F600", u"\xD800", u"\xDC00", u"\uFFFF",
-                                     u"\u007F", u"\u0080",     u"\u07FF", u"\u0800", u"0123456789abcdef"};
+    // Pieces placed at every offset within and across the converter's blocks of units, and
+    // across the ends of its buffers: the smallest room that always fits a character up to
+    // rooms of several blocks.
+    const std::u16string pieces[] = {
+        u"a",          u"$",      u"$ID$",   u"$I",     u"\u00E9",       u"\u20AC",
+        u"\U0001F600", u"\xD800", u"\xDC00", u"\uFFFF", u"\xDBFF\xDFFF", u"\uD7FF",
+        u"\uE000",     u"\u007F", u"\u0080", u"\u07FF", u"\u0800",       u"0123456789abcdef"};
     std::mt19937 random(7);
     for (int round = 0; round < 4000; ++round)
     {
@@ -82,11 +116,57 @@ TEST(CStringUtf8, AppendsBlocksAsTheCharactersWouldOneByOne)
         for (const auto& [from, to] : std::vector<std::pair<std::u16string_view, std::string_view>>{
                  {u"", ""}, {u"$ID$", "KaloCalendar12"}, {u"$ID$", ""}, {u"\u20AC", "EUR"}})
         {
+            const std::string expected = ReferenceUtf8(text, from, to);
             std::string out = "kept";
             AppendUtf8(out, text, from, to);
-            ASSERT_EQ(out, "kept" + ReferenceUtf8(text, from, to)) << round;
+            ASSERT_EQ(out, "kept" + expected) << round;
+            const size_t room = std::max<size_t>(4, to.size()) + random() % 72;
+            ASSERT_EQ(ThroughBuffer(text, room, from, to), expected) << round << ", room " << room;
         }
     }
+}
+
+TEST(CStringUtf8, BufferEndsFallBetweenWholeCharacters)
+{
+    // Whatever the room, a pair is written whole or left for the next buffer, and an unpaired
+    // surrogate becomes U+FFFD as in the whole text, wherever the buffer ends.
+    const std::string ascii16 = "0123456789abcdef";
+    const std::u16string ascii16u = u"0123456789abcdef";
+    const struct
+    {
+        std::u16string text;
+        std::string utf8;
+    } cases[] = {
+        {u"ab\U0001F600c", "ab\xF0\x9F\x98\x80"
+                           "c"},
+        {u"a\xD800"
+         u"b",
+         "a\xEF\xBF\xBD"
+         "b"},                                                   // high before a non-surrogate
+        {u"a\xD83D", "a\xEF\xBF\xBD"},                           // high that ends the text
+        {u"\xDE00x", "\xEF\xBF\xBDx"},                           // low with no high before it
+        {u"\xD800\xD83D\xDE00", "\xEF\xBF\xBD\xF0\x9F\x98\x80"}, // high, then a pair
+        {u"\xDC00\xD800", "\xEF\xBF\xBD\xEF\xBF\xBD"},           // low then high: no pair
+        {u"\U0001F600\U0001F600\U0001F600", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+        // Pairs and lone ones where the vector loop runs out of room in the middle of its steps.
+        {ascii16u + u"\U0001F600" + ascii16u + u"\xD800" + ascii16u + u"\xDFFF\xDBFF\xDFFF",
+         ascii16 + "\xF0\x9F\x98\x80" + ascii16 + "\xEF\xBF\xBD" + ascii16 + "\xEF\xBF\xBD\xF4\x8F\xBF\xBF"},
+        {ascii16u + u"Caf\u00E9 M\u00FCller \u20AC\u0800\u07FF\u0080\u007F" + ascii16u,
+         ascii16 + "Caf\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC\xE0\xA0\x80\xDF\xBF\xC2\x80\x7F" + ascii16},
+    };
+    for (const auto& c : cases)
+    {
+        std::string whole;
+        AppendUtf8(whole, c.text);
+        EXPECT_EQ(whole, c.utf8);
+        for (size_t room = 4; room <= c.utf8.size() + 40; ++room)
+            EXPECT_EQ(ThroughBuffer(c.text, room), c.utf8) << "room " << room;
+    }
+    // A replacement is written whole too, so the smallest room that makes progress holds it.
+    EXPECT_EQ(ThroughBuffer(u"$('#$ID$')$ID$", 14, u"$ID$", "KaloCalendar12"),
+              "$('#KaloCalendar12')KaloCalendar12");
+    char small[13];
+    EXPECT_EQ(ConvertToUtf8(u"$ID$x", small, sizeof small, u"$ID$", "KaloCalendar12").units, 0u);
 }
 
 TEST(CStringUtf8, DecodesInPiecesAsWhole)

@@ -19,11 +19,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -81,19 +79,7 @@ std::vector<double> PerRound(const std::vector<Run>& measured, const std::vector
 
 int main(int argc, char** argv)
 {
-    int rounds = 7;
-    std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with("--rounds="))
-            rounds = std::max(1, std::atoi(argv[i] + 9));
-        else
-            sizes.push_back(std::atol(argv[i]));
-    }
-    if (sizes.empty())
-        sizes = {100000, 1000000};
-    std::sort(sizes.begin(), sizes.end());
+    const auto [rounds, sizes] = ReadBenchArgs(argc, argv);
 
     const std::string host = HostPath();
     const fs::path dir = fs::temp_directory_path() / ("kalo-bench-csv-" + std::to_string(getpid()));

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 Run Measure(const std::vector<std::string>& args, const std::string& out)
 {
@@ -49,4 +51,21 @@ std::string HostPath()
         throw std::runtime_error("cannot find kalo-host");
     self[n] = '\0';
     return (std::filesystem::path(self).parent_path() / "kalo-host").string();
+}
+
+BenchArgs ReadBenchArgs(int argc, char** argv)
+{
+    BenchArgs args;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--rounds="))
+            args.rounds = std::max(1, std::atoi(argv[i] + 9));
+        else
+            args.sizes.push_back(std::atol(argv[i]));
+    }
+    if (args.sizes.empty())
+        args.sizes = {100000, 1000000};
+    std::sort(args.sizes.begin(), args.sizes.end());
+    return args;
 }

@@ -19,3 +19,12 @@ Run Measure(const std::vector<std::string>& args, const std::string& out = "/dev
 
 /// $KALO_HOST, else the kalo-host beside this program.
 std::string HostPath();
+
+/// What a benchmark of kalo-host is asked for: --rounds=N (7 by default), then the sizes to run,
+/// in increasing order; 100,000 and 1,000,000 when none are given.
+struct BenchArgs
+{
+    int rounds = 7;
+    std::vector<long> sizes;
+};
+BenchArgs ReadBenchArgs(int argc, char** argv);

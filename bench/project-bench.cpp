@@ -26,15 +26,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -228,19 +225,7 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--module-work")
         return ModuleWork(argv[2], argv[3]);
-    int rounds = 7;
-    std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with("--rounds="))
-            rounds = std::max(1, std::atoi(argv[i] + 9));
-        else
-            sizes.push_back(std::atol(argv[i]));
-    }
-    if (sizes.empty())
-        sizes = {100000, 1000000};
-    std::sort(sizes.begin(), sizes.end());
+    const auto [rounds, sizes] = ReadBenchArgs(argc, argv);
 
     const std::string host = HostPath();
     const fs::path dir = fs::temp_directory_path() / ("kalo-bench-project-" + std::to_string(getpid()));

@@ -4,6 +4,15 @@ find_package(GTest REQUIRED)
 # slowest test takes well under a minute on an idle machine.
 set(KALO_TEST_TIMEOUT 600 CACHE STRING "Seconds after which a test is stopped and fails")
 
+# In the sanitizer build, the leak checker of a test and of every program it starts skips what
+# tests/lsan-suppressions.txt names: memory that system libraries keep for the whole process.
+function(kalo_sanitizer_environment name)
+  if(KALO_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0")
+  endif()
+endfunction()
+
 # kalo_add_test(NAME LABEL label SOURCES ... LIBS ...)
 # One GoogleTest executable, registered with CTest under the given label
 # (unit, gui, browser, server, odbc), linked to the layers it tests (LIBS) and nothing above
@@ -17,6 +26,7 @@ function(kalo_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${KALO_TEST_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALO_MODULE=$<TARGET_FILE:KaloCalendar>;KALO_HOST=$<TARGET_FILE:kalo-host>")
+  kalo_sanitizer_environment(${name})
 endfunction()
 
 # kalo_add_script_test(NAME LABEL label COMMAND ...)
@@ -26,6 +36,7 @@ function(kalo_add_script_test name)
   add_test(NAME ${name} COMMAND ${T_COMMAND})
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${KALO_TEST_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALO_MODULE=$<TARGET_FILE:KaloCalendar>;KALO_HOST=$<TARGET_FILE:kalo-host>;KALO_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  kalo_sanitizer_environment(${name})
 endfunction()
 
 # kalo_add_gui_test(NAME [LABEL label] SOURCES ... LIBS ...)

@@ -1,6 +1,7 @@
 // Browser benchmark of the kalo-calendar widget beside FullCalendar (month grid view), each
 // in a Chromium of its own: time to render the first month and to switch month with 1,000, 10,000 and
-// 50,000 events, and the minified, gzip-compressed sizes of the files a page loads.
+// 50,000 events, and the minified, gzip-compressed sizes of the files a page loads; then 1,000
+// repeating events beside 10,000 single ones against the same page without them.
 //
 //   node bench/widget/bench.mjs [BUILD_DIR]      (after the build; BUILD_DIR defaults to build)
 //
@@ -19,7 +20,8 @@ const build = path.resolve(process.argv[2] || path.join(source, 'build'));
 const modules = path.join(source, 'node_modules');
 const ours = {
   js: path.join(build, 'widget/kalo-calendar.min.js'),
-  css: path.join(build, 'widget/kalo-calendar.min.css')
+  css: path.join(build, 'widget/kalo-calendar.min.css'),
+  recurrence: path.join(build, 'widget/kalo-calendar-recurrence.min.js')
 };
 const fullCalendarBundle = path.join(modules, 'fullcalendar/index.global.min.js');
 const sizes = [1000, 10000, 50000];
@@ -137,13 +139,16 @@ const launch = () => chromium.launch({
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []
 });
 
-// An empty page with jQuery and our calendar's files.
-async function pageWithOurs(browser) {
+// An empty page with jQuery and our calendar's files, with the recurrence file when asked.
+async function pageWithOurs(browser, recurrence = false) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
   await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
   await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
   await page.addStyleTag({ path: ours.css });
   await page.addScriptTag({ path: ours.js });
+  if (recurrence) {
+    await page.addScriptTag({ path: ours.recurrence });
+  }
   return page;
 }
 
@@ -218,10 +223,150 @@ async function chooseCrowdedDay() {
 const crowded = await chooseCrowdedDay();
 console.log(`\nchoose a day of 10,000 events: ours ${crowded.toFixed(2)} ms, ratio to one 60 Hz frame (16.67 ms) ${(crowded / (1000 / 60)).toFixed(3)}`);
 
+// ---- Repeating events ----
+// 1,000 series beside the 10,000 events: daily, weekly and monthly, without end, starting in
+// the year around this month like the events.
+const SERIES = 1000;
+const SERIES_ROUNDS = 9;
+const FRAME = 1000 / 60;
+function makeSeries(count) {
+  const now = new Date();
+  const pad = (n) => String(n).padStart(2, '0');
+  const rules = ['FREQ=DAILY', 'FREQ=WEEKLY', 'FREQ=MONTHLY'];
+  return Array.from({ length: count }, (_, i) => {
+    const start = new Date(now.getFullYear(), now.getMonth() - 6, 1 + ((i * 37) % 365));
+    return {
+      id: `series-${i + 1}`, name: `Series ${i + 1}`, color: '#8e44ad', rrule: rules[i % rules.length],
+      date: `${start.getFullYear()}-${pad(start.getMonth() + 1)}-${pad(start.getDate())} ${pad(7 + (i % 12))}:00`
+    };
+  });
+}
+
+// The first month in a page of its own: the calendar built and laid out, in milliseconds.
+async function firstMonth(browser, events, recurrence) {
+  const page = await pageWithOurs(browser, recurrence);
+  try {
+    return await page.evaluate((list) => {
+      const el = document.getElementById('host');
+      el.style.width = '1100px';
+      const t0 = performance.now();
+      $(el).kaloCalendar({ calendarEvents: list });
+      void document.body.offsetHeight;
+      return performance.now() - t0;
+    }, events);
+  } finally {
+    await page.close();
+  }
+}
+
+// Month switches to months not shown before, by the month and by the year ahead, in a page of
+// `events`: the times of each kind. A visitor's switches come some time apart, in which the page
+// is idle (the recurrence file then works out the months the buttons and keys reach next); with
+// `pause` false they come one right after the other.
+async function switches(browser, events, recurrence, pause) {
+  const page = await pageWithOurs(browser, recurrence);
+  try {
+    await page.evaluate((list) => {
+      const el = document.getElementById('host');
+      el.style.width = '1100px';
+      $(el).kaloCalendar({ calendarEvents: list });
+    }, events);
+    const times = { month: [], year: [] };
+    for (const [kind, action] of [['month', 'next-month'], ['year', 'next-year']]) {
+      for (let i = 0; i < 12; i++) {
+        if (pause) {
+          await page.waitForTimeout(250);
+        }
+        times[kind].push(await page.evaluate((a) => {
+          const button = document.querySelector(`#host button[data-action="${a}"]`);
+          const t0 = performance.now();
+          button.click();
+          void document.body.offsetHeight;
+          return performance.now() - t0;
+        }, action));
+      }
+    }
+    return times;
+  } finally {
+    await page.close();
+  }
+}
+
+// Choosing a day of 1,000 occurrences (1,000 daily series), against one frame.
+async function chooseSeriesDay(browser) {
+  const page = await pageWithOurs(browser, true);
+  try {
+    return await page.evaluate((count) => {
+      const series = Array.from({ length: count }, (_, i) => ({
+        id: i + 1, name: `Daily ${i + 1}`, date: `2030-01-01 ${String(6 + (i % 14)).padStart(2, '0')}:00`, rrule: 'FREQ=DAILY'
+      }));
+      const el = document.getElementById('host');
+      el.style.width = '1100px';
+      $(el).kaloCalendar({ calendarEvents: series });
+      $(el).kaloCalendar('selectDate', '2030-01-14');
+      const times = [];
+      for (let day = 15; day < 30; day++) {
+        const cell = Array.from(el.querySelectorAll('td[data-day]')).find((td) => td.textContent.startsWith(String(day)));
+        const t0 = performance.now();
+        cell.click();
+        void document.body.offsetHeight;
+        times.push(performance.now() - t0);
+        if (!cell.getAttribute('aria-label').endsWith(`, ${count.toLocaleString()} events`)) {
+          throw new Error('the day does not hold every occurrence');
+        }
+      }
+      return times;
+    }, SERIES);
+  } finally {
+    await page.close();
+  }
+}
+
+const middle = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
+{
+  const single = makeEvents(10000);
+  const withSeries = single.concat(makeSeries(SERIES));
+  const browser = await launch();
+  try {
+    // Fresh pages, the two sides in turns, the one first that was second the round before.
+    const ratios = [];
+    const times = { plain: [], series: [] };
+    for (let round = 0; round < SERIES_ROUNDS; round++) {
+      const sides = round % 2 ? ['series', 'plain'] : ['plain', 'series'];
+      const got = {};
+      for (const side of sides) {
+        got[side] = await firstMonth(browser, side === 'series' ? withSeries : single, side === 'series');
+        times[side].push(got[side]);
+      }
+      ratios.push(got.series / got.plain);
+    }
+    const paused = await switches(browser, withSeries, true, true);
+    const unpaused = await switches(browser, withSeries, true, false);
+    const plain = await switches(browser, single, false, true);
+    const day = await chooseSeriesDay(browser);
+    const range = (list) => `${Math.min(...list).toFixed(2)} to ${Math.max(...list).toFixed(2)}`;
+    console.log(`
+repeating events: ${SERIES.toLocaleString('en')} series (daily, weekly, monthly, without end) beside ` +
+      `10,000 events; ${SERIES_ROUNDS} rounds, a fresh page a side and round, the sides in turns`);
+    console.log(`  first month: with the series ${middle(times.series).toFixed(2)} ms, without ${middle(times.plain).toFixed(2)} ms; ` +
+      `ratio (median of the rounds' ratios) ${middle(ratios).toFixed(3)} (${range(ratios)}), goal at most 2`);
+    for (const [kind, words] of [['month', 'a new month'], ['year', 'a new month a year ahead']]) {
+      console.log(`  switch to ${words}, 250 ms after the last: median ${middle(paused[kind]).toFixed(2)} ms, ` +
+        `highest ${Math.max(...paused[kind]).toFixed(2)} ms; ratio to one 60 Hz frame ${(middle(paused[kind]) / FRAME).toFixed(3)} ` +
+        `(without the series ${middle(plain[kind]).toFixed(2)} ms; right after the last ${middle(unpaused[kind]).toFixed(2)} ms)`);
+    }
+    console.log(`  choose a day of ${SERIES.toLocaleString('en')} occurrences: median ${middle(day).toFixed(2)} ms; ` +
+      `ratio to one 60 Hz frame ${(middle(day) / FRAME).toFixed(3)}`);
+  } finally {
+    await browser.close().catch(() => {});
+  }
+}
+
 const oursSize = gzipSize(ours.js, ours.css);
 const fullSize = gzipSize(fullCalendarBundle);
 const monthOnlySize = gzipSize(monthOnly);
 console.log(`\nminified + gzip: ours ${oursSize} bytes, ${(oursSize / 1024).toFixed(1)} KiB (script ${(gzipSize(ours.js) / 1024).toFixed(1)}, stylesheet ${(gzipSize(ours.css) / 1024).toFixed(1)})`);
 console.log(`  FullCalendar bundle (index.global.min.js) ${(fullSize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / fullSize).toFixed(3)}`);
 console.log(`  FullCalendar core + day grid only          ${(monthOnlySize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / monthOnlySize).toFixed(3)}`);
+console.log(`  the recurrence file, for pages with repeating events: ${gzipSize(ours.recurrence)} bytes more`);
 fs.rmSync(path.dirname(monthOnly), { recursive: true, force: true });

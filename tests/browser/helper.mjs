@@ -112,9 +112,10 @@ export function setUp(then = () => {}) {
 
 // A page of its own context, with the page's errors collected. Requests that leave loopback are
 // answered with a small page, so that a followed event link is seen without reaching the network.
-// `touch` makes a phone's touch screen; `init` runs in the page before its own scripts.
-export async function openPage(browser, url, { width = 1200, height = 900, touch = false, init } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, acceptDownloads: true });
+// `touch` makes a phone's touch screen; `init` runs in the page before its own scripts;
+// `timezoneId` is the page's time zone (the machine's by default).
+export async function openPage(browser, url, { width = 1200, height = 900, touch = false, init, timezoneId } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, acceptDownloads: true, timezoneId });
   const page = await context.newPage();
   if (init) {
     await page.addInitScript(init);

@@ -6,23 +6,17 @@ export function dayNumber(year, month, day) {
   return Date.UTC(year + 4000, month, day) / 864e5 - 1460970;
 }
 
-export function daysInMonth(year, month) {
-  return dayNumber(year, month + 1, 1) - dayNumber(year, month, 1);
-}
+export const daysInMonth = (year, month) => dayNumber(year, month + 1, 1) - dayNumber(year, month, 1);
 
 export function civilDate(number) {
   const date = new Date(number * 864e5);
   return { year_: date.getUTCFullYear(), month_: date.getUTCMonth(), day_: date.getUTCDate() };
 }
 
-export function weekday(number) {
-  return (((number + 4) % 7) + 7) % 7; // 1970-01-01 was a Thursday
-}
+export const weekday = (number) => (((number + 4) % 7) + 7) % 7; // 1970-01-01 was a Thursday
 
 // The day of a Date in the browser's time zone.
-export function localDay(date) {
-  return dayNumber(date.getFullYear(), date.getMonth(), date.getDate());
-}
+export const localDay = (date) => dayNumber(date.getFullYear(), date.getMonth(), date.getDate());
 
 // The same day of the month `months` later (earlier when negative), or the last day of that
 // month when it is shorter: 31 January and one month give 28 or 29 February.

@@ -55,14 +55,29 @@ export function cleanEvent(source, seq) {
   };
 }
 
+// A cleaned-up event on other days and at other times (an occurrence of a repeating event):
+// the same properties in the same order, so that the two read alike and fast.
+export function movedEvent(event, start, end, startSeconds, endSeconds, startTime, endTime) {
+  return {
+    source_: event.source_,
+    seq_: event.seq_,
+    name_: event.name_,
+    color_: event.color_,
+    start_: start,
+    end_: end,
+    startSeconds_: startSeconds,
+    endSeconds_: endSeconds,
+    startTime_: startTime,
+    endTime_: endTime
+  };
+}
+
 // Order of a day's list: entries running on from an earlier day, then all-day entries, then by
 // start time; in the given order where these are equal.
-export function sortDay(list, day) {
-  const key = (event) => {
-    return event.start_ < day ? -2 : event.startSeconds_ === null ? -1 : event.startSeconds_;
-  };
-  return list.sort((a, b) => key(a) - key(b) || a.seq_ - b.seq_);
-}
+export const dayKey = (event, day) =>
+  (event.start_ < day ? -2 : event.startSeconds_ === null ? -1 : event.startSeconds_);
+
+export const sortDay = (list, day) => list.sort((a, b) => dayKey(a, day) - dayKey(b, day) || a.seq_ - b.seq_);
 
 // The time line of an entry in the list.
 export function formatWhen(texts, dates, event) {

@@ -34,7 +34,7 @@ export function icsFile(event, now, host, resolve) {
   const end = event.endSeconds_;
   const lines = ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Kalo Calendar//EN',
     'BEGIN:VEVENT',
-    'UID:' + icsText(eventText(event.source_.id) || String(event.seq_)) + '-' + event.start_ + '@' + host,
+    'UID:' + icsText(eventText(event.source_.id) || eventText(event.seq_)) + '-' + event.start_ + '@' + host,
     'DTSTAMP:' + icsTime(now / 864e5, 0) + 'Z'];
   if (start === null && end === null) {
     lines.push('DTSTART;VALUE=DATE:' + icsTime(event.start_, 0).slice(0, 8),
@@ -45,7 +45,8 @@ export function icsFile(event, now, host, resolve) {
       lines.push('DTEND:' + (end === null ? icsTime(event.end_ + 1, 0) : icsTime(event.end_, end)));
     }
   }
-  lines.push('SUMMARY:' + icsText(event.name_));
+  // a series' RRULE and EXDATE (repeats.js)
+  lines.push(...(event.rules_ || []), 'SUMMARY:' + icsText(event.name_));
   const url = eventText(event.source_.url);
   if (url) {
     lines.push('URL:' + resolve(url));

@@ -71,6 +71,10 @@ const FLAG_OPTIONS = ['sidebarToggler', 'eventListToggler', 'sidebarDisplayDefau
   'eventDisplayDefault', 'todayHighlight'];
 
 let instanceCount = 0;
+// This script's element, beside whose file lies the recurrence file; and that file's element,
+// once a calendar met a series without it.
+const SCRIPT = document.currentScript;
+let recurrenceScript;
 
 // ---- Options and texts, cleaned up in one place. ----
 
@@ -89,8 +93,8 @@ function cleanOptions(options) {
   const o = extend({}, base, $.isPlainObject(options) ? options : {});
   const firstDay = Number(o.firstDayOfWeek);
   const clean = {
-    firstDayOfWeek: firstDay >= 0 && firstDay <= 6 && firstDay % 1 === 0 ? firstDay : 0,
-    language: typeof o.language === 'string' && o.language.trim() ? o.language.trim() : 'en',
+    firstDayOfWeek: /^[0-6]$/.test(firstDay) ? firstDay : 0, // a whole number 0 to 6
+    language: (typeof o.language === 'string' && o.language.trim()) || 'en',
     calendarEvents: Array.isArray(o.calendarEvents) ? o.calendarEvents : [],
     languages: $.isPlainObject(o.languages) ? o.languages : base.languages
   };
@@ -147,8 +151,8 @@ class KaloCalendar {
     };
     const base = 'kalo-calendar-' + ++instanceCount;
     const ids = {
-      sidebar: base + '-sidebar', title: base + '-title', events: base + '-events',
-      heading: base + '-heading'
+      sidebar_: base + '-sidebar', title_: base + '-title', events_: base + '-events',
+      heading_: base + '-heading'
     };
     const attributes = {
       lang: this.lang_, dir: this.rtl_ ? 'rtl' : null, role: 'region', 'aria-label': texts.calendarLabel
@@ -170,11 +174,11 @@ class KaloCalendar {
     // The toggles' buttons by the panel they fold, for the toggles that are shown.
     this.toggles_ = {};
     if (o.sidebarToggler) {
-      this.sidebar_.append(renderToggler('sidebarToggler', ids.sidebar, 'bars', texts.monthsLabel));
+      this.sidebar_.append(renderToggler('sidebarToggler', ids.sidebar_, 'bars', texts.monthsLabel));
       this.toggles_.sidebar = this.sidebar_.lastChild.firstChild;
     }
     if (o.eventListToggler) {
-      node.append(renderToggler('eventListToggler', ids.events, 'chevron-arrow-right', texts.eventsLabel));
+      node.append(renderToggler('eventListToggler', ids.events_, 'chevron-arrow-right', texts.eventsLabel));
       this.toggles_.events = node.lastChild.firstChild;
     }
     this.renderNames_();
@@ -277,6 +281,9 @@ class KaloCalendar {
         continue;
       }
       events.push(event);
+      if (event.source_.rrule && this.repeat_(event)) {
+        continue;
+      }
       if (event.end_ - event.start_ > LONG_RANGE_DAYS) {
         this.longEvents_.push(event);
         continue;
@@ -292,6 +299,16 @@ class KaloCalendar {
       }
     }
     touched.forEach((day) => sortDay(byDay.get(day), day));
+  }
+
+  // A series (an event with `rrule`): the recurrence file (recurrence.js), which this method
+  // loads from beside this script, takes it over and replaces the method; until it has, the
+  // series shows once. (That file also extends setEvents_, eventsOn_, download_, renderMonth_,
+  // renderEvent_ and renderEventList_.)
+  repeat_() {
+    if (!recurrenceScript) {
+      SCRIPT.after(recurrenceScript = element('script', null, { src: SCRIPT.src.replace(/\.min\.js/, '-recurrence$&') }));
+    }
   }
 
   // The events of one day, in list order.
@@ -322,26 +339,32 @@ class KaloCalendar {
 
   // Shows the month of a day and chooses the day.
   goTo_(day) {
+    this.selected_ = this.focused_ = day;
+    this.showMonth_(day);
+  }
+
+  showMonth_(day) {
     const civil = civilDate(day);
     this.year_ = civil.year_;
     this.month_ = civil.month_;
-    this.selected_ = this.focused_ = day;
     this.renderMonth_();
   }
 
   // The visitor chooses a day. On a narrow calendar a day with events opens the list, which is
   // brought into view when it lies below the window's edge.
   choose_(day) {
+    const mark = (cell, chosen) => {
+      cell.setAttribute('aria-selected', chosen);
+      cell.firstChild.classList.toggle('calendar-active', chosen);
+    };
     const previous = this.parts_.body_.querySelector('td[aria-selected="true"]');
     if (previous) {
-      previous.setAttribute('aria-selected', 'false');
-      previous.firstChild.classList.remove('calendar-active');
+      mark(previous, false);
     }
     this.selected_ = this.focused_ = day;
     const cell = this.cellOf_(day);
     if (cell) {
-      cell.setAttribute('aria-selected', 'true');
-      cell.firstChild.classList.add('calendar-active');
+      mark(cell, true);
       this.setFocusable_(cell);
     }
     this.renderEventList_();
@@ -369,10 +392,7 @@ class KaloCalendar {
     const target = targets[e.key];
     this.focused_ = target;
     if (target < first || target > last) {
-      const civil = civilDate(target);
-      this.year_ = civil.year_;
-      this.month_ = civil.month_;
-      this.renderMonth_();
+      this.showMonth_(target);
     }
     const cell = this.cellOf_(target);
     this.setFocusable_(cell);

@@ -3,103 +3,38 @@
 import { civilDate, dayNumber } from './dates.js';
 import { extend } from './extend.js';
 
-// The built-in languages. A table holds the calendar's texts and those names of months and
-// weekdays (months, monthsShort, weekdays, weekdaysShort, weekdaysMin) that it writes otherwise
-// than the browser's Intl, which gives the rest. Name lists are words separated by spaces (or
-// arrays); `dayMonth` places a day number and a month name.
+// The built-in languages. A table holds the calendar's texts (TEXT_KEYS, written below in that
+// order, separated by "|") and those names of months and weekdays (months, monthsShort, weekdays,
+// weekdaysShort, weekdaysMin) that it writes otherwise than the browser's Intl, which gives the
+// rest. Name lists are words separated by spaces (or arrays); `dayMonth` places a day number and
+// a month name.
+const TEXT_KEYS = ('dayMonth calendarLabel noEvents allDay previousYear nextYear previousMonth nextMonth ' +
+  'monthsLabel eventsLabel eventOne eventMany addToCalendar weekdaysShort').split(' ');
+
+function languageTable(texts) {
+  const table = {};
+  texts.split('|').forEach((text, i) => {
+    table[TEXT_KEYS[i]] = text;
+  });
+  return table;
+}
+
 export const LANGUAGES = {
-  en: {
-    dayMonth: '{month} {day}',
-    calendarLabel: 'Calendar',
-    noEvents: 'No events',
-    allDay: 'All day',
-    previousYear: 'Previous year',
-    nextYear: 'Next year',
-    previousMonth: 'Previous month',
-    nextMonth: 'Next month',
-    monthsLabel: 'Months',
-    eventsLabel: 'Events',
-    eventOne: 'event',
-    eventMany: 'events',
-    addToCalendar: 'Add to calendar'
-  },
-  es: {
-    dayMonth: '{day} de {month}',
-    calendarLabel: 'Calendario',
-    noEvents: 'No hay eventos',
-    allDay: 'Todo el día',
-    previousYear: 'Año anterior',
-    nextYear: 'Año siguiente',
-    previousMonth: 'Mes anterior',
-    nextMonth: 'Mes siguiente',
-    monthsLabel: 'Meses',
-    eventsLabel: 'Eventos',
-    eventOne: 'evento',
-    eventMany: 'eventos',
-    addToCalendar: 'Añadir al calendario'
-  },
-  de: {
-    weekdaysShort: 'So Mo Di Mi Do Fr Sa',
-    dayMonth: '{day}. {month}',
-    calendarLabel: 'Kalender',
-    noEvents: 'Keine Termine',
-    allDay: 'Ganztägig',
-    previousYear: 'Vorheriges Jahr',
-    nextYear: 'Nächstes Jahr',
-    previousMonth: 'Vorheriger Monat',
-    nextMonth: 'Nächster Monat',
-    monthsLabel: 'Monate',
-    eventsLabel: 'Termine',
-    eventOne: 'Termin',
-    eventMany: 'Termine',
-    addToCalendar: 'Zum Kalender hinzufügen'
-  },
-  pt: {
-    weekdaysShort: 'dom seg ter qua qui sex sáb',
-    dayMonth: '{day} de {month}',
-    calendarLabel: 'Calendário',
-    noEvents: 'Sem eventos',
-    allDay: 'Dia inteiro',
-    previousYear: 'Ano anterior',
-    nextYear: 'Próximo ano',
-    previousMonth: 'Mês anterior',
-    nextMonth: 'Próximo mês',
-    monthsLabel: 'Meses',
-    eventsLabel: 'Eventos',
-    eventOne: 'evento',
-    eventMany: 'eventos',
-    addToCalendar: 'Adicionar ao calendário'
-  },
-  fr: {
-    dayMonth: '{day} {month}',
-    calendarLabel: 'Calendrier',
-    noEvents: 'Aucun événement',
-    allDay: 'Toute la journée',
-    previousYear: 'Année précédente',
-    nextYear: 'Année suivante',
-    previousMonth: 'Mois précédent',
-    nextMonth: 'Mois suivant',
-    monthsLabel: 'Mois',
-    eventsLabel: 'Événements',
-    eventOne: 'événement',
-    eventMany: 'événements',
-    addToCalendar: 'Ajouter au calendrier'
-  },
-  nl: {
-    dayMonth: '{day} {month}',
-    calendarLabel: 'Kalender',
-    noEvents: 'Geen evenementen',
-    allDay: 'Hele dag',
-    previousYear: 'Vorig jaar',
-    nextYear: 'Volgend jaar',
-    previousMonth: 'Vorige maand',
-    nextMonth: 'Volgende maand',
-    monthsLabel: 'Maanden',
-    eventsLabel: 'Evenementen',
-    eventOne: 'evenement',
-    eventMany: 'evenementen',
-    addToCalendar: 'Toevoegen aan agenda'
-  }
+  en: languageTable('{month} {day}|Calendar|No events|All day|Previous year|Next year|Previous month|' +
+    'Next month|Months|Events|event|events|Add to calendar'),
+  es: languageTable('{day} de {month}|Calendario|No hay eventos|Todo el día|Año anterior|Año siguiente|' +
+    'Mes anterior|Mes siguiente|Meses|Eventos|evento|eventos|Añadir al calendario'),
+  de: languageTable('{day}. {month}|Kalender|Keine Termine|Ganztägig|Vorheriges Jahr|Nächstes Jahr|' +
+    'Vorheriger Monat|Nächster Monat|Monate|Termine|Termin|Termine|Zum Kalender hinzufügen|' +
+    'So Mo Di Mi Do Fr Sa'),
+  pt: languageTable('{day} de {month}|Calendário|Sem eventos|Dia inteiro|Ano anterior|Próximo ano|' +
+    'Mês anterior|Próximo mês|Meses|Eventos|evento|eventos|Adicionar ao calendário|' +
+    'dom seg ter qua qui sex sáb'),
+  fr: languageTable('{day} {month}|Calendrier|Aucun événement|Toute la journée|Année précédente|' +
+    'Année suivante|Mois précédent|Mois suivant|Mois|Événements|événement|événements|' +
+    'Ajouter au calendrier'),
+  nl: languageTable('{day} {month}|Kalender|Geen evenementen|Hele dag|Vorig jaar|Volgend jaar|' +
+    'Vorige maand|Volgende maand|Maanden|Evenementen|evenement|evenementen|Toevoegen aan agenda')
 };
 
 // The keys of a language table that hold a list of names.
@@ -194,7 +129,7 @@ function isRightToLeft(locale) {
 // with English texts, else English (names from the browser too).
 export function languageOf(tag, languages) {
   const primary = tag.toLowerCase().split(/[-_]/)[0];
-  const table = Object.prototype.hasOwnProperty.call(languages, primary) && languages[primary];
+  const table = {}.hasOwnProperty.call(languages, primary) && languages[primary];
   let locale;
   try {
     locale = Intl.DateTimeFormat.supportedLocalesOf([table ? primary : tag])[0];

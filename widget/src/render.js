@@ -24,7 +24,7 @@ function iconButton(className, arrowClass, attributes) {
 export function renderSidebar(ids, texts, parts) {
   parts.monthButtons_ = Array.from({ length: 12 }, (_, i) =>
     element('button', 'month-button', { type: 'button', 'data-month': i }));
-  return element('div', 'calendar-sidebar', { id: ids.sidebar },
+  return element('div', 'calendar-sidebar', { id: ids.sidebar_ },
     element('div', 'calendar-year', null,
       iconButton('icon-button', 'chevron-arrow-left', {
         'data-action': 'previous-year', 'aria-label': texts.previousYear
@@ -51,13 +51,13 @@ export function renderMonthPanel(ids, texts, parts) {
   const monthStep = (action, arrow, label) =>
     iconButton('month-step', 'chevron-arrow-' + arrow, { 'data-action': action, 'aria-label': label });
   return element('div', 'calendar-inner', null,
-    element('table', 'calendar-table', { role: 'grid', 'aria-labelledby': ids.title },
+    element('table', 'calendar-table', { role: 'grid', 'aria-labelledby': ids.title_ },
       element('thead', null, null,
         element('tr', 'calendar-title', null,
           element('th', null, { colspan: '7' },
             element('div', 'calendar-title-bar', null,
               monthStep('previous-month', 'left', texts.previousMonth),
-              (parts.title_ = element('span', 'calendar-title-text', { id: ids.title, 'aria-live': 'polite' })),
+              (parts.title_ = element('span', 'calendar-title-text', { id: ids.title_, 'aria-live': 'polite' })),
               monthStep('next-month', 'right', texts.nextMonth)))),
         element('tr', 'calendar-header', null, ...parts.weekdayCells_)),
       (parts.body_ = element('tbody'))));
@@ -65,11 +65,11 @@ export function renderMonthPanel(ids, texts, parts) {
 
 export function renderEventPanel(ids, parts) {
   return element('div', 'calendar-events', {
-    id: ids.events, role: 'region', 'aria-labelledby': ids.heading
+    id: ids.events_, role: 'region', 'aria-labelledby': ids.heading_
   },
   element('div', 'event-header', null,
     (parts.weekdayText_ = element('span', 'event-weekday')),
-    (parts.heading_ = element('p', null, { id: ids.heading })),
+    (parts.heading_ = element('p', null, { id: ids.heading_ })),
     (parts.count_ = element('span', 'event-count'))),
   (parts.list_ = element('div', 'event-list')));
 }

@@ -7,7 +7,8 @@ import { WEEKDAYS } from './rrule.js';
 
 // Per language: `every` the frequencies (once, N times); `one` a single weekday every week;
 // `days`, `monthDays`, `nth` the items of a list and `frame` how a list follows the frequency;
-// `nthWords` the places of a weekday in its month; `last` the last days of the month; `date`
+// `first` the first of the month where it is no number; `nthWords` the places of a weekday in
+// its month; `last` the last days of the month; `date`
 // a day of the year; `of` the months of a yearly rule (`ofVowel` before a vowel); `until`,
 // `count` and `custom` the endings; `capped` the note of a series cut off in a month. {x} is
 // filled in.
@@ -86,6 +87,7 @@ const WORDS = {
     frame: '{every} {list}',
     days: 'le {day}',
     monthDays: 'le {n}',
+    first: '1er',
     last: ['le dernier jour', 'l’avant-dernier jour'],
     nth: 'le {nth} {day}',
     nthWords: ['premier', 'deuxième', 'troisième', 'quatrième', 'cinquième', 'dernier', 'avant-dernier'],
@@ -161,9 +163,10 @@ function englishOrdinal(n) {
 export function describeRule(rule, first, lang, names) {
   const words = wordsOf(lang);
   const number = (n) => n.toLocaleString(lang);
+  // lists in the words' language: English words join with "and"
   const join = (items) => {
     try {
-      return new Intl.ListFormat(lang, { type: 'conjunction' }).format(items);
+      return new Intl.ListFormat(words === WORDS.en ? 'en' : lang, { type: 'conjunction' }).format(items);
     } catch {
       return items.join(', '); // a browser without Intl.ListFormat
     }
@@ -193,8 +196,8 @@ export function describeRule(rule, first, lang, names) {
       : framed(indices.map((d) => fill(words.days, dayName(d))));
   };
   const monthDays = (days) => {
-    const items = days.map((d) => (d > 0 ? fill(words.monthDays, { n: words === WORDS.en ? englishOrdinal(d) : d })
-      : words.last[-d - 1]));
+    const dayOf = (d) => (words === WORDS.en ? englishOrdinal(d) : (d === 1 && words.first) || d);
+    const items = days.map((d) => (d > 0 ? fill(words.monthDays, { n: dayOf(d) }) : words.last[-d - 1]));
     return items.every(Boolean) ? framed(items) : null;
   };
   const places = (days) => {

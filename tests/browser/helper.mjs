@@ -12,7 +12,7 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = process.env.KALO_SOURCE_DIR || path.resolve(here, '../..');
-const binaryDir = process.env.KALO_BINARY_DIR || path.join(sourceDir, 'build');
+export const binaryDir = process.env.KALO_BINARY_DIR || path.join(sourceDir, 'build');
 const host = process.env.KALO_HOST || path.join(binaryDir, 'bin/kalo-host');
 
 export const jquery3File = path.join(sourceDir, 'node_modules/jquery3/dist/jquery.min.js');
@@ -113,9 +113,13 @@ export function setUp(then = () => {}) {
 // A page of its own context, with the page's errors collected. Requests that leave loopback are
 // answered with a small page, so that a followed event link is seen without reaching the network.
 // `touch` makes a phone's touch screen; `init` runs in the page before its own scripts;
-// `timezoneId` is the page's time zone (the machine's by default).
-export async function openPage(browser, url, { width = 1200, height = 900, touch = false, init, timezoneId } = {}) {
+// `timezoneId` is the page's time zone (the machine's by default); `now` (a Date) the page's
+// clock, which then stands still.
+export async function openPage(browser, url, { width = 1200, height = 900, touch = false, init, timezoneId, now } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, acceptDownloads: true, timezoneId });
+  if (now) {
+    await context.clock.setFixedTime(now);
+  }
   const page = await context.newPage();
   if (init) {
     await page.addInitScript(init);
@@ -130,7 +134,8 @@ export async function openPage(browser, url, { width = 1200, height = 900, touch
   await context.route((target) => target.hostname !== '127.0.0.1', (route) =>
     route.fulfill({ status: 200, contentType: 'text/html', body: '<title>elsewhere</title>' }));
   await page.goto(url);
-  await page.waitForSelector('.kalo-calendar .calendar-table tbody td');
+  // Built: the list view hides the grid's days.
+  await page.waitForSelector('.kalo-calendar .calendar-table tbody td', { state: 'attached' });
   page.errors = errors;
   return page;
 }
@@ -249,4 +254,45 @@ export function groupAlive(group) {
       return false; // ended while being read
     }
   });
+}
+
+// A page of the widget's published files with the views file (and the recurrence file) beside
+// them, as a page whose calendars use the views includes them, and calendars of our own making:
+// each { options, width } with the plug-in's options and the CSS width of its container. The
+// page's title names the calendar; `files` are written beside it. Returns the folder, whose
+// page is views.html.
+export function viewsPage(calendars, { title = 'Club calendar', lang = 'en', files = {} } = {}) {
+  const site = publish();
+  for (const name of ['kalo-calendar-recurrence.min.js', 'kalo-calendar-views.min.js']) {
+    fs.copyFileSync(path.join(binaryDir, 'widget', name), path.join(site, name));
+  }
+  for (const [name, text] of Object.entries(files)) {
+    fs.writeFileSync(path.join(site, name), text);
+  }
+  const containers = calendars.map(({ width = '100%' }, i) =>
+    `<div style="width: ${width}; margin-bottom: 20px"><div id="KaloCalendar${i + 1}"></div></div>`);
+  const calls = calendars.map(({ options }, i) => `$('#KaloCalendar${i + 1}').kaloCalendar(${JSON.stringify(options)});`);
+  fs.writeFileSync(path.join(site, 'views.html'), `<!DOCTYPE html>
+<html lang="${lang}">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>${title}</title>
+<script src="jquery-1.12.4.min.js"></script>
+<link href="kalo-calendar.min.css" rel="stylesheet">
+<script src="kalo-calendar.min.js"></script>
+<script src="kalo-calendar-recurrence.min.js"></script>
+<script src="kalo-calendar-views.min.js"></script>
+</head>
+<body>
+${containers.join('\n')}
+<script>
+$(function () {
+${calls.join('\n')}
+});
+</script>
+</body>
+</html>
+`);
+  return site;
 }

@@ -11,6 +11,7 @@ import { extend } from './extend.js';
 const TEXT_KEYS = ('dayMonth calendarLabel noEvents allDay previousYear nextYear previousMonth nextMonth ' +
   'monthsLabel eventsLabel eventOne eventMany addToCalendar weekdaysShort').split(' ');
 
+/* @__NO_SIDE_EFFECTS__ */
 function languageTable(texts) {
   const table = {};
   texts.split('|').forEach((text, i) => {
@@ -77,7 +78,7 @@ function tableDates(texts, lang) {
 
 // Day numbers are days of UTC, and the grid is Gregorian with Western digits whatever a locale's
 // own calendar and digits (Persian, Islamic, Buddhist), so that dates agree with the grid.
-const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSystem: 'latn' };
+export const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSystem: 'latn' };
 
 // From the browser, which knows each language's order and grammatical forms ("22 декабря",
 // "2026年12月").

@@ -258,9 +258,9 @@ export function groupAlive(group) {
 
 // A page of the widget's published files with the views file (and the recurrence file) beside
 // them, as a page whose calendars use the views includes them, and calendars of our own making:
-// each { options, width } with the plug-in's options and the CSS width of its container. The
-// page's title names the calendar; `files` are written beside it. Returns the folder, whose
-// page is views.html.
+// each { options, width } with the plug-in's options and the CSS width of its container; the first
+// has the look the published page gives its calendar. The page's title names the calendar;
+// `files` are written beside it. Returns the folder, whose page is views.html.
 export function viewsPage(calendars, { title = 'Club calendar', lang = 'en', files = {} } = {}) {
   const site = publish();
   for (const name of ['kalo-calendar-recurrence.min.js', 'kalo-calendar-views.min.js']) {
@@ -272,6 +272,7 @@ export function viewsPage(calendars, { title = 'Club calendar', lang = 'en', fil
   const containers = calendars.map(({ width = '100%' }, i) =>
     `<div style="width: ${width}; margin-bottom: 20px"><div id="KaloCalendar${i + 1}"></div></div>`);
   const calls = calendars.map(({ options }, i) => `$('#KaloCalendar${i + 1}').kaloCalendar(${JSON.stringify(options)});`);
+  const look = fs.readFileSync(path.join(site, 'index.html'), 'utf8').match(/<style[^]*?<\/style>/)[0];
   fs.writeFileSync(path.join(site, 'views.html'), `<!DOCTYPE html>
 <html lang="${lang}">
 <head>
@@ -283,6 +284,7 @@ export function viewsPage(calendars, { title = 'Club calendar', lang = 'en', fil
 <script src="kalo-calendar.min.js"></script>
 <script src="kalo-calendar-recurrence.min.js"></script>
 <script src="kalo-calendar-views.min.js"></script>
+${look}
 </head>
 <body>
 ${containers.join('\n')}

@@ -1,7 +1,7 @@
 // The upcoming events (widget/src/upcoming.js), without a browser: the next events from a day
 // grouped under their days, each once, events running on, repeating events' next occurrences,
-// the count and whether more follow; the days' headings and the entries' names in the calendar's
-// languages; the option values; and the view an 'auto' calendar starts with.
+// the count and whether more follow; the days' headings in the calendar's languages, the events'
+// places; the option values; and the view an 'auto' calendar starts with.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { dayNumber } from '../../widget/src/dates.js';
@@ -9,7 +9,7 @@ import { cleanEvent, sortDay } from '../../widget/src/events.js';
 import { LANGUAGES, languageOf } from '../../widget/src/languages.js';
 import { Repeats } from '../../widget/src/repeats.js';
 import {
-  AUTO_WIDTH, DEFAULT_COUNT, MAX_COUNT, SERIES_DAYS, dayHeading, entryName, eventCount, lastDay, startView,
+  AUTO_WIDTH, DEFAULT_COUNT, MAX_COUNT, SERIES_DAYS, dayHeading, eventCount, eventLocation, lastDay, startView,
   upcomingEvents
 } from '../../widget/src/upcoming.js';
 
@@ -127,18 +127,10 @@ describe('how the list writes', () => {
     }
   });
 
-  test('an entry\'s name holds its name, day, times and place', () => {
-    const { texts_: texts, dates_: dates } = languageOf('en', LANGUAGES);
-    const label = dates.label_(day('2027-01-12'));
-    const cases = [
-      [{ name: 'Concert', date: ['2027-01-12 18:00', '2027-01-12 20:00'], location: ' Town hall ' },
-        'Concert, Tuesday, January 12, 2027, 18:00 – 20:00, Town hall'],
-      [{ name: 'Fair', date: '2027-01-12', location: 7 }, 'Fair, Tuesday, January 12, 2027, All day, 7'],
-      [{ name: '', date: '2027-01-12 09:00', location: { text: 'no' } }, 'Tuesday, January 12, 2027, 09:00']
-    ];
-    for (const [source, name] of cases) {
-      assert.equal(entryName(texts, dates, cleanEvent(source, 0), label), name);
-    }
+  test('an event\'s place is its location\'s text, where it has one', () => {
+    const cases = [[' Town hall ', 'Town hall'], [7, '7'], [{ text: 'no' }, ''], [undefined, '']];
+    assert.deepEqual(cases.map(([location]) => eventLocation(cleanEvent({ name: 'A', date: '2027-01-12', location }, 0))),
+      cases.map(([, place]) => place));
   });
 
   test('the count of events is a whole number from 1 to 100, else the default', () => {

@@ -1,7 +1,7 @@
 // The upcoming events: a calendar's next events from a day on, grouped under their days, and
 // how a day and an event are written there (the views file's logic, without the page).
 import { civilDate } from './dates.js';
-import { eventText, formatWhen } from './events.js';
+import { eventText } from './events.js';
 import { capitalise, DAYS_IN_INTL } from './languages.js';
 import { extend } from './extend.js';
 
@@ -76,10 +76,3 @@ export function dayHeading(lang, day, year) {
 
 // An event's location, where its source gives one.
 export const eventLocation = (event) => eventText(event.source_.location).trim();
-
-// The name a screen reader gives an entry: the event's name, its day (`label`, the calendar's
-// full date), its time line and its location.
-export function entryName(texts, dates, event, label) {
-  return [event.name_, label, formatWhen(texts, dates, event), eventLocation(event)]
-    .filter((part) => part).join(', ');
-}

@@ -26,7 +26,7 @@ import { formatWhen } from './events.js';
 import { extend } from './extend.js';
 import { element } from './render.js';
 import { subscribeLinks } from './subscribe.js';
-import { dayHeading, entryName, eventCount, eventLocation, lastDay, startView, upcomingEvents } from './upcoming.js';
+import { dayHeading, eventCount, eventLocation, lastDay, startView, upcomingEvents } from './upcoming.js';
 
 const $ = window.jQuery;
 const NAME = 'kaloCalendar';
@@ -75,8 +75,8 @@ let styled = false;
 // The views of one calendar, for the options it was built with; none for options that ask for
 // neither, so that such a calendar stays as it is.
 function addViews(calendar, options) {
-  const links = typeof options.subscribe === 'string' &&
-    subscribeLinks(options.subscribe, location.href, document.title.trim());
+  const links = typeof options.subscribe === 'string' && options.subscribe.trim() &&
+    subscribeLinks(options.subscribe.trim(), location.href, document.title.trim());
   const hasList = ['month', 'upcoming', 'auto'].includes(options.view) || options.upcoming !== undefined;
   if (!links && !hasList) {
     return;
@@ -122,12 +122,8 @@ function addViews(calendar, options) {
   calendar.parts_.title_.parentNode.after(views.tools_);
   calendar.bindViews_();
   const start = startView(options.view, calendar.node_.clientWidth);
-  if (start) {
-    calendar.setView_(start === 'upcoming');
-  } else {
-    views.auto_ = true; // decided once the calendar has a width
-    calendar.setView_(false);
-  }
+  calendar.setView_(start === 'upcoming');
+  views.auto_ = !start; // decided once the calendar has a width
 }
 
 const plugin = $ && $.fn && $.fn[NAME];
@@ -206,7 +202,8 @@ if (plugin && !plugin.views) {
       }
     },
 
-    // The next events from today, under their days: each entry a button named with its day.
+    // The next events from today, under their days: each entry a button named with its day, its
+    // times and place.
     renderUpcoming_() {
       const views = this.views_;
       const from = this.today_;
@@ -222,13 +219,14 @@ if (plugin && !plugin.views) {
             const bullet = element('span', 'event-bullet');
             bullet.style.backgroundColor = event.color_;
             const place = eventLocation(event);
+            // The day goes into the entry's name unseen, after the event's.
             return element('li', null, null, element('button', 'event-container', {
-              type: 'button', 'data-index': entries.push(event) - 1,
-              'aria-label': entryName(this.texts_, this.dates_, event, this.dates_.label_(group.day_))
+              type: 'button', 'data-index': entries.push(event) - 1
             },
             element('div', 'event-icon', null, bullet),
             element('div', 'event-info', null,
-              element('p', 'event-title', null, event.name_),
+              element('p', 'event-title', null, event.name_,
+                element('span', 'views-unseen', null, ', ' + this.dates_.label_(group.day_))),
               element('p', 'event-time', null, formatWhen(this.texts_, this.dates_, event)),
               ...(place ? [element('p', 'event-location', null, place)] : []))));
           })));

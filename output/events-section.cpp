@@ -96,12 +96,12 @@ void Reserve(CString& out, size_t characters, size_t lines)
 {
     out.Preallocate(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
 }
+} // namespace
 
 char16_t CsvSeparator(const CMarvaneExtension& e)
 {
     return e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
 }
-} // namespace
 
 bool CsvEventsRepeat(const CMarvaneExtension& e)
 {

@@ -9,5 +9,9 @@ class CMarvaneExtension;
 /// event of the widget's `events` array.
 void AppendImportedEvents(const CMarvaneExtension& e, CString& out);
 
+/// The separator of the local CSV file's fields: the first character of m_strSeparator, "," when
+/// it is empty.
+[[nodiscard]] char16_t CsvSeparator(const CMarvaneExtension& e);
+
 /// Whether an event of the local CSV file of `e`, read now, repeats; false when it cannot be read.
 [[nodiscard]] bool CsvEventsRepeat(const CMarvaneExtension& e);

@@ -1,7 +1,10 @@
 // The events section of the sources read at publish time (local CSV file, MS Access table).
 #pragma once
 
+#include "output/event-import.h"
 #include "platform/base/cstring.h"
+
+#include <functional>
 
 class CMarvaneExtension;
 
@@ -13,5 +16,14 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out);
 /// it is empty.
 [[nodiscard]] char16_t CsvSeparator(const CMarvaneExtension& e);
 
-/// Whether an event of the local CSV file of `e`, read now, repeats; false when it cannot be read.
-[[nodiscard]] bool CsvEventsRepeat(const CMarvaneExtension& e);
+/// Calls `event` with the fields of each event the page carries from the start, in their order:
+/// the calendar's own, or those of its local CSV file or Access table, read now, until `event`
+/// returns false. A source that cannot be read gives none; a database error is shown in a message
+/// box as `errors` says.
+void ForEachPageEvent(const CMarvaneExtension& e, DatabaseErrors errors,
+                      const std::function<bool(const EventFields&)>& event);
+
+/// Whether one of the events the page carries from the start repeats: one of the calendar's own,
+/// or of its local CSV file or Access table, read now. A source that cannot be read has none and
+/// is not reported here (a database error shows no message box): the events section reports it.
+[[nodiscard]] bool PageEventsRepeat(const CMarvaneExtension& e);

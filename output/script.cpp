@@ -10,7 +10,6 @@
 #include "output/server-feed.h"
 #include "output/subscription.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -180,13 +179,6 @@ void AppendEventSeries(CString& out, const EventFields& fields)
         out += u'\'';
     }
     out += u']';
-}
-
-bool HasRepeatingInternalEvent(const CMarvaneExtension& e)
-{
-    return e.m_nDataSource == kSourceNone &&
-           std::any_of(e.m_arrEvents.begin(), e.m_arrEvents.end(),
-                       [](const CString& line) { return EventRepeats(line.view()); });
 }
 
 CString DocumentReadyScript(const CMarvaneExtension& e)

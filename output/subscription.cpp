@@ -3,14 +3,12 @@
 #include "core/event-line.h"
 #include "core/extension.h"
 #include "core/further-settings.h"
-#include "output/event-import.h"
 #include "output/events-section.h"
 
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
 #include "platform/base/message-box.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -316,42 +314,13 @@ std::string SubscriptionText(const CMarvaneExtension& e)
     std::string text;
     // A file written at publish time changes only when the site is published again.
     CCalendarFileWriter writer(text, SubscriptionName(e), StampNow(), "P1D", e.m_nID);
-    EventFields fields;
-    std::u16string scratch;
-    switch (e.m_nDataSource)
-    {
-    case kSourceNone:
-        for (const CString& line : e.m_arrEvents)
-        {
-            SplitFields(line.view(), kEventSeparator, fields);
-            writer.Add(fields);
-        }
-        break;
-    case kSourceCsvLocal:
-    {
-        const char16_t separator = CsvSeparator(e);
-        ForEachCsvFileLine(e.m_strFileName, {},
-                           [&](std::u16string_view line, size_t)
-                           {
-                               SplitCsvEventFields(line, separator, fields, scratch);
-                               writer.Add(fields);
-                           });
-        break;
-    }
-    case kSourceAccess:
-    {
-        CStringArray lines;
-        ReadAccessRows(e.m_strFileName, e.m_strTable, lines);
-        for (const CString& line : lines)
-        {
-            SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
-            writer.Add(fields);
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    // The events section has told of a database error already.
+    ForEachPageEvent(e, DatabaseErrors::Unshown,
+                     [&](const EventFields& fields)
+                     {
+                         writer.Add(fields);
+                         return true;
+                     });
     writer.Finish();
     return text;
 }

@@ -12,7 +12,7 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = process.env.KALO_SOURCE_DIR || path.resolve(here, '../..');
-export const binaryDir = process.env.KALO_BINARY_DIR || path.join(sourceDir, 'build');
+const binaryDir = process.env.KALO_BINARY_DIR || path.join(sourceDir, 'build');
 const host = process.env.KALO_HOST || path.join(binaryDir, 'bin/kalo-host');
 
 export const jquery3File = path.join(sourceDir, 'node_modules/jquery3/dist/jquery.min.js');
@@ -254,47 +254,4 @@ export function groupAlive(group) {
       return false; // ended while being read
     }
   });
-}
-
-// A page of the widget's published files with the views file (and the recurrence file) beside
-// them, as a page whose calendars use the views includes them, and calendars of our own making:
-// each { options, width } with the plug-in's options and the CSS width of its container; the first
-// has the look the published page gives its calendar. The page's title names the calendar;
-// `files` are written beside it. Returns the folder, whose page is views.html.
-export function viewsPage(calendars, { title = 'Club calendar', lang = 'en', files = {} } = {}) {
-  const site = publish();
-  for (const name of ['kalo-calendar-recurrence.min.js', 'kalo-calendar-views.min.js']) {
-    fs.copyFileSync(path.join(binaryDir, 'widget', name), path.join(site, name));
-  }
-  for (const [name, text] of Object.entries(files)) {
-    fs.writeFileSync(path.join(site, name), text);
-  }
-  const containers = calendars.map(({ width = '100%' }, i) =>
-    `<div style="width: ${width}; margin-bottom: 20px"><div id="KaloCalendar${i + 1}"></div></div>`);
-  const calls = calendars.map(({ options }, i) => `$('#KaloCalendar${i + 1}').kaloCalendar(${JSON.stringify(options)});`);
-  const look = fs.readFileSync(path.join(site, 'index.html'), 'utf8').match(/<style[^]*?<\/style>/)[0];
-  fs.writeFileSync(path.join(site, 'views.html'), `<!DOCTYPE html>
-<html lang="${lang}">
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>${title}</title>
-<script src="jquery-1.12.4.min.js"></script>
-<link href="kalo-calendar.min.css" rel="stylesheet">
-<script src="kalo-calendar.min.js"></script>
-<script src="kalo-calendar-recurrence.min.js"></script>
-<script src="kalo-calendar-views.min.js"></script>
-${look}
-</head>
-<body>
-${containers.join('\n')}
-<script>
-$(function () {
-${calls.join('\n')}
-});
-</script>
-</body>
-</html>
-`);
-  return site;
 }

@@ -1,33 +1,38 @@
-// The views file on pages of the widget's files with calendars of our own making: the Subscribe
-// menu's links (their targets are not fetched), its keys and its copy; the upcoming list, its
-// days, entries, "More", the toggle and languages; the view an 'auto' calendar starts with at each
-// width; the print view; and axe-core on both views with the menu open.
+// The views on pages published by kalo-host with the further settings: the Subscribe menu's links
+// to the calendar's file (their targets are not fetched), its download, copy and keys; the
+// upcoming list, its days, entries, "More", the toggle and languages; the view an 'auto' calendar
+// starts with at each width; the print view; and axe-core on both views with the menu open.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
 import { describe, test } from 'node:test';
-import { axeFile, browser, openPage, scratchFile, server, setUp, viewsPage } from './helper.mjs';
+import { axeFile, browser, openPage, publish, scratchFile, server, setUp } from './helper.mjs';
 
 setUp();
 
 const NOW = new Date('2027-01-10T10:00:00'); // a Sunday
-const FEED = 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//views//EN\r\nEND:VCALENDAR\r\n';
 
-const EVENTS = [
-  { id: 1, name: 'Past', date: '2027-01-03' },
-  { id: 2, name: 'Exhibition', date: ['2027-01-05', '2027-01-20'], color: '#2e7d32' },
-  { id: 3, name: 'Choir', date: ['2026-09-01 19:00', '2026-09-01 21:00'], rrule: 'FREQ=WEEKLY;BYDAY=TU', location: 'Town hall' },
-  { id: 4, name: 'Concert', date: '2027-01-12 18:00', color: '#aa00aa' },
-  { id: 5, name: 'Café evening', date: ['2027-01-15 20:00', '2027-01-15 23:00'], location: 'Café Über' }
-];
+// Event lines: name|date|time|end date|end time|colour|link|rule|excluded dates.
+const EVENTS = scratchFile('views-events.txt', [
+  'Past|2027-01-03||||',
+  'Exhibition|2027-01-05||2027-01-20||#2e7d32',
+  'Choir|2026-09-01|19:00|2026-09-01|21:00|#3788d8||FREQ=WEEKLY;BYDAY=TU|2027-02-02',
+  'Concert|2027-01-12|18:00|||#aa00aa',
+  'Café evening|2027-01-15|20:00|2027-01-15|23:00|'
+].join('\n') + '\n');
 
-// A page of one calendar with `options` (and the events), `width` its container's CSS width.
-async function open(options, { width = '100%', viewport = 1200, title, lang } = {}) {
-  const site = viewsPage([{ options: { calendarEvents: EVENTS, ...options }, width }],
-    { title, lang, files: { 'club calendar.ics': FEED } });
+// The published page of one calendar with the further `settings` and the events, its container
+// `width` wide (CSS), in a window `viewport` pixels wide; page.site is the published folder.
+async function open(settings, { width, viewport = 1200 } = {}) {
+  const site = publish([[`m_arrEvents=@${EVENTS}`, ...settings]]);
   const base = server.add(site);
-  const page = await openPage(browser, base + 'views.html', { width: viewport, now: NOW });
+  // The container's width is set before the calendar is built, as the page's own style would.
+  const init = width && `document.addEventListener('DOMContentLoaded', () => document.head.append(Object.assign(
+    document.createElement('style'), { textContent: '#KaloCalendar1_container { width: ${width} !important; }' })));`;
+  const page = await openPage(browser, base + 'index.html', { width: viewport, now: NOW, init });
   page.base = base.replace(/\/$/, '');
+  page.site = site;
   return page;
 }
 
@@ -60,9 +65,15 @@ const view = (page) => page.$eval('#KaloCalendar1', (root) => ({
 }));
 
 describe('the Subscribe menu', () => {
-  test('links the feed, made absolute from the page, for each program', async () => {
-    const page = await open({ subscribe: 'club calendar.ics' }, { title: 'Club & Café' });
-    const feed = `${page.base}/club%20calendar.ics`;
+  test('links the calendar\'s file, made absolute from the page\'s address, for each program', async () => {
+    // The page in a folder whose name the address encodes.
+    const published = await open(['subscribe=1']);
+    const parent = path.dirname(published.site);
+    fs.cpSync(published.site, path.join(parent, 'Club Café'), { recursive: true });
+    await published.context().close();
+    const base = server.add(parent);
+    const page = await openPage(browser, base + 'Club%20Caf%C3%A9/index.html', { now: NOW });
+    const feed = `${base}Club%20Caf%C3%A9/KaloCalendar1.ics`;
     const webcal = feed.replace(/^http:/, 'webcal:');
     const links = await page.$$eval('#KaloCalendar1 .views-menu [role="menuitem"]', (items) =>
       items.map((item) => [item.textContent, item.getAttribute('href'), item.getAttribute('target')]));
@@ -70,34 +81,35 @@ describe('the Subscribe menu', () => {
       ['Apple Calendar, Outlook', webcal, null],
       ['Google Calendar', 'https://calendar.google.com/calendar/render?cid=' + encodeURIComponent(webcal), '_blank'],
       ['Outlook.com', 'https://outlook.live.com/calendar/0/addfromweb?url=' + encodeURIComponent(feed) +
-        '&name=Club%20%26%20Caf%C3%A9', '_blank'],
+        '&name=Kalo%20Calendar', '_blank'],
       ['Download', feed, null],
       ['Copy link', null, null]
     ]);
-    // Download gives the feed itself.
+    // Download gives the calendar's file as publish wrote it.
     await page.click('.views-subscribe');
-    const [file] = await Promise.all([page.waitForEvent('download'), page.click('text=Download')]);
-    assert.equal(fs.readFileSync(await file.path(), 'utf8'), FEED);
-    assert.equal(file.suggestedFilename(), 'club calendar.ics');
+    const [file] = await Promise.all([page.waitForEvent('download'), page.click('.views-menu >> text=Download')]);
+    assert.equal(fs.readFileSync(await file.path(), 'utf8'),
+      fs.readFileSync(path.join(parent, 'Club Café', 'KaloCalendar1.ics'), 'utf8'));
+    assert.equal(file.suggestedFilename(), 'KaloCalendar1.ics');
     // Copy link puts the address on the clipboard and says so.
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     await page.click('.views-subscribe');
-    await page.click('text=Copy link');
+    await page.click('.views-menu >> text=Copy link');
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), feed);
     assert.equal(await page.textContent('.views-status'), 'Link copied');
     assert.equal(await page.getAttribute('.views-menu', 'hidden'), '');
-    // No program's page was asked for.
     assert.deepEqual(page.errors, []);
   });
 
   test('opens, moves and shuts with the keys, and gives the focus back', async () => {
-    const page = await open({ subscribe: 'club calendar.ics' });
+    const page = await open(['subscribe=1']);
     const state = () => page.evaluate(() => ({
       open: document.querySelector('.views-subscribe').getAttribute('aria-expanded'),
       hidden: document.querySelector('.views-menu').hidden,
       focus: document.activeElement.textContent
     }));
     await page.focus('.views-subscribe');
+    // key, whether the menu is open then, the focused item (null: elsewhere)
     const steps = [
       ['Enter', 'true', 'Apple Calendar, Outlook'],
       ['ArrowDown', 'true', 'Google Calendar'],
@@ -118,6 +130,8 @@ describe('the Subscribe menu', () => {
       assert.equal(now.hidden, open === 'false', key);
       if (focus) {
         assert.equal(now.focus, focus, key);
+      } else {
+        assert.notEqual(now.focus, 'Subscribe', key);
       }
     }
     // A click elsewhere shuts it.
@@ -127,63 +141,62 @@ describe('the Subscribe menu', () => {
   });
 
   test('is left out for a feed a calendar program could not subscribe to', async () => {
-    for (const subscribe of ['javascript:alert(1)', 'data:text/calendar,x', '']) {
-      const page = await open({ subscribe });
-      assert.equal(await page.locator('#KaloCalendar1 .calendar-views').count(), 0, subscribe);
-      await page.context().close();
-    }
+    const page = await open(['subscribe=1']);
+    const counts = await page.evaluate(() => ['javascript:alert(1)', 'data:text/calendar,x', ' ', 42].map((subscribe) => {
+      $('#KaloCalendar1').kaloCalendar({ subscribe });
+      return document.querySelectorAll('#KaloCalendar1 .calendar-views').length;
+    }));
+    assert.deepEqual(counts, [0, 0, 0, 0]);
   });
 });
 
 describe('the upcoming list', () => {
   test('lists the next events from today under their days, each a button named with its day', async () => {
-    const page = await open({ view: 'upcoming', upcoming: 4 });
+    const page = await open(['start=upcoming', 'upcoming=4']);
     assert.deepEqual(await view(page), { list: true, grid: 'presentation', title: 'Upcoming events', toggle: 'Month' });
     assert.deepEqual(await readList(page), {
       days: [
         ['Sunday, January 10', ['Exhibition , Sunday, January 10, 2027 Jan 5 – Jan 20']],
-        ['Tuesday, January 12', ['Concert , Tuesday, January 12, 2027 18:00',
-          'Choir , Tuesday, January 12, 2027 19:00 – 21:00 Town hall']],
-        ['Friday, January 15', ['Café evening , Friday, January 15, 2027 20:00 – 23:00 Café Über']]
+        ['Tuesday, January 12', ['Concert , Tuesday, January 12, 2027 18:00', 'Choir , Tuesday, January 12, 2027 19:00 – 21:00']],
+        ['Friday, January 15', ['Café evening , Friday, January 15, 2027 20:00 – 23:00']]
       ],
       more: true
     });
     // The month's grid and panels are out of sight.
     assert.deepEqual(await page.$$eval('#KaloCalendar1 .calendar-sidebar, #KaloCalendar1 .calendar-events, ' +
       '#KaloCalendar1 tbody', (nodes) => nodes.map((n) => n.checkVisibility())), [false, false, false]);
-    // "More" shows the next four, the focus on the first of them.
+    // "More" shows the next four, the series' without its excluded day, the focus on the first.
     await page.click('.views-more');
-    const more = await readList(page);
-    assert.deepEqual(more.days.slice(3).map(([day]) => day),
-      ['Tuesday, January 19', 'Tuesday, January 26', 'Tuesday, February 2', 'Tuesday, February 9']);
-    assert.equal(await page.evaluate(() => document.activeElement.textContent),
-      'Choir, Tuesday, January 19, 202719:00 – 21:00Town hall');
+    assert.deepEqual((await readList(page)).days.slice(3).map(([day]) => day),
+      ['Tuesday, January 19', 'Tuesday, January 26', 'Tuesday, February 9', 'Tuesday, February 16']);
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Choir, Tuesday, January 19, 202719:00 – 21:00');
     // An entry is chosen like one of a day's list.
-    await page.evaluate(() => $('#KaloCalendar1').on('selectEvent', (e, chosen) => { window.chosen = chosen.id; }));
+    await page.evaluate(() => $('#KaloCalendar1').on('selectEvent', (e, chosen) => { window.chosen = chosen.name; }));
     await page.keyboard.press('Enter');
-    assert.equal(await page.evaluate(() => window.chosen), 3);
+    assert.equal(await page.evaluate(() => window.chosen), 'Choir');
     await page.click('.views-list >> text=Concert');
-    assert.equal(await page.evaluate(() => window.chosen), 4);
+    assert.equal(await page.evaluate(() => window.chosen), 'Concert');
     assert.deepEqual(page.errors, []);
   });
 
-  test('switches with the month by the toggle, and takes new events in', async () => {
-    const page = await open({ view: 'upcoming', upcoming: 2 });
+  test('switches with the month by the toggle, and takes new events in with their places', async () => {
+    const page = await open(['start=upcoming', 'upcoming=2']);
     await page.click('.views-toggle');
     assert.deepEqual(await view(page), { list: false, grid: 'grid', title: 'January 2027', toggle: 'Upcoming events' });
     assert.equal(await page.isVisible('#KaloCalendar1 tbody td[data-day]'), true);
     await page.click('.views-toggle');
     assert.equal((await view(page)).list, true);
-    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('addEvents', { id: 9, name: 'Added', date: '2027-01-11' }));
-    assert.deepEqual((await readList(page)).days.map(([day, names]) => [day, names.length]),
-      [['Sunday, January 10', 1], ['Monday, January 11', 1]]);
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('addEvents',
+      { id: 9, name: 'Talk', date: '2027-01-11 18:30', location: 'Library' }));
+    assert.deepEqual((await readList(page)).days, [['Sunday, January 10', ['Exhibition , Sunday, January 10, 2027 Jan 5 – Jan 20']],
+      ['Monday, January 11', ['Talk , Monday, January 11, 2027 18:30 Library']]]);
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('destroy'));
     assert.equal(await page.locator('#KaloCalendar1 *').count(), 0);
     assert.deepEqual(page.errors, []);
   });
 
   test('writes in the calendar\'s language', async () => {
-    const page = await open({ view: 'upcoming', upcoming: 2, language: 'de', subscribe: 'club calendar.ics' }, { lang: 'de' });
+    const page = await open(['start=upcoming', 'upcoming=2', 'subscribe=1', 'm_strLanguage=de']);
     assert.deepEqual(await view(page), { list: true, grid: 'presentation', title: 'Nächste Termine', toggle: 'Monat' });
     assert.equal(await page.textContent('.views-subscribe'), 'Abonnieren');
     assert.deepEqual(await readList(page, 'Mehr'), {
@@ -196,11 +209,11 @@ describe('the upcoming list', () => {
   });
 
   test('prints the list', async () => {
-    const page = await open({ view: 'upcoming', upcoming: 3, subscribe: 'club calendar.ics' });
+    const page = await open(['start=upcoming', 'upcoming=3', 'subscribe=1']);
     const pdf = scratchFile('views.pdf', '');
     await page.pdf({ path: pdf, format: 'A4' });
     const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
-    for (const shown of ['Upcoming events', 'SUNDAY, JANUARY 10', 'Exhibition', 'Concert', 'Choir', 'Town hall']) {
+    for (const shown of ['Upcoming events', 'SUNDAY, JANUARY 10', 'Exhibition', 'Concert', 'Choir', '19:00 – 21:00']) {
       assert.ok(text.includes(shown), `${shown} is printed`);
     }
     // Neither the month's grid and panels nor the buttons.
@@ -211,53 +224,55 @@ describe('the upcoming list', () => {
 });
 
 describe('the view a calendar starts with', () => {
-  // options, container width, viewport width; whether it starts with the list.
+  // settings, container width, window width; whether it starts with the list.
   const cases = [
-    [{ view: 'auto' }, '200px', 1200, true],
+    [['start=auto'], '200px', 1200, true],
+    [['start=auto'], '299px', 1200, true],
+    [['start=auto'], '302px', 1200, false], // 300 pixels inside its border
+    [['start=auto'], null, 300, true],
     // A 320-pixel phone leaves the calendar 302 pixels (the page's margins, the border).
-    [{ view: 'auto' }, '100%', 320, false],
-    [{ view: 'auto' }, '100%', 300, true],
-    [{ view: 'auto' }, '299px', 1200, true],
-    [{ view: 'auto' }, '302px', 1200, false], // 300 pixels inside its border
-    [{ view: 'auto' }, '100%', 1200, false],
-    [{ view: 'upcoming' }, '100%', 1200, true],
-    [{ view: 'month' }, '200px', 1200, false],
-    [{ upcoming: 5 }, '200px', 1200, false]
+    [['start=auto'], null, 320, false],
+    [['start=auto'], null, 1200, false],
+    [['start=upcoming'], null, 1200, true],
+    // A number of events of its own offers the list beside the month it starts with.
+    [['subscribe=1', 'upcoming=5'], '200px', 1200, false]
   ];
-  for (const [options, width, viewport, list] of cases) {
-    test(`${JSON.stringify(options)} in ${width} of ${viewport} pixels: ${list ? 'the list' : 'the month'}`, async () => {
-      const page = await open(options, { width, viewport });
+  for (const [settings, width, viewport, list] of cases) {
+    test(`${settings.join(' ')}, ${width || 'the whole width'} of ${viewport} pixels: ${list ? 'the list' : 'the month'}`, async () => {
+      const page = await open(settings, { width, viewport });
       assert.equal((await view(page)).list, list);
       assert.equal(await page.locator('.views-toggle').count(), 1);
       await page.context().close();
     });
   }
 
-  test('without the options the calendar is today\'s month, with nothing of the views', async () => {
-    const page = await open({});
+  test('without the settings the page has nothing of the views', async () => {
+    const page = await open([]);
     assert.deepEqual(await view(page), { list: false, grid: 'grid', title: 'January 2027', toggle: null });
+    assert.deepEqual(await page.$$eval('script[src]', (scripts) => scripts.map((script) => script.getAttribute('src'))),
+      ['jquery-1.12.4.min.js', 'kalo-calendar.min.js', 'kalo-calendar-recurrence.min.js']);
     assert.equal(await page.locator('#KaloCalendar1 .calendar-views, #KaloCalendar1 .views-list').count(), 0);
-    assert.equal(await page.$$eval('style', (styles) => styles.filter((style) => style.textContent.includes('.views-')).length),
-      0, 'no styles put in');
   });
 
-  test('an auto calendar without a width at first decides once it has one', async () => {
-    const page = await open({ view: 'auto' }, { width: '0px' });
+  test('an auto calendar without a width at first decides once it has one, and then stays', async () => {
+    const page = await open(['start=auto'], { width: '0px' });
     assert.equal((await view(page)).list, false);
-    await page.evaluate(() => { document.getElementById('KaloCalendar1').parentNode.style.width = '250px'; });
-    await page.waitForFunction(() => document.getElementById('KaloCalendar1').classList.contains('view-upcoming'));
-    // Once decided, it stays as the visitor leaves it.
+    const resize = (width) => page.evaluate((w) => {
+      document.getElementById('KaloCalendar1_container').style.setProperty('width', w, 'important');
+      return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    }, width);
+    await resize('250px');
+    assert.equal((await view(page)).list, true);
     await page.click('.views-toggle');
-    await page.evaluate(() => { document.getElementById('KaloCalendar1').parentNode.style.width = '200px'; });
-    await page.evaluate(() => new Promise(requestAnimationFrame));
+    await resize('200px');
     assert.equal((await view(page)).list, false);
   });
 });
 
 describe('accessibility', () => {
-  for (const [name, width, viewport] of [['wide', '100%', 1200], ['phone', '100%', 320], ['side column', '200px', 1200]]) {
+  for (const [name, width, viewport] of [['wide', null, 1200], ['phone', null, 320], ['side column', '200px', 1200]]) {
     test(`axe-core finds no violation in either view, the menu open (${name})`, async () => {
-      const page = await open({ view: 'upcoming', subscribe: 'club calendar.ics', upcoming: 3 }, { width, viewport });
+      const page = await open(['start=upcoming', 'subscribe=1', 'upcoming=3'], { width, viewport });
       await page.addScriptTag({ path: axeFile });
       const states = [];
       const check = async (state) => {

@@ -1,6 +1,7 @@
 #include "output/markup.h"
 
 #include "core/extension.h"
+#include "output/ics-source.h"
 #include "output/publish.h"
 #include "output/script.h"
 #include "output/web-fonts.h"
@@ -46,7 +47,7 @@ CString HeaderHtml(CMarvaneExtension& e)
     html += u"<script type=\"text/javascript\" src=\"";
     AppendReference(html, scriptFolder, u"kalo-calendar.min.js");
     html += u"\"></script>\r\n";
-    if (HasRepeatingInternalEvent(e))
+    if (HasRepeatingInternalEvent(e) || IsIcsSource(e))
     {
         html += u"<script type=\"text/javascript\" src=\"";
         AppendReference(html, scriptFolder, kRecurrenceScript);

@@ -2,6 +2,7 @@
 
 #include "core/extension.h"
 #include "output/events-section.h"
+#include "output/ics-source.h"
 #include "output/script.h"
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
@@ -41,8 +42,9 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
     (void)ExtractResourceFile(u"kalo-calendar.min.css", u"CSS", TargetFolder(e, publishFolder, u"x.css"),
                               module);
     // The widget loads the recurrence script from beside its own when it meets a repeating event
-    // the header did not announce: one of a local file's or of the feed's.
-    if (HasRepeatingInternalEvent(e) || e.m_nDataSource == kSourceJson ||
+    // the header did not announce: one of a local file's or of the feed's. The iCalendar sources
+    // need it always: it reads their text.
+    if (HasRepeatingInternalEvent(e) || IsIcsSource(e) || e.m_nDataSource == kSourceJson ||
         (e.m_nDataSource == kSourceCsvLocal && CsvEventsRepeat(e)))
         (void)ExtractResourceFile(kRecurrenceScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     return 1;

@@ -5,6 +5,7 @@
 #include "core/number-text.h"
 #include "output/escape.h"
 #include "output/events-section.h"
+#include "output/ics-source.h"
 #include "output/server-feed.h"
 
 #include <algorithm>
@@ -76,6 +77,13 @@ void AppendOptions(const CMarvaneExtension& e, CString& out)
     AppendFlag(out, u"sidebarDisplayDefault", e.m_bSidebarDisplayDefault);
     AppendFlag(out, u"eventDisplayDefault", e.m_bEventDisplayDefault);
     AppendFlag(out, u"todayHighlight", e.m_bTodayHighlight);
+    // The iCalendar sources' text, which the widget fetches from beside the page.
+    if (IsIcsSource(e))
+    {
+        out += u"      icsUrl: '";
+        AppendJsString(out, IcsPageAddress(e));
+        out += u"',\r\n";
+    }
     out += u"      calendarEvents: events\r\n"
            u"   });\r\n"
            u"   $('#$ID$').on('selectEvent', function(event, activeEvent)\r\n"
@@ -180,7 +188,8 @@ CString DocumentReadyScript(const CMarvaneExtension& e)
         AppendServerFeed(e, script);
         break;
     default:
-        // An unknown source has no events, but the options below still name the variable.
+        // An unknown source has no events, nor has the page of an iCalendar one (the widget
+        // fetches them), but the options below still name the variable.
         AppendInternalEvents(CStringArray(), script);
         break;
     }

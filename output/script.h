@@ -28,5 +28,6 @@ void AppendEventSeries(CString& out, const EventFields& fields);
 /// own events and one of them repeats.
 [[nodiscard]] bool HasRepeatingInternalEvent(const CMarvaneExtension& e);
 
-/// The script the page runs when its document is ready: the events, then the options.
+/// The script the page runs when its document is ready: the events, then the options, with
+/// `icsUrl` (IcsPageAddress) for a calendar of an iCalendar source.
 [[nodiscard]] CString DocumentReadyScript(const CMarvaneExtension& e);

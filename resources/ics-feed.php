@@ -100,7 +100,7 @@ function kalo_fetch($url, $body, $etag, $modified)
       if ($stream === false)
       {
          $error = error_get_last();
-         return kalo_reason('could not be fetched: ' . ($error ? $error['message'] : 'no answer'), $url);
+         return 'could not be fetched: ' . ($error ? kalo_reason($error['message'], $url) : 'no answer');
       }
       $meta = stream_get_meta_data($stream);
       $status = 0;
@@ -181,7 +181,7 @@ function kalo_is_calendar($file)
 {
    $in = fopen($file, 'rb');
    $head = fread($in, 65536);
-   fseek($in, -1024, SEEK_END);
+   fseek($in, max(0, fstat($in)['size'] - 1024));
    $tail = fread($in, 1024);
    fclose($in);
    return preg_match('/^(?:\xEF\xBB\xBF)?\s*BEGIN:VCALENDAR\r?\n/i', $head) === 1

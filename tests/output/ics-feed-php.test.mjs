@@ -148,7 +148,7 @@ describe('the feed script', () => {
   test('keeps a copy for the refresh time, then revalidates it with its ETag', async () => {
     const feed = feeds.etag;
     const path = new URL(feed.url).pathname;
-    let answer = await visit(feed.index);
+    const answer = await visit(feed.index);
     assert.equal(answer.status, 200);
     assert.equal(answer.type, 'text/calendar; charset=utf-8');
     assert.equal(answer.text, calendar('First'));

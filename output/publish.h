@@ -21,6 +21,6 @@ inline constexpr const char16_t* kRecurrenceScript = u"kalo-calendar-recurrence.
 /// sub-folder the host configured for its type (created when missing), and its recurrence
 /// script beside the script when the page may hold a repeating event: one of the calendar's own
 /// events or of its local CSV file (read now) repeats, the JSON feed gives the events on the
-/// web server, or the calendar reads an iCalendar source. Returns 1: a file that cannot be written does not stop the host from publishing
-/// the page.
+/// web server, or the calendar reads an iCalendar source. Returns 1: a file that cannot be written does not
+/// stop the host from publishing the page.
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);

@@ -90,6 +90,17 @@ std::string ExplainDriverLine(const std::string& line)
     return what.empty() ? line : path + " is not an Access database: " + what;
 }
 
+void AddCalendarWarnings(std::vector<std::string>& warnings, size_t index,
+                         const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+    {
+        std::string warning = "calendar " + std::to_string(index + 1) + ": " + ExplainDriverLine(line);
+        if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+            warnings.push_back(std::move(warning));
+    }
+}
+
 std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& module, const Project& project,
                                                       const std::string& projectPath,
                                                       const OutputOptions& options,

@@ -10,6 +10,7 @@
 #include "platform/base/message-box.h"
 #include "platform/base/scan.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -103,19 +104,43 @@ char16_t CsvSeparator(const CMarvaneExtension& e)
 }
 } // namespace
 
-bool CsvEventsRepeat(const CMarvaneExtension& e)
+bool PageEventsRepeat(const CMarvaneExtension& e)
 {
-    const char16_t separator = CsvSeparator(e);
     EventFields fields;
     std::u16string scratch;
-    bool repeats = false;
-    ForEachCsvFileLine(e.m_strFileName, {},
-                       [&](std::u16string_view line, size_t)
-                       {
-                           SplitCsvEventFields(line, separator, fields, scratch);
-                           repeats = repeats || !fields[kEventRule].empty();
-                       });
-    return repeats;
+    switch (e.m_nDataSource)
+    {
+    case kSourceNone:
+        return std::any_of(e.m_arrEvents.begin(), e.m_arrEvents.end(),
+                           [](const CString& line) { return EventRepeats(line.view()); });
+    case kSourceCsvLocal:
+    {
+        const char16_t separator = CsvSeparator(e);
+        bool repeats = false;
+        ForEachCsvFileLine(e.m_strFileName, {},
+                           [&](std::u16string_view line, size_t)
+                           {
+                               if (repeats)
+                                   return;
+                               SplitCsvEventFields(line, separator, fields, scratch);
+                               repeats = !fields[kEventRule].empty();
+                           });
+        return repeats;
+    }
+    case kSourceAccess:
+    {
+        CStringArray lines;
+        ReadAccessRows(e.m_strFileName, e.m_strTable, lines, DatabaseErrors::Unshown);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const CString& line)
+                           {
+                               SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
+                               return !fields[kEventRule].empty();
+                           });
+    }
+    default:
+        return false;
+    }
 }
 
 void AppendImportedEvents(const CMarvaneExtension& e, CString& out)

@@ -9,5 +9,7 @@ class CMarvaneExtension;
 /// event of the widget's `events` array.
 void AppendImportedEvents(const CMarvaneExtension& e, CString& out);
 
-/// Whether an event of the local CSV file of `e`, read now, repeats; false when it cannot be read.
-[[nodiscard]] bool CsvEventsRepeat(const CMarvaneExtension& e);
+/// Whether one of the events the page carries from the start repeats: one of the calendar's own,
+/// or of its local CSV file or Access table, read now. A source that cannot be read has none and
+/// is not reported here (a database error shows no message box): the events section reports it.
+[[nodiscard]] bool PageEventsRepeat(const CMarvaneExtension& e);

@@ -2,7 +2,6 @@
 
 #include "core/extension.h"
 #include "output/events-section.h"
-#include "output/script.h"
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
 
@@ -40,10 +39,9 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
                               module);
     (void)ExtractResourceFile(u"kalo-calendar.min.css", u"CSS", TargetFolder(e, publishFolder, u"x.css"),
                               module);
-    // The widget loads the recurrence script from beside its own when it meets a repeating event
-    // the header did not announce: one of a local file's or of the feed's.
-    if (HasRepeatingInternalEvent(e) || e.m_nDataSource == kSourceJson ||
-        (e.m_nDataSource == kSourceCsvLocal && CsvEventsRepeat(e)))
+    // The header includes the recurrence script for the events the page carries; the widget loads
+    // it from beside its own script when it meets a repeating event of the feed's.
+    if (e.m_nDataSource == kSourceJson || PageEventsRepeat(e))
         (void)ExtractResourceFile(kRecurrenceScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     return 1;
 }

@@ -7,7 +7,6 @@
 #include "output/events-section.h"
 #include "output/server-feed.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -147,13 +146,6 @@ void AppendEventSeries(CString& out, const EventFields& fields)
         out += u'\'';
     }
     out += u']';
-}
-
-bool HasRepeatingInternalEvent(const CMarvaneExtension& e)
-{
-    return e.m_nDataSource == kSourceNone &&
-           std::any_of(e.m_arrEvents.begin(), e.m_arrEvents.end(),
-                       [](const CString& line) { return EventRepeats(line.view()); });
 }
 
 CString DocumentReadyScript(const CMarvaneExtension& e)

@@ -113,6 +113,8 @@ std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& mo
         PublishedCalendar& placed = calendars.emplace_back();
         placed.element = CString::FromUtf8("KaloCalendar" + std::to_string(i + 1));
         placed.object = LoadCalendarForOutput(module, stored, projectPath);
+        // The object names the files it publishes for itself after its element.
+        placed.object->SetUniqueName(placed.element.GetString());
         placed.record = DecodeRecord(stored.record);
         placed.rect = stored.rect;
         for (const std::string& problem :
@@ -122,6 +124,8 @@ std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& mo
         for (const std::string& value : OutOfRangeValues(placed.record))
             warnings.push_back("calendar " + std::to_string(i + 1) + ": " + value +
                                "; the page gets it as it is");
+        for (const std::string& fault : FurtherSettingFaults(placed.record))
+            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + fault);
         options.ApplyTo(*placed.object);
     }
     return calendars;

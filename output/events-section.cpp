@@ -97,50 +97,69 @@ void Reserve(CString& out, size_t characters, size_t lines)
 {
     out.Preallocate(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
 }
+} // namespace
 
 char16_t CsvSeparator(const CMarvaneExtension& e)
 {
     return e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
 }
-} // namespace
 
-bool PageEventsRepeat(const CMarvaneExtension& e)
+void ForEachPageEvent(const CMarvaneExtension& e, DatabaseErrors errors,
+                      const std::function<bool(const EventFields&)>& event)
 {
     EventFields fields;
     std::u16string scratch;
+    bool going = true;
     switch (e.m_nDataSource)
     {
     case kSourceNone:
-        return std::any_of(e.m_arrEvents.begin(), e.m_arrEvents.end(),
-                           [](const CString& line) { return EventRepeats(line.view()); });
+        for (const CString& line : e.m_arrEvents)
+        {
+            SplitFields(line.view(), kEventSeparator, fields);
+            if (!event(fields))
+                break;
+        }
+        break;
     case kSourceCsvLocal:
     {
         const char16_t separator = CsvSeparator(e);
-        bool repeats = false;
         ForEachCsvFileLine(e.m_strFileName, {},
                            [&](std::u16string_view line, size_t)
                            {
-                               if (repeats)
+                               if (!going)
                                    return;
                                SplitCsvEventFields(line, separator, fields, scratch);
-                               repeats = !fields[kEventRule].empty();
+                               going = event(fields);
                            });
-        return repeats;
+        break;
     }
     case kSourceAccess:
     {
         CStringArray lines;
-        ReadAccessRows(e.m_strFileName, e.m_strTable, lines, DatabaseErrors::Unshown);
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const CString& line)
-                           {
-                               SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
-                               return !fields[kEventRule].empty();
-                           });
+        ReadAccessRows(e.m_strFileName, e.m_strTable, lines, errors);
+        for (const CString& line : lines)
+        {
+            SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
+            if (!event(fields))
+                break;
+        }
+        break;
     }
     default:
-        return false;
+        break;
     }
+}
+
+bool PageEventsRepeat(const CMarvaneExtension& e)
+{
+    bool repeats = false;
+    ForEachPageEvent(e, DatabaseErrors::Unshown,
+                     [&](const EventFields& fields)
+                     {
+                         repeats = !fields[kEventRule].empty();
+                         return !repeats;
+                     });
+    return repeats;
 }
 
 void AppendImportedEvents(const CMarvaneExtension& e, CString& out)

@@ -52,6 +52,12 @@ CString HeaderHtml(CMarvaneExtension& e)
         AppendReference(html, scriptFolder, kRecurrenceScript);
         html += u"\"></script>\r\n";
     }
+    if (UsesViewsScript(e))
+    {
+        html += u"<script type=\"text/javascript\" src=\"";
+        AppendReference(html, scriptFolder, kViewsScript);
+        html += u"\"></script>\r\n";
+    }
     html += FontFaceStyle(e, PageFont(e));
     return html;
 }

@@ -1,7 +1,9 @@
 #include "output/publish.h"
 
 #include "core/extension.h"
+#include "core/further-settings.h"
 #include "output/events-section.h"
+#include "output/subscription.h"
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
 
@@ -32,6 +34,12 @@ int ExtractResourceFile(const CString& name, const CString& type, const CString&
     return WriteFileAtomically(ToNativePath(path), resource->data, resource->size) ? 1 : 0;
 }
 
+bool UsesViewsScript(const CMarvaneExtension& e)
+{
+    return OffersSubscription(e) ||
+           FurtherSettingValue(e.m_strReserved, further::kStart) != CString(u"month");
+}
+
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module)
 {
     // A file that cannot be written is not reported: the host publishes the page regardless.
@@ -43,5 +51,8 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
     // it from beside its own script when it meets a repeating event of the feed's.
     if (e.m_nDataSource == kSourceJson || PageEventsRepeat(e))
         (void)ExtractResourceFile(kRecurrenceScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
+    if (UsesViewsScript(e))
+        (void)ExtractResourceFile(kViewsScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
+    (void)WriteSubscriptionFile(e, publishFolder);
     return 1;
 }

@@ -139,7 +139,10 @@ CString CMarvaneExtension::GetUniqueName()
 {
     return CString();
 }
-void CMarvaneExtension::SetUniqueName(const char16_t*) {}
+void CMarvaneExtension::SetUniqueName(const char16_t* name)
+{
+    m_strUniqueName = name;
+}
 void CMarvaneExtension::SetSiteStructure(const char16_t* text)
 {
     m_siteStructure.Parse(text);

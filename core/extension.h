@@ -118,6 +118,10 @@ public:
 
     // The host's description of the project's pages.
     CSiteStructure m_siteStructure;
+
+    // The element identifier the host gives the object on the page (SetUniqueName), which names
+    // the files published for it alone; never stored, and GetUniqueName still gives nothing.
+    CString m_strUniqueName;
 };
 
 /// Data-source numbers, as the "Data source:" combo box orders them.

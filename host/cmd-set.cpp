@@ -48,6 +48,8 @@ int RunSet(const std::vector<std::string>& words)
         {
             for (const std::string& value : OutOfRangeValues(record))
                 warnings.push_back(where + value);
+            for (const std::string& fault : FurtherSettingFaults(record))
+                warnings.push_back(where + fault);
             if (!warnings.empty())
             {
                 for (const std::string& warning : warnings)
@@ -106,6 +108,10 @@ const Command kSetCommand{
     "                 (-1 is the default); an empty value removes the entry (the object always\n"
     "                 keeps one for -1)\n"
     "  rectangle      m_rect=LEFT,TOP,RIGHT,BOTTOM, at least the calendar's minimum size\n"
+    "  further        the further settings kept in m_strReserved, each by its own key:\n"
+    "                 subscribe=0|1, calname=TEXT (empty: the page's title), start=month|upcoming|auto,\n"
+    "                 upcoming=1-100, fontlink=google (or empty); a default value removes its key\n"
+    "                 from m_strReserved, whose other pairs stay as they are\n"
     "Changing m_nFontSize does not change m_mapBreakpoints: publishing with --breakpoint N takes the\n"
     "size stored for N when there is one.\n"
     "  --calendar N   the calendar to change, counted from 1 (default 1)\n"

@@ -90,6 +90,17 @@ std::string ExplainDriverLine(const std::string& line)
     return what.empty() ? line : path + " is not an Access database: " + what;
 }
 
+void AddCalendarWarnings(std::vector<std::string>& warnings, size_t index,
+                         const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+    {
+        std::string warning = "calendar " + std::to_string(index + 1) + ": " + ExplainDriverLine(line);
+        if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+            warnings.push_back(std::move(warning));
+    }
+}
+
 std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& module, const Project& project,
                                                       const std::string& projectPath,
                                                       const OutputOptions& options,
@@ -102,6 +113,8 @@ std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& mo
         PublishedCalendar& placed = calendars.emplace_back();
         placed.element = CString::FromUtf8("KaloCalendar" + std::to_string(i + 1));
         placed.object = LoadCalendarForOutput(module, stored, projectPath);
+        // The object names the files it publishes for itself after its element.
+        placed.object->SetUniqueName(placed.element.GetString());
         placed.record = DecodeRecord(stored.record);
         placed.rect = stored.rect;
         for (const std::string& problem :
@@ -111,6 +124,8 @@ std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& mo
         for (const std::string& value : OutOfRangeValues(placed.record))
             warnings.push_back("calendar " + std::to_string(i + 1) + ": " + value +
                                "; the page gets it as it is");
+        for (const std::string& fault : FurtherSettingFaults(placed.record))
+            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + fault);
         options.ApplyTo(*placed.object);
     }
     return calendars;

@@ -10,6 +10,7 @@
 #include "platform/base/message-box.h"
 #include "platform/base/scan.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -96,25 +97,68 @@ void Reserve(CString& out, size_t characters, size_t lines)
 {
     out.Preallocate(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
 }
+} // namespace
 
 char16_t CsvSeparator(const CMarvaneExtension& e)
 {
     return e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
 }
-} // namespace
 
-bool CsvEventsRepeat(const CMarvaneExtension& e)
+void ForEachPageEvent(const CMarvaneExtension& e, DatabaseErrors errors,
+                      const std::function<bool(const EventFields&)>& event)
 {
-    const char16_t separator = CsvSeparator(e);
     EventFields fields;
     std::u16string scratch;
+    bool going = true;
+    switch (e.m_nDataSource)
+    {
+    case kSourceNone:
+        for (const CString& line : e.m_arrEvents)
+        {
+            SplitFields(line.view(), kEventSeparator, fields);
+            if (!event(fields))
+                break;
+        }
+        break;
+    case kSourceCsvLocal:
+    {
+        const char16_t separator = CsvSeparator(e);
+        ForEachCsvFileLine(e.m_strFileName, {},
+                           [&](std::u16string_view line, size_t)
+                           {
+                               if (!going)
+                                   return;
+                               SplitCsvEventFields(line, separator, fields, scratch);
+                               going = event(fields);
+                           });
+        break;
+    }
+    case kSourceAccess:
+    {
+        CStringArray lines;
+        ReadAccessRows(e.m_strFileName, e.m_strTable, lines, errors);
+        for (const CString& line : lines)
+        {
+            SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
+            if (!event(fields))
+                break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool PageEventsRepeat(const CMarvaneExtension& e)
+{
     bool repeats = false;
-    ForEachCsvFileLine(e.m_strFileName, {},
-                       [&](std::u16string_view line, size_t)
-                       {
-                           SplitCsvEventFields(line, separator, fields, scratch);
-                           repeats = repeats || !fields[kEventRule].empty();
-                       });
+    ForEachPageEvent(e, DatabaseErrors::Unshown,
+                     [&](const EventFields& fields)
+                     {
+                         repeats = !fields[kEventRule].empty();
+                         return !repeats;
+                     });
     return repeats;
 }
 

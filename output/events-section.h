@@ -1,7 +1,10 @@
 // The events section of the sources read at publish time (local CSV file, MS Access table).
 #pragma once
 
+#include "output/event-import.h"
 #include "platform/base/cstring.h"
+
+#include <functional>
 
 class CMarvaneExtension;
 
@@ -9,5 +12,18 @@ class CMarvaneExtension;
 /// event of the widget's `events` array.
 void AppendImportedEvents(const CMarvaneExtension& e, CString& out);
 
-/// Whether an event of the local CSV file of `e`, read now, repeats; false when it cannot be read.
-[[nodiscard]] bool CsvEventsRepeat(const CMarvaneExtension& e);
+/// The separator of the local CSV file's fields: the first character of m_strSeparator, "," when
+/// it is empty.
+[[nodiscard]] char16_t CsvSeparator(const CMarvaneExtension& e);
+
+/// Calls `event` with the fields of each event the page carries from the start, in their order:
+/// the calendar's own, or those of its local CSV file or Access table, read now, until `event`
+/// returns false. A source that cannot be read gives none; a database error is shown in a message
+/// box as `errors` says.
+void ForEachPageEvent(const CMarvaneExtension& e, DatabaseErrors errors,
+                      const std::function<bool(const EventFields&)>& event);
+
+/// Whether one of the events the page carries from the start repeats: one of the calendar's own,
+/// or of its local CSV file or Access table, read now. A source that cannot be read has none and
+/// is not reported here (a database error shows no message box): the events section reports it.
+[[nodiscard]] bool PageEventsRepeat(const CMarvaneExtension& e);

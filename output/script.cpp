@@ -2,12 +2,14 @@
 
 #include "core/event-line.h"
 #include "core/extension.h"
+#include "core/further-settings.h"
 #include "core/number-text.h"
 #include "output/escape.h"
 #include "output/events-section.h"
+#include "output/publish.h"
 #include "output/server-feed.h"
+#include "output/subscription.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -60,6 +62,35 @@ void AppendFlag(CString& out, std::u16string_view option, BOOL flag)
     out += flag ? u": true,\r\n" : u": false,\r\n";
 }
 
+// The options of the widget's views script, only for a calendar that uses it, so that every
+// other page keeps its script: the subscription's file, the view it starts with, the number of
+// events of the upcoming list when it is not the widget's own.
+void AppendViewOptions(const CMarvaneExtension& e, CString& out)
+{
+    if (!UsesViewsScript(e))
+        return;
+    if (OffersSubscription(e))
+    {
+        out += u"      subscribe: '";
+        AppendJsString(out, SubscriptionFileName(e));
+        out += u"',\r\n";
+    }
+    if (const CString start = FurtherSettingValue(e.m_strReserved, further::kStart);
+        start != CString(u"month"))
+    {
+        out += u"      view: '";
+        AppendJsString(out, start);
+        out += u"',\r\n";
+    }
+    if (const CString upcoming = FurtherSettingValue(e.m_strReserved, further::kUpcoming);
+        FurtherSetting(e.m_strReserved, further::kUpcoming) == upcoming)
+    {
+        out += u"      upcoming: ";
+        out += upcoming;
+        out += u",\r\n";
+    }
+}
+
 void AppendOptions(const CMarvaneExtension& e, CString& out)
 {
     out += u"   $('#$ID$').kaloCalendar({\r\n";
@@ -76,6 +107,7 @@ void AppendOptions(const CMarvaneExtension& e, CString& out)
     AppendFlag(out, u"sidebarDisplayDefault", e.m_bSidebarDisplayDefault);
     AppendFlag(out, u"eventDisplayDefault", e.m_bEventDisplayDefault);
     AppendFlag(out, u"todayHighlight", e.m_bTodayHighlight);
+    AppendViewOptions(e, out);
     out += u"      calendarEvents: events\r\n"
            u"   });\r\n"
            u"   $('#$ID$').on('selectEvent', function(event, activeEvent)\r\n"
@@ -147,13 +179,6 @@ void AppendEventSeries(CString& out, const EventFields& fields)
         out += u'\'';
     }
     out += u']';
-}
-
-bool HasRepeatingInternalEvent(const CMarvaneExtension& e)
-{
-    return e.m_nDataSource == kSourceNone &&
-           std::any_of(e.m_arrEvents.begin(), e.m_arrEvents.end(),
-                       [](const CString& line) { return EventRepeats(line.view()); });
 }
 
 CString DocumentReadyScript(const CMarvaneExtension& e)

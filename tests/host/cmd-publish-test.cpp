@@ -79,36 +79,50 @@ TEST_F(HostCliTest, PublishWritesAPageForEveryCalendar)
     EXPECT_FALSE(std::filesystem::exists(out + "/index.html"));
 }
 
-// A calendar with a repeating event loads the widget's recurrence script after the widget, and the
-// site gets the file the module writes for it, byte for byte from the widget's build (until the
-// module carries it, neither writes it); a project without repeats publishes neither.
+// A calendar with a repeating event, of its own or of its local file, loads the widget's recurrence
+// script after the widget, and the site gets the file the module writes for it, byte for byte
+// from the widget's build (until the module carries it, neither writes it); a project without
+// repeats publishes neither.
 TEST_F(HostCliTest, PublishAddsTheRecurrenceScriptOnlyForRepeatingEvents)
 {
     const std::string p = dir / "p.kalo";
     MakeProject(p);
+    WriteBytes(dir / "series.csv",
+               "Party;2027-01-09\nTraining;2027-01-05;18:00;;20:00;;;FREQ=WEEKLY;BYDAY=TU\n");
     const std::string built = KALO_BINARY_DIR "/widget/kalo-calendar-recurrence.min.js";
     const std::string tag =
         "<script type=\"text/javascript\" src=\"scripts/kalo-calendar-recurrence.min.js\">"
         "</script>\r\n";
-    for (const bool repeats : {false, true})
+    const struct
     {
-        ASSERT_EQ(RunHost({"set", p,
-                           repeats ? "m_arrEvents[0]=Training|2027-01-05|18:00||20:00|||FREQ=WEEKLY;BYDAY=TU|"
-                                   : "m_arrEvents[0]=Training|2027-01-05|18:00||20:00||"})
-                      .status,
-                  0);
-        const std::string out = dir / (repeats ? "repeats" : "plain");
+        const char* what;
+        std::vector<std::string> settings;
+        bool repeats;
+    } cases[] = {
+        {"plain", {"m_arrEvents[0]=Training|2027-01-05|18:00||20:00||"}, false},
+        {"own", {"m_arrEvents[0]=Training|2027-01-05|18:00||20:00|||FREQ=WEEKLY;BYDAY=TU|"}, true},
+        {"csv", {"m_nDataSource=0", "m_strSeparator=;", "m_strFileName=" + (dir / "series.csv")}, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> set{"set", p};
+        set.insert(set.end(), c.settings.begin(), c.settings.end());
+        ASSERT_EQ(RunHost(set).status, 0) << c.what;
+        const std::string out = dir / c.what;
         const HostRun run = RunHost({"publish", p, out, "--publish-folder", "js|scripts"});
         ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << c.what;
         const std::string page = ReadBytes(out + "/index.html");
         const size_t widget =
             page.find("<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n");
         ASSERT_NE(widget, std::string::npos);
-        EXPECT_EQ(page.find(tag), repeats ? page.find('\n', widget) + 1 : std::string::npos) << repeats;
+        EXPECT_EQ(page.find(tag), c.repeats ? page.find('\n', widget) + 1 : std::string::npos) << c.what;
         const std::string published = out + "/scripts/kalo-calendar-recurrence.min.js";
-        EXPECT_EQ(std::filesystem::exists(published), repeats && std::filesystem::exists(built)) << repeats;
+        EXPECT_EQ(std::filesystem::exists(published), c.repeats && std::filesystem::exists(built)) << c.what;
         if (std::filesystem::exists(published))
+        {
             EXPECT_EQ(ReadBytes(published), ReadBytes(built));
+        }
     }
 }
 

@@ -62,6 +62,8 @@ public:
     void StoreBreakpointData();
     CString PrepareImagesFolder(const CString& folder, const CString& fileName);
     CString GetPublishSubFolder(const CString& fileName);
+    /// The folder GetPublishSubFolder gives, leaving the entries as they are stored.
+    [[nodiscard]] CString PublishSubFolder(const CString& fileName) const;
 
     CMarvaneExtension(const CMarvaneExtension&) = delete;
     CMarvaneExtension& operator=(const CMarvaneExtension&) = delete;
@@ -133,6 +135,8 @@ enum KaloDataSource : int
     kSourceAccess = 3,
     kSourceJson = 4,
     kSourceNone = 5,
+    kSourceIcsOnline = 6, // an iCalendar feed, read by the page's PHP on the web server
+    kSourceIcsLocal = 7,  // an .ics file, published beside the page
 };
 
 /// Whether the CSV separator setting can be handed to PHP's CSV reader, which takes one byte:

@@ -88,7 +88,7 @@ const Command kSetCommand{
     "Changes members of the calendar, named as `kalo-host show` prints them, and prints one line\n"
     "saying what changed. Either every change is made or, when one is wrong, none.\n"
     "  numbers        m_nFontSize=18 and m_nHeaderFontSize 6-160 (points), m_nBorderWidth and\n"
-    "                 m_nBorderRadius 0-99 (pixels), m_nDataSource 0-5, m_nWeekStart 0-1,\n"
+    "                 m_nBorderRadius 0-99 (pixels), m_nDataSource 0-7, m_nWeekStart 0-1,\n"
     "                 m_nDisplayMode 0-1, m_nHeaderFontStyle 0-3; flags m_bShadows=0 or 1;\n"
     "                 m_nID, a number no other calendar of the project has\n"
     "  colours        m_clrAccent=#8773C1 (red first)\n"

@@ -47,51 +47,6 @@ void AppendEvent(CString& out, const EventFields& fields, bool first)
     out += u"'\r\n   }"sv;
 }
 
-/// The lines of a CSV file that give no event, told in one message box: the first few each with
-/// its number and reason, the others counted.
-class CNoEventLines
-{
-public:
-    explicit CNoEventLines(const CString& file) : m_file(file) {}
-
-    void Add(size_t number, const CString& problem)
-    {
-        if (++m_count > kListed)
-            return;
-        if (!m_text.IsEmpty())
-            m_text += u'\n';
-        m_text += m_file;
-        m_text += u" line "sv;
-        AppendInt(m_text, static_cast<int>(number));
-        m_text += u": "sv;
-        m_text += problem;
-        m_text += u": the calendar does not show it"sv;
-    }
-
-    void Tell()
-    {
-        if (m_count == 0)
-            return;
-        if (m_count > kListed)
-        {
-            m_text += u'\n';
-            m_text += m_file;
-            m_text += u": "sv;
-            AppendInt(m_text, static_cast<int>(m_count - kListed));
-            m_text += u" more lines give no event ("sv;
-            AppendInt(m_text, static_cast<int>(m_count));
-            m_text += u" in all)"sv;
-        }
-        AfxMessageBox(m_text, MB_ICONEXCLAMATION);
-    }
-
-private:
-    static constexpr size_t kListed = 10;
-    const CString& m_file;
-    CString m_text;
-    size_t m_count = 0;
-};
-
 // Room for the section once, from the size of what it is made of.
 void Reserve(CString& out, size_t characters, size_t lines)
 {
@@ -102,6 +57,37 @@ void Reserve(CString& out, size_t characters, size_t lines)
 char16_t CsvSeparator(const CMarvaneExtension& e)
 {
     return e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
+}
+
+void CNoEventLines::Add(size_t number, const CString& problem)
+{
+    if (++m_count > kListed)
+        return;
+    if (!m_text.IsEmpty())
+        m_text += u'\n';
+    m_text += m_file;
+    m_text += u" line "sv;
+    AppendInt(m_text, static_cast<int>(number));
+    m_text += u": "sv;
+    m_text += problem;
+    m_text += u": the calendar does not show it"sv;
+}
+
+void CNoEventLines::Tell()
+{
+    if (m_count == 0)
+        return;
+    if (m_count > kListed)
+    {
+        m_text += u'\n';
+        m_text += m_file;
+        m_text += u": "sv;
+        AppendInt(m_text, static_cast<int>(m_count - kListed));
+        m_text += u" more lines give no event ("sv;
+        AppendInt(m_text, static_cast<int>(m_count));
+        m_text += u" in all)"sv;
+    }
+    AfxMessageBox(m_text, MB_ICONEXCLAMATION);
 }
 
 void ForEachPageEvent(const CMarvaneExtension& e, DatabaseErrors errors,

@@ -1,4 +1,5 @@
-// The events section of the sources read at publish time (local CSV file, MS Access table).
+// The events section of the sources read at publish time (local CSV file, MS Access table), and
+// how their lines that give no event are told.
 #pragma once
 
 #include "output/event-import.h"
@@ -27,3 +28,22 @@ void ForEachPageEvent(const CMarvaneExtension& e, DatabaseErrors errors,
 /// or of its local CSV file or Access table, read now. A source that cannot be read has none and
 /// is not reported here (a database error shows no message box): the events section reports it.
 [[nodiscard]] bool PageEventsRepeat(const CMarvaneExtension& e);
+
+/// The lines of a local file that give no event, told in one message box: the first few each
+/// with its number and reason ("FILE line N: REASON: the calendar does not show it"), the others
+/// counted.
+class CNoEventLines
+{
+public:
+    explicit CNoEventLines(const CString& file) : m_file(file) {}
+
+    void Add(size_t number, const CString& problem);
+    /// Shows the box, when a line was added.
+    void Tell();
+
+private:
+    static constexpr size_t kListed = 10;
+    const CString& m_file;
+    CString m_text;
+    size_t m_count = 0;
+};

@@ -2,6 +2,7 @@
 
 #include "core/extension.h"
 #include "output/events-section.h"
+#include "output/ics-source.h"
 #include "output/publish.h"
 #include "output/web-fonts.h"
 
@@ -46,7 +47,7 @@ CString HeaderHtml(CMarvaneExtension& e)
     html += u"<script type=\"text/javascript\" src=\"";
     AppendReference(html, scriptFolder, u"kalo-calendar.min.js");
     html += u"\"></script>\r\n";
-    if (PageEventsRepeat(e))
+    if (PageEventsRepeat(e) || IsIcsSource(e))
     {
         html += u"<script type=\"text/javascript\" src=\"";
         AppendReference(html, scriptFolder, kRecurrenceScript);

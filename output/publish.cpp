@@ -3,6 +3,7 @@
 #include "core/extension.h"
 #include "core/further-settings.h"
 #include "output/events-section.h"
+#include "output/ics-source.h"
 #include "output/subscription.h"
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
@@ -47,9 +48,10 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
                               module);
     (void)ExtractResourceFile(u"kalo-calendar.min.css", u"CSS", TargetFolder(e, publishFolder, u"x.css"),
                               module);
-    // The header includes the recurrence script for the events the page carries; the widget loads
-    // it from beside its own script when it meets a repeating event of the feed's.
-    if (e.m_nDataSource == kSourceJson || PageEventsRepeat(e))
+    // The header includes the recurrence script for the events the page carries and for the
+    // iCalendar sources, whose text it reads; the widget loads it from beside its own script when
+    // it meets a repeating event of the feed's.
+    if (e.m_nDataSource == kSourceJson || IsIcsSource(e) || PageEventsRepeat(e))
         (void)ExtractResourceFile(kRecurrenceScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     if (UsesViewsScript(e))
         (void)ExtractResourceFile(kViewsScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);

@@ -28,8 +28,8 @@ inline constexpr const char16_t* kViewsScript = u"kalo-calendar-views.min.js";
 /// sub-folder the host configured for its type (created when missing), and its recurrence
 /// script beside the script when the page may hold a repeating event: one of the calendar's own
 /// events or of its local CSV file (read now) repeats, or the JSON feed gives the events on the
-/// web server; its views script there too when the page uses it (UsesViewsScript), and the
-/// calendar's subscription file beside the page when it offers one (output/subscription.h).
-/// Returns 1: a file that cannot be written does not stop the host from publishing
+/// web server, or the calendar reads an iCalendar source; its views script there too when the page uses it
+/// (UsesViewsScript), and the calendar's subscription file beside the page when it offers one
+/// (output/subscription.h). Returns 1: a file that cannot be written does not stop the host from publishing
 /// the page.
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);

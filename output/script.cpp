@@ -6,6 +6,7 @@
 #include "core/number-text.h"
 #include "output/escape.h"
 #include "output/events-section.h"
+#include "output/ics-source.h"
 #include "output/publish.h"
 #include "output/server-feed.h"
 #include "output/subscription.h"
@@ -107,6 +108,13 @@ void AppendOptions(const CMarvaneExtension& e, CString& out)
     AppendFlag(out, u"sidebarDisplayDefault", e.m_bSidebarDisplayDefault);
     AppendFlag(out, u"eventDisplayDefault", e.m_bEventDisplayDefault);
     AppendFlag(out, u"todayHighlight", e.m_bTodayHighlight);
+    // The iCalendar sources' text, which the widget fetches from beside the page.
+    if (IsIcsSource(e))
+    {
+        out += u"      icsUrl: '";
+        AppendJsString(out, IcsPageAddress(e));
+        out += u"',\r\n";
+    }
     AppendViewOptions(e, out);
     out += u"      calendarEvents: events\r\n"
            u"   });\r\n"
@@ -205,7 +213,8 @@ CString DocumentReadyScript(const CMarvaneExtension& e)
         AppendServerFeed(e, script);
         break;
     default:
-        // An unknown source has no events, but the options below still name the variable.
+        // An unknown source has no events, nor has the page of an iCalendar one (the widget
+        // fetches them), but the options below still name the variable.
         AppendInternalEvents(CStringArray(), script);
         break;
     }

@@ -17,10 +17,17 @@ class CMarvaneExtension;
 /// The file of the widget's recurrence script, which it needs for events that repeat.
 inline constexpr const char16_t* kRecurrenceScript = u"kalo-calendar-recurrence.min.js";
 
+/// The file of the widget's texts in the languages it does not carry itself.
+inline constexpr const char16_t* kLanguagesScript = u"kalo-calendar-languages.min.js";
+
+/// Whether the calendar's language is one the widget's script has no texts of (en, es, de, pt,
+/// fr and nl it has), for which it loads the languages file.
+[[nodiscard]] bool NeedsLanguagesScript(const CMarvaneExtension& e);
+
 /// Writes the widget's script and stylesheet from `module` into `publishFolder`, each in the
-/// sub-folder the host configured for its type (created when missing), and its recurrence
-/// script beside the script when the page may hold a repeating event: one of the calendar's own
-/// events or of its local CSV file (read now) repeats, or the JSON feed gives the events on the
-/// web server. Returns 1: a file that cannot be written does not stop the host from publishing
-/// the page.
+/// sub-folder the host configured for its type (created when missing); beside the script its
+/// recurrence script when the page may hold a repeating event (one of the calendar's own events
+/// or of its local CSV file, read now, repeats, or the JSON feed gives the events on the web
+/// server), and its languages file when the calendar's language needs it. Returns 1: a file that
+/// cannot be written does not stop the host from publishing the page.
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);

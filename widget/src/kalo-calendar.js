@@ -39,8 +39,8 @@ const TINY_EMS = 14;
 // Ranges longer than a month grid are checked per shown month instead of being indexed by day.
 const LONG_RANGE_DAYS = 42;
 const MAX_MARKERS = 3;
-// Entries the event list draws at a time, more as it scrolls: a screenful and more.
-const LIST_PIECE = 40;
+// Entries the event list draws at a time, the others as it scrolls: screenfuls above and below.
+const LIST_PIECE = 50;
 
 const defaults = {
   // First column of the month grid: 0 Sunday, 1 Monday (any 0 to 6 works).
@@ -71,10 +71,16 @@ const FLAG_OPTIONS = ['sidebarToggler', 'eventListToggler', 'sidebarDisplayDefau
   'eventDisplayDefault', 'todayHighlight'];
 
 let instanceCount = 0;
-// This script's element, beside whose file lies the recurrence file; and that file's element,
-// once a calendar met a series without it.
+// This script's element, beside whose file lie the recurrence and languages files; and the
+// elements of those a calendar loaded, by their part of the name.
 const SCRIPT = document.currentScript;
-let recurrenceScript;
+const loaded = {};
+
+function loadBeside(part) {
+  if (!loaded[part]) {
+    SCRIPT.after(loaded[part] = element('script', null, { src: SCRIPT.src.replace(/\.min\.js/, '-' + part + '$&') }));
+  }
+}
 
 // ---- Options and texts, cleaned up in one place. ----
 
@@ -122,15 +128,23 @@ class KaloCalendar {
   constructor(node, options) {
     this.node_ = node;
     this.$node_ = $(node);
-    this.options_ = cleanOptions(options);
-    extend(this, languageOf(this.options_.language, this.options_.languages));
+    const o = (this.options_ = cleanOptions(options));
+    extend(this, languageOf(o.language, o.languages));
+    // A language without a table may be in the languages file: until it has come, English.
+    if (this.missing_ && !$.fn[NAME].moreLanguages) {
+      loadBeside('languages');
+    }
     this.today_ = localDay(new Date());
+    this.setEvents_(o.calendarEvents);
+    this.show_(this.today_);
+  }
+
+  // Builds the calendar's panels in its language and shows the month of a day.
+  show_(day) {
     this.narrow_ = this.tiny_ = false;
     this.dayEvents_ = []; // the chosen day's events, as listed
-    this.listed_ = 0; // how many of them the list shows so far
     this.build_();
-    this.setEvents_(this.options_.calendarEvents);
-    this.goTo_(this.today_);
+    this.goTo_(day);
     this.updateLayout_();
     this.readColours_();
   }
@@ -212,21 +226,21 @@ class KaloCalendar {
           self.onDayKey_(e, number(this, 'day'));
         }
       })
-      // Tab from the last entries draws the next ones before the focus moves on.
+      // Tab from the last entry drawn draws the next ones before the focus moves on, Shift+Tab
+      // from the first the ones before.
       .on('keydown' + NS, '.event-item', function (e) {
-        if (e.key === 'Tab' && number(this, 'index') >= self.listed_ - 2) {
-          self.renderMore_();
+        const index = number(this, 'index');
+        if (e.key === 'Tab' && (e.shiftKey ? index === self.first_ : index === self.end_ - 1)) {
+          self.drawList_(index - LIST_PIECE / 2);
         }
       })
       .on('keydown' + NS, '.calendar-sidebar', (e) => this.onDrawerKey_(e));
-    // The next entries come as the list nears its end.
+    // The entries in view are drawn as the list scrolls, ten at a time (from the first when the
+    // list was drawn folded, which measures the entries).
     $(this.parts_.list_).on('scroll' + NS, () => {
-      const list = this.parts_.list_;
-      if (list.scrollTop + 2 * list.clientHeight >= list.scrollHeight) {
-        this.renderMore_();
-      }
+      this.drawList_(Math.floor(this.parts_.list_.scrollTop / (this.rowHeight_ || Infinity) / 10) * 10 - 10);
     });
-    this.onPrint_ = () => this.renderMore_(true);
+    this.onPrint_ = () => this.drawList_(0, this.dayEvents_.length);
     window.addEventListener('beforeprint', this.onPrint_);
     this.observer_ = new ResizeObserver(() => this.updateLayout_());
     this.observer_.observe(this.node_);
@@ -306,9 +320,7 @@ class KaloCalendar {
   // series shows once. (That file also extends setEvents_, eventsOn_, download_, renderMonth_,
   // renderEvent_ and renderEventList_.)
   repeat_() {
-    if (!recurrenceScript) {
-      SCRIPT.after(recurrenceScript = element('script', null, { src: SCRIPT.src.replace(/\.min\.js/, '-recurrence$&') }));
-    }
+    loadBeside('recurrence');
   }
 
   // The events of one day, in list order.
@@ -525,8 +537,11 @@ class KaloCalendar {
     cell.setAttribute('tabindex', '0');
   }
 
+  // The built-in languages write numbers below 1,000 alike; Intl, whose first use is slow (see
+  // languages.js), only writes larger ones.
   countText_(count) {
-    return count.toLocaleString(this.lang_) + ' ' + (count === 1 ? this.texts_.eventOne : this.texts_.eventMany);
+    return (count < 1e3 ? count : count.toLocaleString(this.lang_)) + ' ' +
+      (count === 1 ? this.texts_.eventOne : this.texts_.eventMany);
   }
 
   // Six weeks for every month, so that the grid keeps its height.
@@ -613,30 +628,56 @@ class KaloCalendar {
     parts.heading_.textContent = this.dates_.heading_(selected);
     parts.count_.textContent = list.length ? this.countText_(list.length) : '';
     parts.list_.textContent = ''; // which also scrolls it back to its top
-    this.listed_ = 0;
-    if (!list.length) {
+    if (list.length) {
+      parts.rows_ = parts.list_.appendChild(element('div', null, { role: 'list' }));
+      this.first_ = this.end_ = this.rowHeight_ = 0;
+      this.drawList_(0);
+    } else {
       parts.list_.append(element('p', 'event-empty', null, this.texts_.noEvents));
     }
-    this.renderMore_();
   }
 
-  // The next screenfuls of the list, or all of it.
-  renderMore_(all) {
+  // Draws `count` entries from `start` on, and in a longer list room for the others above and
+  // below them, each as tall as the first drawn, so that the scroll bar stands for the whole list.
+  // Entries drawn already stay, so that the one with the focus keeps it.
+  drawList_(start, count = LIST_PIECE) {
     const list = this.dayEvents_;
-    const end = all ? list.length : Math.min(list.length, this.listed_ + LIST_PIECE);
-    const fragment = document.createDocumentFragment();
-    for (let i = this.listed_; i < end; i++) {
-      fragment.append(this.renderEvent_(list[i], i));
+    const rows = this.parts_.rows_;
+    const length = list.length;
+    start = Math.max(0, Math.min(start, length - count));
+    const end = Math.min(length, start + count);
+    if (start >= this.end_ || end <= this.first_) {
+      rows.textContent = '';
+      this.first_ = this.end_ = start;
     }
-    this.listed_ = end;
-    this.parts_.list_.append(fragment);
+    for (; this.first_ < start; this.first_++) {
+      rows.firstChild.remove();
+    }
+    for (; this.end_ > end; this.end_--) {
+      rows.lastChild.remove();
+    }
+    const before = document.createDocumentFragment();
+    const after = document.createDocumentFragment();
+    for (let i = start; i < this.first_; i++) {
+      before.append(this.renderEvent_(list[i], i));
+    }
+    for (; this.end_ < end; this.end_++) {
+      after.append(this.renderEvent_(list[this.end_], this.end_));
+    }
+    rows.prepend(before);
+    rows.append(after);
+    this.first_ = start;
+    const height = length > count && (this.rowHeight_ = this.rowHeight_ || rows.offsetHeight / (end - start));
+    rows.style.padding = height ? start * height + 'px 0 ' + (length - end) * height + 'px' : '';
   }
 
   // An entry of the list, and beside it the button that downloads it for a calendar program.
   renderEvent_(event, index) {
     const bullet = element('span', 'event-bullet');
     bullet.style.backgroundColor = event.color_; // the browser drops what is not a colour
-    return element('div', 'event-item', { 'data-index': index },
+    return element('div', 'event-item', {
+      'data-index': index, role: 'listitem', 'aria-setsize': this.dayEvents_.length, 'aria-posinset': index + 1
+    },
       element('button', 'event-container', { type: 'button', 'data-index': index },
         element('div', 'event-icon', null, bullet),
         element('div', 'event-info', null,

@@ -230,7 +230,7 @@ class KaloCalendar {
       // from the first the ones before.
       .on('keydown' + NS, '.event-item', function (e) {
         const index = number(this, 'index');
-        if (e.key === 'Tab' && (e.shiftKey ? index === self.first_ : index === self.end_ - 1)) {
+        if (e.key === 'Tab' && index === (e.shiftKey ? self.first_ : self.end_ - 1)) {
           self.drawList_(index - LIST_PIECE / 2);
         }
       })
@@ -516,10 +516,15 @@ class KaloCalendar {
     });
   }
 
-  // A title that does not fit takes the short name of its month.
+  // A title that does not fit takes the short name of its month. Its width is read once the
+  // calendar is drawn, and a title shown already is not written again, so that the layout is
+  // worked out once.
   renderTitle_() {
     const title = this.parts_.title_;
-    title.textContent = this.dates_.title_(this.year_, this.month_);
+    const text = this.dates_.title_(this.year_, this.month_);
+    if (title.textContent !== text) {
+      title.textContent = text;
+    }
     if (title.scrollWidth > title.clientWidth) {
       title.textContent = this.dates_.title_(this.year_, this.month_, true);
     }
@@ -556,12 +561,16 @@ class KaloCalendar {
     }
     const focusInGrid = parts.body_.contains(document.activeElement);
 
-    parts.yearText_.textContent = this.year_;
-    this.renderTitle_();
+    // Only what changes is written, so that the side bar is not laid out again.
+    if (parts.yearText_.textContent !== String(this.year_)) {
+      parts.yearText_.textContent = this.year_;
+    }
     parts.monthButtons_.forEach((button, i) => {
       const isShown = i === month;
-      button.parentNode.className = isShown ? 'active-month' : '';
-      $(button).attr('aria-current', isShown ? 'true' : null);
+      if (isShown !== button.hasAttribute('aria-current')) {
+        button.parentNode.className = isShown ? 'active-month' : '';
+        $(button).attr('aria-current', isShown ? 'true' : null);
+      }
     });
 
     const body = element('tbody');
@@ -577,10 +586,11 @@ class KaloCalendar {
     }
     parts.body_.replaceWith(body);
     parts.body_ = body;
+    this.renderEventList_();
+    this.renderTitle_();
     if (focusInGrid) {
       this.cellOf_(this.focused_).focus();
     }
-    this.renderEventList_();
   }
 
   // A day cell: its number, a marker for each of its first events, the count of the others, and
@@ -639,34 +649,29 @@ class KaloCalendar {
 
   // Draws `count` entries from `start` on, and in a longer list room for the others above and
   // below them, each as tall as the first drawn, so that the scroll bar stands for the whole list.
-  // Entries drawn already stay, so that the one with the focus keeps it.
+  // The entry with the focus, drawn anew, takes it again.
   drawList_(start, count = LIST_PIECE) {
     const list = this.dayEvents_;
     const rows = this.parts_.rows_;
     const length = list.length;
     start = Math.max(0, Math.min(start, length - count));
     const end = Math.min(length, start + count);
-    if (start >= this.end_ || end <= this.first_) {
+    if (start !== this.first_ || end !== this.end_) {
+      const focus = document.activeElement;
+      const index = rows.contains(focus) && focus.getAttribute('data-index');
+      const fragment = document.createDocumentFragment();
+      for (let i = start; i < end; i++) {
+        fragment.append(this.renderEvent_(list[i], i));
+      }
       rows.textContent = '';
-      this.first_ = this.end_ = start;
+      rows.append(fragment);
+      this.first_ = start;
+      this.end_ = end;
+      const again = index && rows.querySelector('.' + focus.className + '[data-index="' + index + '"]');
+      if (again) {
+        again.focus();
+      }
     }
-    for (; this.first_ < start; this.first_++) {
-      rows.firstChild.remove();
-    }
-    for (; this.end_ > end; this.end_--) {
-      rows.lastChild.remove();
-    }
-    const before = document.createDocumentFragment();
-    const after = document.createDocumentFragment();
-    for (let i = start; i < this.first_; i++) {
-      before.append(this.renderEvent_(list[i], i));
-    }
-    for (; this.end_ < end; this.end_++) {
-      after.append(this.renderEvent_(list[this.end_], this.end_));
-    }
-    rows.prepend(before);
-    rows.append(after);
-    this.first_ = start;
     const height = length > count && (this.rowHeight_ = this.rowHeight_ || rows.offsetHeight / (end - start));
     rows.style.padding = height ? start * height + 'px 0 ' + (length - end) * height + 'px' : '';
   }

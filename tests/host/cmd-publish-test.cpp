@@ -127,9 +127,12 @@ TEST_F(HostCliTest, PublishAddsTheLanguagesFileOnlyForOtherLanguages)
         const HostRun run = RunHost({"publish", p, out, "--publish-folder", "js|scripts"});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string published = out + "/scripts/kalo-calendar-languages.min.js";
-        EXPECT_EQ(std::filesystem::exists(published), language == "ja" && std::filesystem::exists(built)) << language;
+        EXPECT_EQ(std::filesystem::exists(published), language == "ja" && std::filesystem::exists(built))
+            << language;
         if (std::filesystem::exists(published))
+        {
             EXPECT_EQ(ReadBytes(published), ReadBytes(built));
+        }
         EXPECT_EQ(ReadBytes(out + "/index.html").find("kalo-calendar-languages"), std::string::npos);
     }
 }

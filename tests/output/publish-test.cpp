@@ -296,7 +296,7 @@ TEST_F(Publish, TheLanguagesFileIsWrittenForALanguageTheScriptDoesNotCarry)
         const char16_t* language;
         bool written;
     } cases[] = {
-        {u"en", false}, {u"", false},  {u"DE", false},  {u"pt-BR", false}, {u" fr ", false},
+        {u"en", false},    {u"", false},  {u"DE", false},   {u"pt-BR", false},  {u" fr ", false},
         {u"nl_BE", false}, {u"ja", true}, {u"he-IL", true}, {u"english", true}, {u"x-nonsense!", true},
     };
     for (const auto& c : cases)
@@ -308,11 +308,14 @@ TEST_F(Publish, TheLanguagesFileIsWrittenForALanguageTheScriptDoesNotCarry)
         EXPECT_EQ(NeedsLanguagesScript(e), c.written);
         EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), module), 1);
         EXPECT_EQ(Names(m_root / "site" / "js"),
-                  c.written ? (std::vector<std::string>{"kalo-calendar-languages.min.js", "kalo-calendar.min.js"})
-                            : std::vector<std::string>{"kalo-calendar.min.js"});
+                  c.written
+                      ? (std::vector<std::string>{"kalo-calendar-languages.min.js", "kalo-calendar.min.js"})
+                      : std::vector<std::string>{"kalo-calendar.min.js"});
         if (c.written)
+        {
             EXPECT_EQ(Contents(m_root / "site/js/kalo-calendar-languages.min.js"),
                       reinterpret_cast<const char*>(kLanguagesBytes));
+        }
         fs::remove_all(m_root / "site");
     }
 }

@@ -39,8 +39,8 @@ const TINY_EMS = 14;
 // Ranges longer than a month grid are checked per shown month instead of being indexed by day.
 const LONG_RANGE_DAYS = 42;
 const MAX_MARKERS = 3;
-// Entries the event list draws at a time, the others as it scrolls: screenfuls above and below.
-const LIST_PIECE = 50;
+// Entries the event list draws at a time, more as it scrolls: a screenful and more.
+const LIST_PIECE = 40;
 
 const defaults = {
   // First column of the month grid: 0 Sunday, 1 Monday (any 0 to 6 works).
@@ -143,6 +143,7 @@ class KaloCalendar {
   show_(day) {
     this.narrow_ = this.tiny_ = false;
     this.dayEvents_ = []; // the chosen day's events, as listed
+    this.listed_ = 0; // how many of them the list shows so far
     this.build_();
     this.goTo_(day);
     this.updateLayout_();
@@ -226,21 +227,21 @@ class KaloCalendar {
           self.onDayKey_(e, number(this, 'day'));
         }
       })
-      // Tab from the last entry drawn draws the next ones before the focus moves on, Shift+Tab
-      // from the first the ones before.
+      // Tab from the last entries draws the next ones before the focus moves on.
       .on('keydown' + NS, '.event-item', function (e) {
-        const index = number(this, 'index');
-        if (e.key === 'Tab' && index === (e.shiftKey ? self.first_ : self.end_ - 1)) {
-          self.drawList_(index - LIST_PIECE / 2);
+        if (e.key === 'Tab' && number(this, 'index') >= self.listed_ - 2) {
+          self.renderMore_();
         }
       })
       .on('keydown' + NS, '.calendar-sidebar', (e) => this.onDrawerKey_(e));
-    // The entries in view are drawn as the list scrolls, ten at a time (from the first when the
-    // list was drawn folded, which measures the entries).
+    // The next entries come as the list nears its end.
     $(this.parts_.list_).on('scroll' + NS, () => {
-      this.drawList_(Math.floor(this.parts_.list_.scrollTop / (this.rowHeight_ || Infinity) / 10) * 10 - 10);
+      const list = this.parts_.list_;
+      if (list.scrollTop + 2 * list.clientHeight >= list.scrollHeight) {
+        this.renderMore_();
+      }
     });
-    this.onPrint_ = () => this.drawList_(0, this.dayEvents_.length);
+    this.onPrint_ = () => this.renderMore_(true);
     window.addEventListener('beforeprint', this.onPrint_);
     this.observer_ = new ResizeObserver(() => this.updateLayout_());
     this.observer_.observe(this.node_);
@@ -561,16 +562,11 @@ class KaloCalendar {
     }
     const focusInGrid = parts.body_.contains(document.activeElement);
 
-    // Only what changes is written, so that the side bar is not laid out again.
-    if (parts.yearText_.textContent !== String(this.year_)) {
-      parts.yearText_.textContent = this.year_;
-    }
+    parts.yearText_.textContent = this.year_;
     parts.monthButtons_.forEach((button, i) => {
       const isShown = i === month;
-      if (isShown !== button.hasAttribute('aria-current')) {
-        button.parentNode.className = isShown ? 'active-month' : '';
-        $(button).attr('aria-current', isShown ? 'true' : null);
-      }
+      button.parentNode.className = isShown ? 'active-month' : '';
+      $(button).attr('aria-current', isShown ? 'true' : null);
     });
 
     const body = element('tbody');
@@ -638,51 +634,30 @@ class KaloCalendar {
     parts.heading_.textContent = this.dates_.heading_(selected);
     parts.count_.textContent = list.length ? this.countText_(list.length) : '';
     parts.list_.textContent = ''; // which also scrolls it back to its top
-    if (list.length) {
-      parts.rows_ = parts.list_.appendChild(element('div', null, { role: 'list' }));
-      this.first_ = this.end_ = this.rowHeight_ = 0;
-      this.drawList_(0);
-    } else {
+    this.listed_ = 0;
+    if (!list.length) {
       parts.list_.append(element('p', 'event-empty', null, this.texts_.noEvents));
     }
+    this.renderMore_();
   }
 
-  // Draws `count` entries from `start` on, and in a longer list room for the others above and
-  // below them, each as tall as the first drawn, so that the scroll bar stands for the whole list.
-  // The entry with the focus, drawn anew, takes it again.
-  drawList_(start, count = LIST_PIECE) {
+  // The next screenfuls of the list, or all of it.
+  renderMore_(all) {
     const list = this.dayEvents_;
-    const rows = this.parts_.rows_;
-    const length = list.length;
-    start = Math.max(0, Math.min(start, length - count));
-    const end = Math.min(length, start + count);
-    if (start !== this.first_ || end !== this.end_) {
-      const focus = document.activeElement;
-      const index = rows.contains(focus) && focus.getAttribute('data-index');
-      const fragment = document.createDocumentFragment();
-      for (let i = start; i < end; i++) {
-        fragment.append(this.renderEvent_(list[i], i));
-      }
-      rows.textContent = '';
-      rows.append(fragment);
-      this.first_ = start;
-      this.end_ = end;
-      const again = index && rows.querySelector('.' + focus.className + '[data-index="' + index + '"]');
-      if (again) {
-        again.focus();
-      }
+    const end = all ? list.length : Math.min(list.length, this.listed_ + LIST_PIECE);
+    const fragment = document.createDocumentFragment();
+    for (let i = this.listed_; i < end; i++) {
+      fragment.append(this.renderEvent_(list[i], i));
     }
-    const height = length > count && (this.rowHeight_ = this.rowHeight_ || rows.offsetHeight / (end - start));
-    rows.style.padding = height ? start * height + 'px 0 ' + (length - end) * height + 'px' : '';
+    this.listed_ = end;
+    this.parts_.list_.append(fragment);
   }
 
   // An entry of the list, and beside it the button that downloads it for a calendar program.
   renderEvent_(event, index) {
     const bullet = element('span', 'event-bullet');
     bullet.style.backgroundColor = event.color_; // the browser drops what is not a colour
-    return element('div', 'event-item', {
-      'data-index': index, role: 'listitem', 'aria-setsize': this.dayEvents_.length, 'aria-posinset': index + 1
-    },
+    return element('div', 'event-item', { 'data-index': index },
       element('button', 'event-container', { type: 'button', 'data-index': index },
         element('div', 'event-icon', null, bullet),
         element('div', 'event-info', null,

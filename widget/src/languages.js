@@ -10,25 +10,19 @@ import { extend } from './extend.js';
 // a month name, `dayLabel` a weekday, that and a year. A table may instead give its dates as a
 // function of the language (`dates_`, as the languages file does).
 const TEXT_KEYS = ('dayMonth dayLabel calendarLabel noEvents allDay previousYear nextYear previousMonth ' +
-  'nextMonth monthsLabel eventsLabel eventOne eventMany addToCalendar weekdaysShort weekdays months').split(' ');
+  'nextMonth monthsLabel eventsLabel eventOne eventMany addToCalendar weekdaysShort').split(' ');
 
 function languageTable(texts) {
   const table = {};
   texts.split('|').forEach((text, i) => {
-    if (text) {
-      table[TEXT_KEYS[i]] = text;
-    }
+    table[TEXT_KEYS[i]] = text;
   });
   return table;
 }
 
 export const LANGUAGES = {
-  // English, the default and what a language without a table gets, has its names, so that it
-  // needs no Intl, whose first use costs a fresh page tens of milliseconds.
   en: languageTable('{month} {day}|{weekday}, {date}, {year}|Calendar|No events|All day|Previous year|' +
-    'Next year|Previous month|Next month|Months|Events|event|events|Add to calendar||Sunday Monday Tuesday ' +
-    'Wednesday Thursday Friday Saturday|January February March April May June July August September October ' +
-    'November December'),
+    'Next year|Previous month|Next month|Months|Events|event|events|Add to calendar'),
   es: languageTable('{day} de {month}|{weekday}, {date} de {year}|Calendario|No hay eventos|Todo el día|' +
     'Año anterior|Año siguiente|Mes anterior|Mes siguiente|Meses|Eventos|evento|eventos|Añadir al calendario'),
   de: languageTable('{day}. {month}|{weekday}, {date} {year}|Kalender|Keine Termine|Ganztägig|Vorheriges Jahr|' +
@@ -50,18 +44,12 @@ const NAME_LISTS = ['months', 'monthsShort', 'weekdays', 'weekdaysShort', 'weekd
 // Primary languages written right to left.
 const RIGHT_TO_LEFT = /^(ar|ckb|dv|fa|he|iw|ps|sd|ug|ur|yi)$/;
 
-// A language table, its name lists made arrays; English, which has no short names in its table,
-// gets its names' first letters.
-const SHORT_NAMES = [['monthsShort', 'months', 3], ['weekdaysShort', 'weekdays', 3], ['weekdaysMin', 'weekdays', 1]];
-
+// A language table, its name lists made arrays.
 function withNameLists(texts) {
   NAME_LISTS.forEach((key) => {
     if (typeof texts[key] === 'string') {
       texts[key] = texts[key].split(' ');
     }
-  });
-  SHORT_NAMES.forEach(([key, names, length]) => {
-    texts[key] = texts[key] || texts[names].map((name) => name.slice(0, length));
   });
   return texts;
 }
@@ -118,16 +106,13 @@ export function languageOf(tag, languages) {
   const primary = tag.toLowerCase().split(/[-_]/)[0];
   const table = {}.hasOwnProperty.call(languages, primary) && languages[primary];
   const lang = table ? primary : 'en';
-  let locale = lang;
-  if (lang !== 'en') {
-    try {
-      locale = Intl.DateTimeFormat.supportedLocalesOf([lang])[0];
-    } catch {
-      locale = null; // not a well-formed language tag
-    }
+  let locale;
+  try {
+    locale = Intl.DateTimeFormat.supportedLocalesOf([lang])[0];
+  } catch {
+    // not a well-formed language tag
   }
-  const names = lang === 'en' ? {} : intlNames(locale || 'en');
-  const texts = withNameLists(extend({}, LANGUAGES.en, languages.en, names, table));
+  const texts = withNameLists(extend({}, LANGUAGES.en, languages.en, intlNames(locale || 'en'), table));
   return {
     texts_: texts,
     lang_: lang,

@@ -24,10 +24,20 @@ inline constexpr const char16_t* kLanguagesScript = u"kalo-calendar-languages.mi
 /// fr and nl it has), for which it loads the languages file.
 [[nodiscard]] bool NeedsLanguagesScript(const CMarvaneExtension& e);
 
+/// The file of the widget's further views (the upcoming list, the Subscribe menu).
+inline constexpr const char16_t* kViewsScript = u"kalo-calendar-views.min.js";
+
+/// Whether the page needs the widget's views script: the calendar offers a subscription or
+/// starts with another view than the month (further settings subscribe and start).
+[[nodiscard]] bool UsesViewsScript(const CMarvaneExtension& e);
+
 /// Writes the widget's script and stylesheet from `module` into `publishFolder`, each in the
-/// sub-folder the host configured for its type (created when missing); beside the script its
-/// recurrence script when the page may hold a repeating event (one of the calendar's own events
-/// or of its local CSV file, read now, repeats, or the JSON feed gives the events on the web
-/// server), and its languages file when the calendar's language needs it. Returns 1: a file that
-/// cannot be written does not stop the host from publishing the page.
+/// sub-folder the host configured for its type (created when missing), and its recurrence
+/// script beside the script when the page may hold a repeating event: one of the calendar's own
+/// events or of its local CSV file (read now) repeats, or the JSON feed gives the events on the
+/// web server, or the calendar reads an iCalendar source; its views script there too when the page uses it
+/// (UsesViewsScript), its languages file when the calendar's language needs it
+/// (NeedsLanguagesScript), and the calendar's subscription file beside the page when it offers one
+/// (output/subscription.h). Returns 1: a file that cannot be written does not stop the host from publishing
+/// the page.
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);

@@ -67,6 +67,8 @@ int main(int argc, char** argv)
     {
         CScriptedServices services;
         CKaloCalendar calendar;
+        // The More page of a calendar that offers a subscription and fits its view to its width.
+        calendar.m_strReserved = u"subscribe=1&calname=Club%20events&start=auto";
         // Shown only with the iCalendar feed: a private address as Google gives it.
         calendar.m_strURL =
             u"https://calendar.google.com/calendar/ical/club%40example.com/private-3f9a27c1/basic.ics";
@@ -77,6 +79,8 @@ int main(int argc, char** argv)
                 ok = Save(sheet, folder + QStringLiteral("/general-page.png")) && ok;
                 ClickTab(sheet, 1);
                 ok = Save(sheet, folder + QStringLiteral("/style-page.png")) && ok;
+                ClickTab(sheet, 2);
+                ok = Save(sheet, folder + QStringLiteral("/more-page.png")) && ok;
                 ClickTab(sheet, 0);
                 ChooseEntry(Control<QComboBox>(sheet.GetPage(0), 1000), kSourceMySql);
                 ok = Save(sheet, folder + QStringLiteral("/general-page-mysql.png")) && ok;

@@ -55,6 +55,6 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
         (void)ExtractResourceFile(kRecurrenceScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     if (UsesViewsScript(e))
         (void)ExtractResourceFile(kViewsScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
-    (void)WriteSubscriptionFile(e, publishFolder);
+    (void)WriteSubscriptionFile(e, publishFolder, module);
     return 1;
 }

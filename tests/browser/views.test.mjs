@@ -227,11 +227,13 @@ describe('the view a calendar starts with', () => {
   // settings, container width, window width; whether it starts with the list.
   const cases = [
     [['start=auto'], '200px', 1200, true],
-    [['start=auto'], '299px', 1200, true],
-    [['start=auto'], '302px', 1200, false], // 300 pixels inside its border
-    [['start=auto'], null, 300, true],
-    // A 320-pixel phone leaves the calendar 302 pixels (the page's margins, the border).
-    [['start=auto'], null, 320, false],
+    [['start=auto'], '479px', 1200, true],
+    [['start=auto'], '482px', 1200, false], // 480 pixels inside its border
+    // Phones held upright: a 320-pixel one leaves the calendar 302 pixels (the page's margins,
+    // the border), a 430-pixel one 412.
+    [['start=auto'], null, 320, true],
+    [['start=auto'], null, 430, true],
+    [['start=auto'], null, 768, false],
     [['start=auto'], null, 1200, false],
     [['start=upcoming'], null, 1200, true],
     // A number of events of its own offers the list beside the month it starts with.

@@ -67,7 +67,7 @@ TEST(MorePage, ShowsEachFurtherSettingInEffectAndOkWithoutChangesKeepsTheText)
     } cases[] = {
         {u"", {false, "", "Month", "10", false}},
         {u"subscribe=1&calname=Club%20%26%20friends&start=auto&upcoming=25&fontlink=google",
-         {true, "Club & friends", "Upcoming events below 300 pixels wide, else month", "25", true}},
+         {true, "Club & friends", "Upcoming events below 480 pixels wide, else month", "25", true}},
         // Values that are none of their settings' show the defaults, and stay stored as they were.
         {u"later=1&start=sideways&upcoming=500&subscribe=yes", {false, "", "Month", "10", false}},
     };

@@ -51,7 +51,7 @@ export function eventCount(value) {
 
 // The view a calendar of `width` pixels starts with for the option `view`: the list, the month,
 // or null while an 'auto' calendar has no width yet. Below AUTO_WIDTH 'auto' takes the list.
-export const AUTO_WIDTH = 300;
+export const AUTO_WIDTH = 480;
 
 export function startView(view, width) {
   if (view === 'upcoming') {

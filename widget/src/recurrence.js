@@ -9,15 +9,47 @@
  * their occurrences to each day's events (`eventsOn_`), the words of the rule under an
  * occurrence's name (`renderEvent_`), a note to a day's list when a series has more occurrences
  * in the month than are shown (`renderEventList_`), the next months' occurrences worked out
- * while the page is idle (`renderMonth_`), and downloads an occurrence's series.
+ * while the page is idle (`renderMonth_`), and downloads an occurrence's series. It also reads
+ * a calendar's iCalendar feed (`icsUrl`, feed.js), whose events it adds to the calendar's.
  */
 import { dayNumber } from './dates.js';
 import { dayKey } from './events.js';
 import { extend } from './extend.js';
 import { element } from './render.js';
 import { Repeats } from './repeats.js';
+import { decodeFeed, feedEvents, readBlock, splitFeed } from './feed.js';
+import { zoneNote } from './rule-words.js';
+import { visitorZone } from './zones.js';
 
 const $ = window.jQuery;
+
+// Milliseconds of reading a feed at a time, between which the page goes on.
+const SLICE = 30;
+
+// A feed's text read into the calendar's events ({ zone_, events_, left_ }), its VEVENTs a slice
+// of time at a time, so that a feed of 100,000 keeps the page responsive; null when it is no
+// iCalendar.
+async function readFeedSliced(text, visitor) {
+  const feed = splitFeed(text);
+  if (!feed) {
+    return null;
+  }
+  const components = [];
+  let until = performance.now() + SLICE;
+  for (const block of feed.blocks_) {
+    if (performance.now() > until) {
+      await new Promise((resolve) => setTimeout(resolve));
+      until = performance.now() + SLICE;
+    }
+    const component = readBlock(block);
+    if (component) {
+      components.push(component);
+    }
+  }
+  const read = feedEvents(feed, components, visitor);
+  read.left_ = feed.whole_ ? feed.blocks_.length - components.length : 1;
+  return read;
+}
 
 const plugin = $ && $.fn && $.fn.kaloCalendar;
 if (plugin && !plugin.recurrence) {
@@ -77,6 +109,30 @@ if (plugin && !plugin.recurrence) {
       }
       return item;
     },
+    // The feed's events join the calendar's (of a calendar still on the page). A feed that cannot
+    // be fetched or is no iCalendar is one line on the console, as is one that is cut short or has
+    // VEVENTs that cannot be read, which are left out.
+    feed_() {
+      const visitor = visitorZone();
+      fetch(this.options_.icsUrl, { credentials: 'same-origin' })
+        .then((response) => (response.ok ? response.arrayBuffer() : null))
+        .then((buffer) => buffer && readFeedSliced(decodeFeed(new Uint8Array(buffer)), visitor))
+        .then((feed) => {
+          if (!feed) {
+            throw new Error();
+          }
+          if (feed.left_) {
+            console.error('ICS FEED INCOMPLETE');
+          }
+          if ($.data(this.node_, 'kaloCalendar') === this) {
+            if (feed.zone_ !== visitor) {
+              this.parts_.list_.before(element('p', 'event-empty', null, zoneNote(this.lang_, feed.zone_)));
+            }
+            this.addEvents(feed.events_);
+          }
+        })
+        .catch(() => console.error('ICS FEED ERROR'));
+    },
     renderEventList_() {
       renderEventList_.call(this);
       const note = this.repeats_ && this.repeats_.note_(this.selected_);
@@ -86,11 +142,15 @@ if (plugin && !plugin.recurrence) {
     }
   });
   plugin.recurrence = true; // the class is extended once, whichever way the file came
-  // Calendars built before this file came show their series once: they take their events again.
+  // Calendars built before this file came show their series once: they take their events again;
+  // and read their feeds.
   $('.kalo-calendar').each(function () {
     const calendar = $.data(this, 'kaloCalendar');
     if (calendar && calendar.events_.some((event) => event.source_.rrule)) {
       calendar.removeEvents([]);
+    }
+    if (calendar && calendar.options_.icsUrl) {
+      calendar.feed_();
     }
   });
 }

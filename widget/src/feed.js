@@ -70,10 +70,8 @@ export function readBlock(block) {
   for (const text of [block, block.replace(/^RRULE[;:].*$/gim, '')]) {
     try {
       const component = new ICAL.Component(ICAL.parse(text));
-      if (component.name === 'vevent' && component.hasProperty('dtstart')) {
-        return component;
-      }
-      return null;
+      // ical.js reads a value when it is first asked for
+      return component.name === 'vevent' && component.getFirstPropertyValue('dtstart') ? component : null;
     } catch {
       // read again without its rule, or left out
     }
@@ -136,8 +134,10 @@ function lengthOf(component, start) {
 }
 
 // The feed's events: { zone_ (the calendar's zone), events_ (objects for the widget), left_ (how
-// many VEVENTs could not be read) } from what splitFeed gave and the blocks readBlock read.
-export function feedEvents(feed, components, visitor) {
+// many VEVENTs could not be read) } from what splitFeed gave and the blocks readBlock read. A
+// VEVENT with a value ical.js cannot read is left out.
+export function feedEvents(feed, read, visitor) {
+  let components = read;
   const named = /^X-WR-TIMEZONE[;:]?[^:\r\n]*:(.*?)\r?$/im.exec(feed.calendar_);
   let zone = named ? zoneName(named[1]) : '';
   const starts = new Map();
@@ -145,14 +145,24 @@ export function feedEvents(feed, components, visitor) {
     const property = component.getFirstProperty('dtstart');
     const start = timeOf(property.getFirstValue(), property.getParameter('tzid'));
     starts.set(component, start);
-    if (!zone && start.zone_) {
+    if (!zone && start.zone_ !== 'UTC') {
       zone = start.zone_;
     }
   });
   zone = zone || visitor;
   // The VEVENTs that replace an occurrence of a series, by UID.
   const replacing = new Map();
-  components.forEach((component) => {
+  let left = 0;
+  // Each VEVENT, or none where one of its values cannot be read.
+  const each = (work) => components.forEach((component) => {
+    try {
+      work(component);
+    } catch {
+      left++;
+      components = components.filter((other) => other !== component);
+    }
+  });
+  each((component) => {
     const id = component.getFirstProperty('recurrence-id');
     if (id) {
       const uid = textOf(component, 'uid');
@@ -160,7 +170,7 @@ export function feedEvents(feed, components, visitor) {
     }
   });
   const events = [];
-  components.forEach((component) => {
+  each((component) => {
     if (/^cancelled$/i.test(textOf(component, 'status') || '')) {
       return;
     }
@@ -202,22 +212,35 @@ export function feedEvents(feed, components, visitor) {
     if (start.zone_ && start.zone_ !== zone) {
       series.shift_ = (time) => wallAt(instantOf(time, start.zone_), zone);
     }
+    const added = propertyTimes(component, 'rdate').filter((time) => !excluded.includes(dateText(wallIn(time, own))));
     events.push(series);
-    propertyTimes(component, 'rdate').forEach((time) => {
-      if (!excluded.includes(dateText(wallIn(time, own)))) {
-        once(time);
-      }
-    });
+    added.forEach(once);
   });
-  return { zone_: zone, events_: events };
+  return { zone_: zone, events_: events, left_: left };
 }
 
-// A feed's text at once (for what needs no slices of time).
-export function readFeed(text, visitor) {
+// A feed's text read into the calendar's events ({ zone_, events_, left_ }, left_ counting the
+// VEVENTs left out and a feed cut short), its VEVENTs `slice` milliseconds at a time, between
+// which the page goes on, so that a feed of 100,000 keeps it responsive; null when the text is
+// no iCalendar.
+export async function readFeed(text, visitor, slice = Infinity) {
   const feed = splitFeed(text);
   if (!feed) {
     return null;
   }
-  const components = feed.blocks_.map(readBlock).filter(Boolean);
-  return Object.assign(feedEvents(feed, components, visitor), { left_: feed.blocks_.length - components.length, whole_: feed.whole_ });
+  const components = [];
+  let until = performance.now() + slice;
+  for (const block of feed.blocks_) {
+    if (performance.now() > until) {
+      await new Promise((resolve) => setTimeout(resolve));
+      until = performance.now() + slice;
+    }
+    const component = readBlock(block);
+    if (component) {
+      components.push(component);
+    }
+  }
+  const read = feedEvents(feed, components, visitor);
+  read.left_ += feed.blocks_.length - components.length + (feed.whole_ ? 0 : 1);
+  return read;
 }

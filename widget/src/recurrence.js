@@ -17,7 +17,7 @@ import { dayKey } from './events.js';
 import { extend } from './extend.js';
 import { element } from './render.js';
 import { Repeats } from './repeats.js';
-import { decodeFeed, feedEvents, readBlock, splitFeed } from './feed.js';
+import { decodeFeed, readFeed } from './feed.js';
 import { zoneNote } from './rule-words.js';
 import { visitorZone } from './zones.js';
 
@@ -25,31 +25,6 @@ const $ = window.jQuery;
 
 // Milliseconds of reading a feed at a time, between which the page goes on.
 const SLICE = 30;
-
-// A feed's text read into the calendar's events ({ zone_, events_, left_ }), its VEVENTs a slice
-// of time at a time, so that a feed of 100,000 keeps the page responsive; null when it is no
-// iCalendar.
-async function readFeedSliced(text, visitor) {
-  const feed = splitFeed(text);
-  if (!feed) {
-    return null;
-  }
-  const components = [];
-  let until = performance.now() + SLICE;
-  for (const block of feed.blocks_) {
-    if (performance.now() > until) {
-      await new Promise((resolve) => setTimeout(resolve));
-      until = performance.now() + SLICE;
-    }
-    const component = readBlock(block);
-    if (component) {
-      components.push(component);
-    }
-  }
-  const read = feedEvents(feed, components, visitor);
-  read.left_ = feed.whole_ ? feed.blocks_.length - components.length : 1;
-  return read;
-}
 
 const plugin = $ && $.fn && $.fn.kaloCalendar;
 if (plugin && !plugin.recurrence) {
@@ -116,7 +91,7 @@ if (plugin && !plugin.recurrence) {
       const visitor = visitorZone();
       fetch(this.options_.icsUrl, { credentials: 'same-origin' })
         .then((response) => (response.ok ? response.arrayBuffer() : null))
-        .then((buffer) => buffer && readFeedSliced(decodeFeed(new Uint8Array(buffer)), visitor))
+        .then((buffer) => buffer && readFeed(decodeFeed(new Uint8Array(buffer)), visitor, SLICE))
         .then((feed) => {
           if (!feed) {
             throw new Error();

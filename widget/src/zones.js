@@ -103,9 +103,11 @@ export function zoneName(tzid) {
   let name = names.get(tzid);
   if (name === undefined) {
     const text = String(tzid).trim().replace(/^"|"$/g, '');
-    const iana = /[A-Za-z]+(?:\/[A-Za-z0-9_+-]+)+$/.exec(text);
-    const candidate = WINDOWS[text] || (formatOf(text) ? text : iana ? iana[0] : '');
-    name = candidate && formatOf(candidate) ? formatOf(candidate).resolvedOptions().timeZone : '';
+    // the name itself, a Windows name, or the end of a path ('/.../Europe/Berlin')
+    const parts = text.split('/');
+    const candidates = [WINDOWS[text] || text].concat(parts.map((_, i) => parts.slice(i + 1).join('/')));
+    const known = candidates.find(formatOf);
+    name = known ? formatOf(known).resolvedOptions().timeZone : '';
     names.set(tzid, name);
   }
   return name;

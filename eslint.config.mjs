@@ -24,6 +24,11 @@ export default [
     files: ['widget/src/kalo-calendar.js', 'widget/src/render.js', 'widget/src/recurrence.js'],
     languageOptions: { globals: globals.browser }
   },
+  // The feed's reader decodes and takes turns with names that node has as the browser does.
+  {
+    files: ['widget/src/feed.js'],
+    languageOptions: { globals: { TextDecoder: 'readonly', performance: 'readonly', setTimeout: 'readonly' } }
+  },
   {
     files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs'],
     languageOptions: {

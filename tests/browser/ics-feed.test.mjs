@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { browser, openPage, publish, readCalendar, scratchFile, server, setUp, sourceDir } from './helper.mjs';
+import { browser, day, openPage, publish, readCalendar, scratchFile, server, setUp, sourceDir } from './helper.mjs';
 
 const binaryDir = process.env.KALO_BINARY_DIR || path.join(sourceDir, 'build');
 const feeds = path.join(sourceDir, 'tests/data/feeds');
@@ -40,19 +40,7 @@ ${included ? '<script src="kalo-calendar-recurrence.min.js"></script>' : ''}
   return server.add(dir);
 }
 
-// The page of `url` on `date`, once the feed was read: its events shown, or its console line.
-async function openFeed(url, date, { timezoneId, waitFor = 'events' } = {}) {
-  const page = await openPage(browser, url, { timezoneId });
-  await page.evaluate((d) => $('#KaloCalendar1').kaloCalendar('selectDate', d), date);
-  if (waitFor === 'events') {
-    await page.waitForFunction(() => document.querySelector('#KaloCalendar1 .has-events'));
-  } else {
-    await page.waitForFunction((line) => window.kaloConsole && window.kaloConsole.includes(line), waitFor);
-  }
-  return page;
-}
-
-// The console's error lines, in the page, so that a test can wait for one.
+// The console's error lines, kept in the page from its start, so that a test can wait for one.
 const recordConsole = () => {
   window.kaloConsole = [];
   const error = console.error;
@@ -62,11 +50,13 @@ const recordConsole = () => {
   };
 };
 
-async function openFeedRecorded(url, date, options = {}) {
-  const page = await openPage(browser, url, { timezoneId: options.timezoneId, init: recordConsole });
+// The page of `url` on `date`, once the feed was read: its events shown, or (`line`) that line on
+// the console.
+async function openFeed(url, date, { timezoneId, line } = {}) {
+  const page = await openPage(browser, url, { timezoneId, init: recordConsole });
   await page.evaluate((d) => $('#KaloCalendar1').kaloCalendar('selectDate', d), date);
-  await page.waitForFunction((line) => window.kaloConsole.length || (line === 'events' &&
-    document.querySelector('#KaloCalendar1 .has-events')), options.waitFor || 'events');
+  await page.waitForFunction((text) => (text ? window.kaloConsole.includes(text)
+    : document.querySelector('#KaloCalendar1 .has-events')), line, { timeout: 120000 });
   return page;
 }
 
@@ -169,4 +159,83 @@ describe('feeds as Google, Outlook and Apple write them', () => {
       });
     }
   }
+});
+
+// The entries of the chosen day: the lines under each name, and its description.
+function entries(page) {
+  return page.$$eval('#KaloCalendar1 .event-item', (items) => items.map((item) => ({
+    lines: Array.from(item.querySelectorAll('.event-info > p'), (p) => p.textContent).filter(Boolean),
+    description: (item.querySelector('summary') || {}).textContent
+  })));
+}
+
+// How a description shows: its height, and the height of all its text.
+const descriptionHeight = (page) => page.locator('#KaloCalendar1 summary').first()
+  .evaluate((node) => [node.clientHeight, node.scrollHeight]);
+
+describe('what an event shows', () => {
+  test('its place under its time, and its description in three lines that open, whole in print', async () => {
+    const url = feedSite({ 'feed.ics': fs.readFileSync(path.join(feeds, 'google.ics')) }, { icsUrl: 'feed.ics' });
+    const page = await openFeed(url, '2027-03-02', { timezoneId: 'Europe/Berlin' });
+    assert.deepEqual(await entries(page), [{
+      lines: ['Training', '19:00 – 20:30', 'Sporthalle, Hauptstraße 5, Berlin', 'Every Tuesday'],
+      description: 'Bring shoes, water and a towel.\nHall B, upstairs.\nThe trainer is Jürgen Weiß; the doors open ' +
+        'at a quarter to seven, and close at nine sharp.'
+    }]);
+    await page.setViewportSize({ width: 900, height: 900 }); // a narrow list, where the text takes lines
+    const [folded, whole] = await descriptionHeight(page);
+    assert.ok(folded < whole, `folded to ${folded} of ${whole} pixels`);
+    const lineHeight = await page.locator('#KaloCalendar1 summary').evaluate((node) => parseFloat(getComputedStyle(node).lineHeight));
+    assert.equal(Math.round(folded / lineHeight), 3);
+    await page.locator('#KaloCalendar1 summary').click();
+    assert.equal(await page.locator('#KaloCalendar1 details').evaluate((node) => node.open), true);
+    assert.deepEqual(await descriptionHeight(page), [whole, whole]);
+    await page.locator('#KaloCalendar1 summary').click();
+    await page.emulateMedia({ media: 'print' });
+    const [printed, all] = await descriptionHeight(page);
+    assert.equal(printed, all, 'the printed list holds the whole description');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a page\'s own events show their place and description too, without the recurrence file', async () => {
+    const url = feedSite({}, {
+      calendarEvents: [
+        { id: 1, name: 'Reading', date: '2027-03-02 19:00', location: 'Library', description: 'Bring <b>a</b> book' },
+        { id: 2, name: 'Plain', date: '2027-03-02', description: 42 }
+      ]
+    }, { included: false });
+    const page = await openPage(browser, url);
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2027-03-02'));
+    assert.deepEqual(await entries(page), [
+      { lines: ['Plain', 'All day'], description: '42' },
+      { lines: ['Reading', '19:00', 'Library'], description: 'Bring <b>a</b> book' }
+    ]);
+    assert.equal(await page.locator('#KaloCalendar1 b').count(), 0, 'texts go in as text');
+    assert.equal(await page.evaluate(() => performance.getEntriesByType('resource')
+      .some((entry) => entry.name.includes('recurrence'))), false);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('its colour, else the accent, and its link, if the widget allows its scheme', async () => {
+    const url = feedSite({ 'feed.ics': fs.readFileSync(path.join(feeds, 'apple.ics')) }, { icsUrl: 'feed.ics' },
+      { included: false });
+    const page = await openFeed(url, '2027-04-01', { timezoneId: 'America/Los_Angeles' });
+    const accent = await page.locator('#KaloCalendar1').evaluate((node) => node.style.getPropertyValue('--kc-accent'));
+    const marker = (number) => day(page, number).locator('.day-marker').evaluate((node) => getComputedStyle(node).backgroundColor);
+    assert.equal(await marker(2), 'rgb(220, 20, 60)', 'Piano: crimson');
+    assert.equal(await marker(8), accent, 'Late flight: not a colour');
+    await page.evaluate(() => {
+      window.chosen = [];
+      $('#KaloCalendar1').on('selectEvent', (e, event) => window.chosen.push(event.url));
+    });
+    for (const [date, name] of [['2027-04-02', 'Piano'], ['2027-04-05', 'School play']]) {
+      await page.evaluate((d) => $('#KaloCalendar1').kaloCalendar('selectDate', d), date);
+      await page.locator('.event-container', { hasText: name }).click();
+    }
+    assert.deepEqual(await page.evaluate(() => window.chosen), ['https://example.org/piano', '']);
+    // The widget loaded the recurrence file itself, once.
+    assert.equal(await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((entry) => entry.name.endsWith('/kalo-calendar-recurrence.min.js')).length), 1);
+    assert.deepEqual(page.errors, []);
+  });
 });

@@ -239,3 +239,93 @@ describe('what an event shows', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+// A feed of the VEVENTs `events` (each a list of lines).
+const feedText = (...events) => ['BEGIN:VCALENDAR', 'VERSION:2.0', 'X-WR-TIMEZONE:UTC',
+  ...events.flatMap((lines, i) => ['BEGIN:VEVENT', `UID:e${i}`, ...lines, 'END:VEVENT']), 'END:VCALENDAR', ''].join('\r\n');
+
+describe('feeds that are broken, cut short or huge', () => {
+  const google = fs.readFileSync(path.join(feeds, 'google.ics'));
+  const name = Buffer.from('SUMMARY:Stra\u00dfenfest');
+  const cases = [
+    {
+      what: 'a login page instead of a calendar',
+      files: { 'feed.ics': '<!DOCTYPE html><html><body><form><input name="password"></form></body></html>' },
+      line: 'ICS FEED ERROR', days: {}
+    },
+    { what: 'a feed that is not there', files: {}, line: 'ICS FEED ERROR', days: {} },
+    {
+      what: 'a feed cut short within a VEVENT',
+      files: { 'feed.ics': google.subarray(0, google.indexOf('SUMMARY:Vorstand')) },
+      line: 'ICS FEED INCOMPLETE',
+      // what comes before the cut: the training (which the moved one of the 23rd replaces) and no
+      // meeting of the 5th
+      days: { 2: ['Training'], 5: [], 9: ['Training'], 23: [], 24: ['Training (Mittwoch)'] }
+    },
+    {
+      what: 'VEVENTs without DTSTART, with a bad rule, with a date that is none, and a fold within a character',
+      files: {
+        'feed.ics': Buffer.concat([Buffer.from(feedText(['SUMMARY:No start'],
+          ['DTSTART:20270303T100000Z', 'RRULE:FREQ=OFTEN;BYDAY=XX', 'SUMMARY:Bad rule'],
+          ['DTSTART:2027-03-04', 'SUMMARY:Bad date']).replace(/END:VCALENDAR\r\n$/, '')),
+        Buffer.from('BEGIN:VEVENT\r\nUID:fold\r\nDTSTART;VALUE=DATE:20270306\r\n'), name.subarray(0, 12),
+        Buffer.from('\r\n '), name.subarray(12), Buffer.from('\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n')])
+      },
+      line: 'ICS FEED INCOMPLETE',
+      days: { 3: ['Bad rule'], 4: [], 6: ['Straßenfest'], 10: [] }
+    },
+    {
+      what: 'rules without end from 1970',
+      files: {
+        'feed.ics': feedText(['DTSTART:19700101T080000Z', 'RRULE:FREQ=DAILY', 'SUMMARY:Daily'],
+          ['DTSTART:19700101T000000Z', 'RRULE:FREQ=SECONDLY;INTERVAL=7', 'SUMMARY:Ticks'],
+          ['DTSTART:19700105T090000Z', 'RRULE:FREQ=WEEKLY;COUNT=4000000', 'SUMMARY:Weekly'])
+      },
+      // the first of March lists the first of its 1,000 ticks, before the others' times
+      days: { 1: ['Ticks'], 2: ['Daily'], 8: ['Daily', 'Weekly'], 31: ['Daily'] },
+      note: 'Only the first 1,000 repeats of “Ticks” in this month are shown.'
+    }
+  ];
+  for (const { what, files, line, days, note } of cases) {
+    test(`${what}: the calendar shows what it can read, with ${line ? 'one line on the console' : 'no line'}`, async () => {
+      const url = feedSite(files, { icsUrl: 'feed.ics' });
+      const page = await openFeed(url, '2027-03-01', { line });
+      const shown = await shownDays(page, ['2027-03']);
+      for (const [number, names] of Object.entries(days)) {
+        const key = `2027-03-${String(number).padStart(2, '0')}`;
+        assert.deepEqual(Array.from(new Set((shown[key] || []).map((entry) => entry[0]))), names, key);
+      }
+      if (note) {
+        assert.equal(await page.locator('.event-list > .event-empty').first().textContent(), note);
+      }
+      assert.deepEqual(await page.evaluate(() => window.kaloConsole), line ? [line] : []);
+      assert.deepEqual(page.errors.filter((error) => !error.startsWith('Failed to load resource')), line ? [line] : []);
+    });
+  }
+
+  test('100,000 events in 50 MB: every one shown on its day', async () => {
+    const description = 'DESCRIPTION:' + 'A long text of the sort feeds carry\\, '.repeat(12);
+    const parts = ['BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-TIMEZONE:UTC\r\n'];
+    for (let i = 0; i < 100000; i++) {
+      const date = new Date(Date.UTC(2027, 0, 1) + (i % 365) * 864e5).toISOString().slice(0, 10).replace(/-/g, '');
+      parts.push(`BEGIN:VEVENT\r\nUID:big${i}\r\nDTSTART:${date}T${String(i % 24).padStart(2, '0')}0000Z\r\n` +
+        `SUMMARY:Event ${i}\r\n${description}\r\nEND:VEVENT\r\n`);
+    }
+    parts.push('END:VCALENDAR\r\n');
+    const text = parts.join('');
+    assert.ok(text.length > 50e6, `${text.length} bytes`);
+    const page = await openFeed(feedSite({ 'feed.ics': text }, { icsUrl: 'feed.ics' }), '2027-03-01');
+    // 1 March 2027 is the 60th day of the year: events 59, 59 + 365, ...
+    const expected = [];
+    for (let i = 59; i < 100000; i += 365) {
+      expected.push(i);
+    }
+    const shown = await readCalendar(page);
+    assert.equal(shown.counts[1], expected.length);
+    // the list draws its first entries, at their times
+    assert.deepEqual(shown.events, expected.map((i) => [i % 24, i]).sort((a, b) => a[0] - b[0] || a[1] - b[1])
+      .slice(0, shown.events.length).map(([, i]) => `Event ${i}`));
+    assert.ok(shown.events.length >= 20);
+    assert.deepEqual(page.errors, []);
+  });
+});

@@ -30,7 +30,7 @@ export default [
     languageOptions: { globals: { TextDecoder: 'readonly', performance: 'readonly', setTimeout: 'readonly' } }
   },
   {
-    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs'],
+    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs', 'widget/*.mjs'],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: 'module',

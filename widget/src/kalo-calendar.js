@@ -90,20 +90,20 @@ function cleanOptions(options) {
   const base = $.fn[NAME].defaults;
   const o = extend({}, base, $.isPlainObject(options) ? options : {});
   const firstDay = Number(o.firstDayOfWeek);
-  const clean = {
+  // The options cleaned up in the copy; others (icsUrl) stay as given, for the other files.
+  extend(o, {
     firstDayOfWeek: /^[0-6]$/.test(firstDay) ? firstDay : 0, // a whole number 0 to 6
     language: (typeof o.language === 'string' && o.language.trim()) || 'en',
     calendarEvents: Array.isArray(o.calendarEvents) ? o.calendarEvents : [],
-    icsUrl: eventText(o.icsUrl),
     languages: $.isPlainObject(o.languages) ? o.languages : base.languages
-  };
+  });
   // the options that are true or false
   Object.keys(defaults).forEach((name) => {
     if (typeof defaults[name] === 'boolean') {
-      clean[name] = toFlag(o[name], base[name]);
+      o[name] = toFlag(o[name], base[name]);
     }
   });
-  return clean;
+  return o;
 }
 
 // What a node is drawn on: the first background of it and its ancestors (the page's fills are
@@ -136,7 +136,7 @@ class KaloCalendar {
     this.updateLayout_();
     this.readColours_();
     if (this.options_.icsUrl) {
-      this.feed_();
+      this.repeat_();
     }
   }
 
@@ -306,19 +306,14 @@ class KaloCalendar {
     touched.forEach((day) => sortDay(byDay.get(day), day));
   }
 
-  // A series (an event with `rrule`): the recurrence file (recurrence.js), which this method
-  // loads from beside this script, takes it over and replaces the method; until it has, the
-  // series shows once. (That file also extends setEvents_, eventsOn_, download_, renderMonth_,
+  // A series (an event with `rrule`), or without one the calendar's iCalendar feed (`icsUrl`):
+  // the recurrence file (recurrence.js), which this method loads from beside this script, takes
+  // it over and replaces the method; until it has, the series shows once. (That file also extends setEvents_, eventsOn_, download_, renderMonth_,
   // renderEvent_ and renderEventList_.)
   repeat_() {
     if (!recurrenceScript) {
       SCRIPT.after(recurrenceScript = element('script', null, { src: SCRIPT.src.replace(/\.min\.js/, '-recurrence$&') }));
     }
-  }
-
-  // An iCalendar feed (icsUrl) is read by the recurrence file too, which replaces this method.
-  feed_() {
-    this.repeat_();
   }
 
   // The events of one day, in list order.

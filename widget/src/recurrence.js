@@ -33,7 +33,12 @@ if (plugin && !plugin.recurrence) {
   const idle = window.requestIdleCallback ? (work) => requestIdleCallback(work, { timeout: 1000 })
     : (work) => setTimeout(work, 50);
   extend(base, {
+    // A series, or without one (from the constructor) the calendar's feed.
     repeat_(event) {
+      if (!event) {
+        this.feed_();
+        return false;
+      }
       (this.repeats_ = this.repeats_ || new Repeats(this)).add_(event);
       return true;
     },

@@ -6,8 +6,8 @@
 // a time with a TZID or in UTC as the calendar's zone's clock reads then (YYYYMMDDTHHMMSS), a
 // floating time as written, a date as YYYYMMDD (the end the day after the last). libical resolves
 // a TZID from the file's VTIMEZONE blocks, or its own zone data; RRULE, RDATE and EXDATE are its
-// own expansion (RDATE's TZID applied first, which libical 3.0 leaves out); a VEVENT with a RECURRENCE-ID replaces the occurrence of its series that starts
-// then, and STATUS:CANCELLED is left out.
+// own expansion (RDATE's TZID applied first, which libical 3.0 leaves out); a VEVENT with a RECURRENCE-ID
+// replaces the occurrence of its series that starts then, and STATUS:CANCELLED is left out.
 #include <libical/ical.h>
 
 #include <ctime>
@@ -22,9 +22,9 @@ namespace
 {
 struct Context
 {
-    icaltimezone* zone = nullptr;        // the calendar's
-    bool floating = false;               // the series' times float (or are dates)
-    bool date = false;                   // the series is of dates
+    icaltimezone* zone = nullptr; // the calendar's
+    bool floating = false;        // the series' times float (or are dates)
+    bool date = false;            // the series is of dates
     const std::set<std::pair<std::string, time_t>>* replaced = nullptr;
     std::string uid;
     std::string summary;
@@ -32,9 +32,8 @@ struct Context
 
 std::string Text(time_t when, const Context& context)
 {
-    const icaltimetype time =
-        icaltime_from_timet_with_zone(when, context.date ? 1 : 0,
-                                      context.floating ? icaltimezone_get_utc_timezone() : context.zone);
+    const icaltimetype time = icaltime_from_timet_with_zone(
+        when, context.date ? 1 : 0, context.floating ? icaltimezone_get_utc_timezone() : context.zone);
     std::string text = icaltime_as_ical_string(time);
     if (!text.empty() && text.back() == 'Z')
         text.pop_back();
@@ -80,7 +79,8 @@ void RdatesInUtc(icalcomponent* calendar, icalcomponent* event)
         icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
         if (!zone || icaltime_is_null_time(value.time))
             continue;
-        value.time = icaltime_from_timet_with_zone(Instant(value.time, zone), 0, icaltimezone_get_utc_timezone());
+        value.time =
+            icaltime_from_timet_with_zone(Instant(value.time, zone), 0, icaltimezone_get_utc_timezone());
         icalproperty_remove_parameter_by_kind(rdate, ICAL_TZID_PARAMETER);
         icalproperty_set_rdate(rdate, value);
     }

@@ -11,7 +11,13 @@ import { instantOf, wallAt, zoneName } from '../../widget/src/zones.js';
 const feed = (...lines) => ['BEGIN:VCALENDAR', 'VERSION:2.0', ...lines, 'END:VCALENDAR'].join('\r\n') + '\r\n';
 const vevent = (uid, ...lines) => ['BEGIN:VEVENT', `UID:${uid}`, ...lines, 'END:VEVENT'];
 // The events of a feed for a visitor in `visitor`, without the properties the feed did not give.
-const eventsOf = async (text, visitor = 'Asia/Tokyo') => JSON.parse(JSON.stringify((await readFeed(text, visitor)).events_));
+// What readFeed gives, with the events of both rounds.
+async function read(text, visitor, window) {
+  const events = [];
+  const result = await readFeed(text, visitor, (list) => events.push(...list), window);
+  return result && { ...result, events_: events };
+}
+const eventsOf = async (text, visitor = 'Asia/Tokyo') => JSON.parse(JSON.stringify((await read(text, visitor)).events_));
 const wall = (text) => Date.parse(text + 'Z') / 1000;
 const wallText = (seconds) => new Date(seconds * 1000).toISOString().slice(0, 19);
 
@@ -39,20 +45,20 @@ describe('the bytes of a feed', async () => {
     const parts = splitFeed(cut);
     assert.equal(parts.whole_, false);
     assert.equal(parts.blocks_.length, 1);
-    const read = await readFeed(cut, 'UTC');
-    assert.deepEqual([read.events_.map((event) => event.name), read.left_], [['Whole'], 1]);
-    assert.equal((await readFeed(feed(...vevent('a', 'DTSTART:20270301T100000Z')), 'UTC')).left_, 0);
+    const result = await read(cut, 'UTC');
+    assert.deepEqual([result.events_.map((event) => event.name), result.left_], [['Whole'], 1]);
+    assert.equal((await read(feed(...vevent('a', 'DTSTART:20270301T100000Z')), 'UTC')).left_, 0);
   });
 
   test('leave out a VEVENT without DTSTART or that ical.js cannot read, and show one with a bad rule once', async () => {
-    const read = await readFeed(feed(
+    const result = await read(feed(
       ...vevent('no-start', 'SUMMARY:No start'),
       ...vevent('bad-date', 'DTSTART:2027-03-01', 'SUMMARY:Bad date'),
       ...vevent('bad-rule', 'DTSTART:20270301T100000Z', 'RRULE:FREQ=FORTNIGHTLY;BYDAY=XX', 'SUMMARY:Bad rule'),
       ...vevent('good', 'DTSTART:20270302T100000Z', 'SUMMARY:Good')), 'UTC');
-    assert.deepEqual(read.events_.map((event) => [event.name, event.date, event.rrule]),
+    assert.deepEqual(result.events_.map((event) => [event.name, event.date, event.rrule]),
       [['Bad rule', '2027-03-01 10:00:00', undefined], ['Good', '2027-03-02 10:00:00', undefined]]);
-    assert.equal(read.left_, 2);
+    assert.equal(result.left_, 2);
   });
 });
 
@@ -101,11 +107,11 @@ describe('time zones', async () => {
       [['X-WR-TIMEZONE:Not/A_Zone'], 'America/New_York', ['2027-03-01 18:00:00', '2027-03-01 09:00:00']]
     ];
     for (const [header, zone, [utc, newYork]] of cases) {
-      const read = await readFeed(feed(...header, ...events), 'Asia/Tokyo');
-      assert.equal(read.zone_, zone, header.join());
-      assert.deepEqual(read.events_.map((event) => event.date), [utc, newYork, '2027-03-01 09:00:00', '2027-03-01']);
+      const result = await read(feed(...header, ...events), 'Asia/Tokyo');
+      assert.equal(result.zone_, zone, header.join());
+      assert.deepEqual(result.events_.map((event) => event.date), [utc, newYork, '2027-03-01 09:00:00', '2027-03-01']);
     }
-    const visitor = await readFeed(feed(...vevent('float', 'DTSTART:20270301T090000'), ...vevent('utc', 'DTSTART:20270301T230000Z')), 'Asia/Tokyo');
+    const visitor = await read(feed(...vevent('float', 'DTSTART:20270301T090000'), ...vevent('utc', 'DTSTART:20270301T230000Z')), 'Asia/Tokyo');
     assert.deepEqual([visitor.zone_, visitor.events_[1].date], ['Asia/Tokyo', '2027-03-02 08:00:00']);
   });
 });
@@ -141,7 +147,7 @@ describe('events', async () => {
   });
 
   test('a series: its rule, UNTIL in UTC read in its zone, EXDATE and replaced occurrences as days, RDATE', async () => {
-    const { events_: events } = await readFeed(feed('X-WR-TIMEZONE:Europe/Berlin',
+    const { events_: events } = await read(feed('X-WR-TIMEZONE:Europe/Berlin',
       ...vevent('s', 'DTSTART;TZID=Europe/Berlin:20270301T233000', 'DTEND;TZID=Europe/Berlin:20270302T003000',
         'RRULE:FREQ=DAILY;UNTIL=20270310T223000Z', 'EXDATE;TZID=Europe/Berlin:20270303T233000,20270304T233000',
         'EXDATE:20270305T223000Z', 'RDATE;TZID=Europe/Berlin:20270320T120000', 'RDATE;VALUE=DATE:20270304', 'SUMMARY:Late'),
@@ -159,11 +165,24 @@ describe('events', async () => {
   });
 
   test('a series in another zone than the calendar\'s keeps its clock there, moved to the calendar\'s', async () => {
-    const { events_: [series] } = await readFeed(feed('X-WR-TIMEZONE:Europe/Berlin',
+    const { events_: [series] } = await read(feed('X-WR-TIMEZONE:Europe/Berlin',
       ...vevent('ny', 'DTSTART;TZID=America/New_York:20270301T090000', 'RRULE:FREQ=WEEKLY', 'SUMMARY:Call')), 'UTC');
     assert.equal(series.date, '2027-03-01 09:00:00');
     // New York changes its clocks on 14 March, Berlin on 28 March.
     const moved = ['2027-03-08T09:00:00', '2027-03-15T09:00:00', '2027-03-29T09:00:00'].map((time) => wallText(series.shift_(wall(time))));
     assert.deepEqual(moved, ['2027-03-08T15:00:00', '2027-03-15T14:00:00', '2027-03-29T15:00:00']);
   });
+});
+
+test('the first round holds the events that may show in the window, the second the others', async () => {
+  const rounds = [];
+  await readFeed(feed(
+    ...vevent('far', 'DTSTART:20271201T100000Z', 'SUMMARY:Far'),
+    ...vevent('near', 'DTSTART;TZID=Europe/Berlin:20270315T100000', 'SUMMARY:Near'),
+    ...vevent('series', 'DTSTART:20200101T100000Z', 'RRULE:FREQ=YEARLY', 'SUMMARY:Series'),
+    ...vevent('series', 'RECURRENCE-ID:20211201T100000Z', 'DTSTART:20211202T100000Z', 'SUMMARY:Moved'),
+    ...vevent('dates', 'DTSTART;VALUE=DATE:20200101', 'RDATE;VALUE=DATE:20270310', 'SUMMARY:Dates'),
+    ...vevent('early', 'DTSTART;VALUE=DATE:20270101', 'SUMMARY:Early')),
+  'UTC', (events) => rounds.push(events.map((event) => event.name)), { from: '20270201', to: '20270430' });
+  assert.deepEqual(rounds, [['Near', 'Series', 'Moved', 'Dates', 'Dates'], ['Far', 'Early']]);
 });

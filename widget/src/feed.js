@@ -34,34 +34,36 @@ export function decodeFeed(bytes) {
   return new TextDecoder().decode(out.subarray(0, length));
 }
 
-// The feed's VEVENT blocks, each a text, and the calendar's lines outside them; null when the
-// text is no iCalendar (a login page). `whole_` tells whether it ends as a calendar does.
+// The feed's VEVENT blocks, each a text; null when the text is no iCalendar (a login page).
+// `whole_` tells whether it ends as a calendar does, `header_` is what comes before the first.
 export function splitFeed(text) {
   if (!/^\s*BEGIN:VCALENDAR\s*$/im.test(text.slice(0, 4096))) {
     return null;
   }
   const blocks = [];
-  const outside = [];
   let whole = /^END:VCALENDAR\s*$/im.test(text.slice(-4096));
-  let at = 0;
-  const begin = /^BEGIN:VEVENT\r?$/gm;
-  for (let match = begin.exec(text); match; match = begin.exec(text)) {
-    outside.push(text.slice(at, match.index));
-    const end = /^END:VEVENT\r?$/m;
-    end.lastIndex = 0;
-    const rest = text.slice(match.index);
-    const found = end.exec(rest);
-    if (!found) {
+  const first = text.indexOf('\nBEGIN:VEVENT');
+  for (let begin = first; begin >= 0; begin = text.indexOf('\nBEGIN:VEVENT', begin + 1)) {
+    const end = text.indexOf('\nEND:VEVENT', begin);
+    if (end < 0) {
       whole = false;
-      at = text.length;
       break;
     }
-    blocks.push(rest.slice(0, found.index + found[0].length));
-    at = match.index + found.index + found[0].length;
-    begin.lastIndex = at;
+    blocks.push(text.slice(begin + 1, end + 11));
   }
-  outside.push(text.slice(at));
-  return { blocks_: blocks, calendar_: outside.join(''), whole_: whole };
+  return { blocks_: blocks, whole_: whole, header_: first < 0 ? text : text.slice(0, first) };
+}
+
+// The calendar's zone: the feed's X-WR-TIMEZONE, else the zone of the first event that has one
+// Intl knows (not UTC), else the visitor's.
+export function feedZone(feed, text, visitor) {
+  const named = /^X-WR-TIMEZONE[^:\r\n]*:(.*?)\r?$/im.exec(feed.header_);
+  let zone = named ? zoneName(named[1]) : '';
+  const tzid = /^DTSTART;(?:[^:\r\n]*;)?TZID=("?)([^":;\r\n]*)\1[;:]/gim;
+  for (let match = tzid.exec(text); !zone && match; match = tzid.exec(text)) {
+    zone = zoneName(match[2]);
+  }
+  return zone || visitor;
 }
 
 // One VEVENT block as an ical.js component, or null. A block whose RRULE ical.js refuses is read
@@ -133,23 +135,11 @@ function lengthOf(component, start) {
   return duration ? Math.max(0, duration.toSeconds()) : start.date_ ? DAY : 0;
 }
 
-// The feed's events: { zone_ (the calendar's zone), events_ (objects for the widget), left_ (how
-// many VEVENTs could not be read) } from what splitFeed gave and the blocks readBlock read. A
-// VEVENT with a value ical.js cannot read is left out.
-export function feedEvents(feed, read, visitor) {
+// The events of VEVENTs (ical.js components) in the calendar's zone: { events_ (objects for the
+// widget), left_ (how many VEVENTs could not be read) }. A VEVENT with a value ical.js cannot
+// read is left out. The VEVENTs that replace occurrences of a series come with it.
+export function feedEvents(read, zone) {
   let components = read;
-  const named = /^X-WR-TIMEZONE[;:]?[^:\r\n]*:(.*?)\r?$/im.exec(feed.calendar_);
-  let zone = named ? zoneName(named[1]) : '';
-  const starts = new Map();
-  components.forEach((component) => {
-    const property = component.getFirstProperty('dtstart');
-    const start = timeOf(property.getFirstValue(), property.getParameter('tzid'));
-    starts.set(component, start);
-    if (!zone && start.zone_ !== 'UTC') {
-      zone = start.zone_;
-    }
-  });
-  zone = zone || visitor;
   // The VEVENTs that replace an occurrence of a series, by UID.
   const replacing = new Map();
   let left = 0;
@@ -174,7 +164,8 @@ export function feedEvents(feed, read, visitor) {
     if (/^cancelled$/i.test(textOf(component, 'status') || '')) {
       return;
     }
-    const start = starts.get(component);
+    const property = component.getFirstProperty('dtstart');
+    const start = timeOf(property.getFirstValue(), property.getParameter('tzid'));
     const length = lengthOf(component, start);
     const base = {
       id: textOf(component, 'uid'),
@@ -190,13 +181,14 @@ export function feedEvents(feed, read, visitor) {
       const end = wallIn({ wall_: time.wall_ + length, date_: time.date_, zone_: time.zone_ }, zone);
       events.push(Object.assign({}, base, { date: dateOf(shown, Math.max(end, shown), time.date_) }));
     };
+    // The series' own zone (or the calendar's when its times float), in which days are counted.
+    const own = start.zone_ || zone;
     const rule = component.getFirstPropertyValue('rrule');
     if (!rule || component.hasProperty('recurrence-id')) {
       once(start);
+      propertyTimes(component, 'rdate').forEach(once);
       return;
     }
-    // The series, in its own zone (or in the calendar's when its times float).
-    const own = start.zone_ || zone;
     const text = rule.toString().replace(/(^|;)UNTIL=([^;]*Z)/i, (all, lead) => {
       const until = timeOf(rule.until, null);
       return lead + 'UNTIL=' + (start.date_ ? dateText(until.wall_) : timeText(wallIn(until, own)))
@@ -216,31 +208,53 @@ export function feedEvents(feed, read, visitor) {
     events.push(series);
     added.forEach(once);
   });
-  return { zone_: zone, events_: events, left_: left };
+  return { events_: events, left_: left };
 }
 
-// A feed's text read into the calendar's events ({ zone_, events_, left_ }, left_ counting the
-// VEVENTs left out and a feed cut short), its VEVENTs `slice` milliseconds at a time, between
-// which the page goes on, so that a feed of 100,000 keeps it responsive; null when the text is
-// no iCalendar.
-export async function readFeed(text, visitor, slice = Infinity) {
+// Whether a VEVENT block must be read with the first round: one of a series or with RDATE,
+// one that replaces an occurrence, or one that starts from day `from` to `to` (YYYYMMDD) or has
+// no start that a glance can read.
+function firstRound(block, from, to) {
+  if (/^(RRULE|RDATE|RECURRENCE-ID)[;:]/m.test(block)) {
+    return true;
+  }
+  const start = /^DTSTART[^:\r\n]*:(\d{8})/m.exec(block);
+  return !start || (start[1] >= from && start[1] <= to);
+}
+
+// A feed's text read into the calendar's events, its VEVENTs `slice` milliseconds at a time,
+// between which the page goes on, so that a feed of 100,000 keeps it responsive. The events go
+// to `add` (with the calendar's zone) in two rounds: first those of the VEVENTs that may show from day `from` to `to`
+// (YYYYMMDD, the months the calendar shows first), then the others. Returns { zone_ (the
+// calendar's zone), left_ (the VEVENTs left out, and one for a feed cut short) }, or null when
+// the text is no iCalendar.
+export async function readFeed(text, visitor, add, { slice = Infinity, from = '0', to = '9' } = {}) {
   const feed = splitFeed(text);
   if (!feed) {
     return null;
   }
-  const components = [];
+  const zone = feedZone(feed, text, visitor);
+  let left = feed.whole_ ? 0 : 1;
   let until = performance.now() + slice;
-  for (const block of feed.blocks_) {
-    if (performance.now() > until) {
-      await new Promise((resolve) => setTimeout(resolve));
-      until = performance.now() + slice;
+  const round = async (blocks) => {
+    const components = [];
+    for (const block of blocks) {
+      if (performance.now() > until) {
+        await new Promise((resolve) => setTimeout(resolve));
+        until = performance.now() + slice;
+      }
+      const component = readBlock(block);
+      if (component) {
+        components.push(component);
+      }
     }
-    const component = readBlock(block);
-    if (component) {
-      components.push(component);
-    }
-  }
-  const read = feedEvents(feed, components, visitor);
-  read.left_ += feed.blocks_.length - components.length + (feed.whole_ ? 0 : 1);
-  return read;
+    const read = feedEvents(components, zone);
+    left += blocks.length - components.length + read.left_;
+    add(read.events_, zone);
+  };
+  const rounds = [[], []];
+  feed.blocks_.forEach((block) => rounds[firstRound(block, from, to) ? 0 : 1].push(block));
+  await round(rounds[0]);
+  await round(rounds[1]);
+  return { zone_: zone, left_: left };
 }

@@ -13,6 +13,7 @@
  * a calendar's iCalendar feed (`icsUrl`, feed.js), whose events it adds to the calendar's.
  */
 import { dayNumber } from './dates.js';
+import { icsTime } from './ics.js';
 import { dayKey } from './events.js';
 import { extend } from './extend.js';
 import { element } from './render.js';
@@ -89,26 +90,36 @@ if (plugin && !plugin.recurrence) {
       }
       return item;
     },
-    // The feed's events join the calendar's (of a calendar still on the page). A feed that cannot
-    // be fetched or is no iCalendar is one line on the console, as is one that is cut short or has
-    // VEVENTs that cannot be read, which are left out.
+    // The feed's events join the calendar's (of a calendar still on the page), first those of the
+    // shown month. A feed that cannot be fetched or is no iCalendar is
+    // one line on the console, as is one that is cut short or has VEVENTs that cannot be read,
+    // which are left out.
     feed_() {
       const visitor = visitorZone();
+      const here = () => $.data(this.node_, 'kaloCalendar') === this;
+      // the shown month and a week either side, as YYYYMMDD
+      const day = (months, days) => icsTime(dayNumber(this.year_, this.month_ + months, 1) + days, 0).slice(0, 8);
+      let noted = false;
+      const add = (events, zone) => {
+        if (here()) {
+          // The zone is named once, when it is not the visitor's.
+          if (zone !== visitor && !noted) {
+            this.parts_.list_.before(element('p', 'event-empty', null, zoneNote(this.lang_, zone)));
+          }
+          noted = true;
+          this.addEvents(events);
+        }
+      };
       fetch(this.options_.icsUrl, { credentials: 'same-origin' })
         .then((response) => (response.ok ? response.arrayBuffer() : null))
-        .then((buffer) => buffer && readFeed(decodeFeed(new Uint8Array(buffer)), visitor, SLICE))
+        .then((buffer) => buffer && readFeed(decodeFeed(new Uint8Array(buffer)), visitor, add,
+          { slice: SLICE, from: day(0, -7), to: day(1, 6) }))
         .then((feed) => {
           if (!feed) {
             throw new Error();
           }
           if (feed.left_) {
             console.error('ICS FEED INCOMPLETE');
-          }
-          if ($.data(this.node_, 'kaloCalendar') === this) {
-            if (feed.zone_ !== visitor) {
-              this.parts_.list_.before(element('p', 'event-empty', null, zoneNote(this.lang_, feed.zone_)));
-            }
-            this.addEvents(feed.events_);
           }
         })
         .catch(() => console.error('ICS FEED ERROR'));

@@ -78,7 +78,7 @@ const WINDOWS = {
 };
 
 const formats = new Map(); // zone -> its Intl format, or null when Intl does not know it
-const offsets = new Map(); // zone -> (quarter hour -> offset)
+const offsets = new Map(); // zone -> (day -> its offset, or null; 'q' quarter hour -> offset)
 const names = new Map(); // TZID -> IANA name, or ''
 
 function formatOf(zone) {
@@ -116,25 +116,40 @@ export function zoneName(tzid) {
 // The visitor's own zone.
 export const visitorZone = () => new Intl.DateTimeFormat().resolvedOptions().timeZone;
 
-// The zone's offset from UTC, in seconds, at `instant`. Offsets change at quarter hours at the
-// finest, so one is read per quarter hour and kept.
+// The zone's offset from UTC, in seconds, at `instant`, as Intl reads it.
+function readOffset(zone, instant) {
+  const parts = {};
+  formatOf(zone).formatToParts(new Date(instant * 1000)).forEach((part) => {
+    parts[part.type] = +part.value;
+  });
+  return Date.UTC(parts.year, parts.month - 1, parts.day, parts.hour, parts.minute, parts.second) / 1000 - instant;
+}
+
+// The zone's offset from UTC, in seconds, at `instant`. The clocks change at most once a day and
+// at quarter hours at the finest: a day (of UTC) that ends with the offset it begins with has it
+// throughout; on another, the offset is read per quarter hour. What is read is kept.
 export function offsetAt(zone, instant) {
   if (zone === 'UTC' || zone === 'Etc/UTC') {
     return 0;
   }
-  let zoneOffsets = offsets.get(zone);
-  if (!zoneOffsets) {
-    offsets.set(zone, (zoneOffsets = new Map()));
+  let known = offsets.get(zone);
+  if (!known) {
+    offsets.set(zone, (known = new Map()));
   }
-  const quarter = Math.floor(instant / 900);
-  let offset = zoneOffsets.get(quarter);
+  const day = Math.floor(instant / 86400);
+  let offset = known.get(day);
   if (offset === undefined) {
-    const parts = {};
-    formatOf(zone).formatToParts(new Date(quarter * 9e5)).forEach((part) => {
-      parts[part.type] = +part.value;
-    });
-    offset = Date.UTC(parts.year, parts.month - 1, parts.day, parts.hour, parts.minute, parts.second) / 1000 - quarter * 900;
-    zoneOffsets.set(quarter, offset);
+    const first = readOffset(zone, day * 86400);
+    offset = first === readOffset(zone, day * 86400 + 86399) ? first : null;
+    known.set(day, offset);
+  }
+  if (offset === null) {
+    const quarter = 'q' + Math.floor(instant / 900);
+    offset = known.get(quarter);
+    if (offset === undefined) {
+      offset = readOffset(zone, Math.floor(instant / 900) * 900);
+      known.set(quarter, offset);
+    }
   }
   return offset;
 }

@@ -139,7 +139,10 @@ CString CMarvaneExtension::GetUniqueName()
 {
     return CString();
 }
-void CMarvaneExtension::SetUniqueName(const char16_t*) {}
+void CMarvaneExtension::SetUniqueName(const char16_t* name)
+{
+    m_strUniqueName = name;
+}
 void CMarvaneExtension::SetSiteStructure(const char16_t* text)
 {
     m_siteStructure.Parse(text);
@@ -205,17 +208,27 @@ int CMarvaneExtension::GetDisplayMode()
 
 CString CMarvaneExtension::GetPublishSubFolder(const CString& fileName)
 {
+    if (PathExtension(fileName.view()).empty())
+        return CString();
+    // Every entry is stored back lower-cased.
+    for (INT_PTR i = 0; i < m_arrPublishFolders.GetSize(); ++i)
+        m_arrPublishFolders.ElementAt(i).MakeLower();
+    return PublishSubFolder(fileName);
+}
+
+CString CMarvaneExtension::PublishSubFolder(const CString& fileName) const
+{
     CString extension(PathExtension(fileName.view()));
     if (extension.IsEmpty())
         return CString();
     extension.MakeLower();
     extension.Remove(u'.');
 
-    // Every entry is stored back lower-cased, and a later match replaces an earlier one.
+    // A later match replaces an earlier one.
     CString folder;
     for (INT_PTR i = 0; i < m_arrPublishFolders.GetSize(); ++i)
     {
-        CString& entry = m_arrPublishFolders.ElementAt(i);
+        CString entry = m_arrPublishFolders[i];
         entry.MakeLower();
         if (ExtractField(entry, 0, u'|') == extension)
             folder = ExtractField(entry, 1, u'|');

@@ -62,6 +62,8 @@ public:
     void StoreBreakpointData();
     CString PrepareImagesFolder(const CString& folder, const CString& fileName);
     CString GetPublishSubFolder(const CString& fileName);
+    /// The folder GetPublishSubFolder gives, leaving the entries as they are stored.
+    [[nodiscard]] CString PublishSubFolder(const CString& fileName) const;
 
     CMarvaneExtension(const CMarvaneExtension&) = delete;
     CMarvaneExtension& operator=(const CMarvaneExtension&) = delete;
@@ -118,6 +120,10 @@ public:
 
     // The host's description of the project's pages.
     CSiteStructure m_siteStructure;
+
+    // The element identifier the host gives the object on the page (SetUniqueName), which names
+    // the files published for it alone; never stored, and GetUniqueName still gives nothing.
+    CString m_strUniqueName;
 };
 
 /// Data-source numbers, as the "Data source:" combo box orders them.
@@ -129,6 +135,8 @@ enum KaloDataSource : int
     kSourceAccess = 3,
     kSourceJson = 4,
     kSourceNone = 5,
+    kSourceIcsOnline = 6, // an iCalendar feed, read by the page's PHP on the web server
+    kSourceIcsLocal = 7,  // an .ics file, published beside the page
 };
 
 /// Whether the CSV separator setting can be handed to PHP's CSV reader, which takes one byte:

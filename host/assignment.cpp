@@ -4,6 +4,8 @@
 #include "host/host-error.h"
 #include "host/text.h"
 
+#include "core/further-settings.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -111,6 +113,18 @@ void ApplyAssignment(CalendarRecord& record, RECT& rect, std::string_view assign
         return;
     }
     const int field = FindRecordField(name);
+    if (const CFurtherSettingInfo* further = FindFurtherSetting(CString::FromUtf8(name).view());
+        field < 0 && further)
+    {
+        if (index)
+            throw HostError(std::string(name) + " takes no index");
+        const CString text = ParseText(name, value);
+        if (const CString problem = FurtherSettingProblem(*further, text); !problem.IsEmpty())
+            throw HostError("malformed value '" + std::string(value) + "': " + problem.ToUtf8());
+        CString& settings = std::get<CString>(record.Value("m_strReserved"));
+        settings = WithFurtherSetting(settings, *further, text);
+        return;
+    }
     if (field < 0)
         throw HostError("unknown member '" + std::string(name) + "' (kalo-host show lists them)");
     const FieldKind kind = RecordFields()[static_cast<size_t>(field)].kind;

@@ -3,6 +3,9 @@
 #include "host/escape.h"
 #include "host/member-values.h"
 
+#include "core/further-settings.h"
+
+#include <functional>
 #include <vector>
 
 namespace
@@ -28,6 +31,25 @@ bool SameEvent(const CString& a, const CString& b)
         return view;
     };
     return fields(a) == fields(b);
+}
+
+// The further settings that changed, each by its key; false when none did, the text's other
+// pairs alone.
+bool AddFurtherChanges(const CString& from, const CString& to,
+                       const std::function<void(std::string, const std::string&, const std::string&)>& change)
+{
+    bool changed = false;
+    for (const CFurtherSettingInfo& setting : FurtherSettings())
+    {
+        const CString a = FurtherSetting(from, setting.key).value_or(FurtherSettingDefault(setting));
+        const CString b = FurtherSetting(to, setting.key).value_or(FurtherSettingDefault(setting));
+        if (a != b)
+        {
+            change(CString(setting.key).ToUtf8(), Brief(a), Brief(b));
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 const CString* Find(const TextMap& map, const CString& key)
@@ -70,6 +92,9 @@ std::string DescribeChanges(const CalendarRecord& before, const RECT& beforeRect
         case FieldKind::Text:
             if (name == kSecretMember)
                 changes.push_back(name + (std::get<CString>(to).IsEmpty() ? " removed" : " changed"));
+            else if (name == "m_strReserved" &&
+                     AddFurtherChanges(std::get<CString>(from), std::get<CString>(to), change))
+                break;
             else
                 change(name, Brief(std::get<CString>(from)), Brief(std::get<CString>(to)));
             break;

@@ -10,7 +10,8 @@ namespace
 {
 // The data-source names of the properties dialog, by number.
 constexpr std::string_view kSources[] = {
-    "CSV (local)", "CSV (online)", "MySQL (online)", "MS Access Database (local)", "JSON (online)", "(none)"};
+    "CSV (local)",   "CSV (online)", "MySQL (online)",     "MS Access Database (local)",
+    "JSON (online)", "(none)",       "iCalendar (online)", "iCalendar (local)"};
 
 std::string Describe(const ProjectCalendar& calendar)
 {
@@ -20,15 +21,17 @@ std::string Describe(const ProjectCalendar& calendar)
     const auto text = [&](std::string_view name) { return std::get<CString>(record.Value(name)).ToUtf8(); };
     const std::int32_t source = number("m_nDataSource");
     std::string line = "m_nID " + std::to_string(number("m_nID")) + ", ";
-    line += source >= 0 && source <= 5 ? std::string(kSources[source]) : "source " + std::to_string(source);
+    line += source >= 0 && source <= 7 ? std::string(kSources[source]) : "source " + std::to_string(source);
     switch (source)
     {
     case 0:
     case 3:
+    case 7:
         line += " " + (text("m_strFileName").empty() ? std::string("(no file)") : text("m_strFileName"));
         break;
     case 1:
     case 4:
+    case 6:
         line += " " + (text("m_strURL").empty() ? std::string("(no address)") : text("m_strURL"));
         break;
     case 2:

@@ -48,6 +48,8 @@ int RunSet(const std::vector<std::string>& words)
         {
             for (const std::string& value : OutOfRangeValues(record))
                 warnings.push_back(where + value);
+            for (const std::string& fault : FurtherSettingFaults(record))
+                warnings.push_back(where + fault);
             if (!warnings.empty())
             {
                 for (const std::string& warning : warnings)
@@ -86,7 +88,7 @@ const Command kSetCommand{
     "Changes members of the calendar, named as `kalo-host show` prints them, and prints one line\n"
     "saying what changed. Either every change is made or, when one is wrong, none.\n"
     "  numbers        m_nFontSize=18 and m_nHeaderFontSize 6-160 (points), m_nBorderWidth and\n"
-    "                 m_nBorderRadius 0-99 (pixels), m_nDataSource 0-5, m_nWeekStart 0-1,\n"
+    "                 m_nBorderRadius 0-99 (pixels), m_nDataSource 0-7, m_nWeekStart 0-1,\n"
     "                 m_nDisplayMode 0-1, m_nHeaderFontStyle 0-3; flags m_bShadows=0 or 1;\n"
     "                 m_nID, a number no other calendar of the project has\n"
     "  colours        m_clrAccent=#8773C1 (red first)\n"
@@ -106,6 +108,10 @@ const Command kSetCommand{
     "                 (-1 is the default); an empty value removes the entry (the object always\n"
     "                 keeps one for -1)\n"
     "  rectangle      m_rect=LEFT,TOP,RIGHT,BOTTOM, at least the calendar's minimum size\n"
+    "  further        the further settings kept in m_strReserved, each by its own key:\n"
+    "                 subscribe=0|1, calname=TEXT (empty: the page's title), start=month|upcoming|auto,\n"
+    "                 upcoming=1-100, fontlink=google (or empty); a default value removes its key\n"
+    "                 from m_strReserved, whose other pairs stay as they are\n"
     "Changing m_nFontSize does not change m_mapBreakpoints: publishing with --breakpoint N takes the\n"
     "size stored for N when there is one.\n"
     "  --calendar N   the calendar to change, counted from 1 (default 1)\n"

@@ -4,6 +4,7 @@
 #include "host/member-values.h"
 
 #include "core/event-line.h"
+#include "core/further-settings.h"
 
 #include <cstdint>
 
@@ -28,6 +29,15 @@ void AppendFontSizeNote(std::string& out, const CalendarRecord& record)
                    " for the default breakpoint; m_mapBreakpoints[-1] " + size +
                    " is used only with --breakpoint -1 (publish, output, edit)\n";
     }
+}
+// Each further setting by its own key, as stored (its default when it is not), after the text
+// that holds them.
+void AppendFurtherSettings(std::string& out, const CString& settings)
+{
+    for (const CFurtherSettingInfo& setting : FurtherSettings())
+        AppendLine(
+            out, CString(setting.key).ToUtf8(),
+            EscapeText(FurtherSetting(settings, setting.key).value_or(FurtherSettingDefault(setting))));
 }
 } // namespace
 
@@ -81,6 +91,8 @@ std::string MemberListing::Finish(const CalendarRecord& record, const RECT& rect
             AppendLine(out, field.name,
                        field.name == kSecretMember && !revealPassword && !text.IsEmpty() ? "********"
                                                                                          : EscapeText(text));
+            if (field.name == "m_strReserved")
+                AppendFurtherSettings(out, text);
             break;
         }
         case FieldKind::TextList:

@@ -5,6 +5,7 @@
 #include "host/text.h"
 
 #include "core/event-line.h"
+#include "core/further-settings.h"
 
 #include <cstdio>
 #include <optional>
@@ -116,10 +117,27 @@ std::vector<std::string> OutOfRangeValues(const CalendarRecord& record)
     return values;
 }
 
+std::vector<std::string> FurtherSettingFaults(const CalendarRecord& record)
+{
+    const CString& settings = std::get<CString>(record.Value("m_strReserved"));
+    std::vector<std::string> faults;
+    for (const CFurtherSettingInfo& setting : FurtherSettings())
+        if (const std::optional<CString> stored = FurtherSetting(settings, setting.key))
+            if (const CString problem = FurtherSettingProblem(setting, *stored); !problem.IsEmpty())
+                faults.push_back(CString(setting.key).ToUtf8() + " '" + EscapeText(*stored) +
+                                 "' is no value set accepts (" + problem.ToUtf8() + "): the calendar uses " +
+                                 (setting.kind == CFurtherSettingInfo::Kind::Text
+                                      ? std::string("its default")
+                                      : FurtherSettingDefault(setting).ToUtf8()));
+    return faults;
+}
+
 void WarnOutOfRange(std::string_view command, const std::string& where, const CalendarRecord& record)
 {
     for (const std::string& value : OutOfRangeValues(record))
         PrintWarning(command, where + value);
+    for (const std::string& fault : FurtherSettingFaults(record))
+        PrintWarning(command, where + fault);
 }
 
 RECT ParseRect(std::string_view value, MinimumSize minimum)

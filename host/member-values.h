@@ -40,7 +40,13 @@ inline constexpr int kLargestFont = 160;
 /// 99)": a record made elsewhere may hold them, and the page gets them as they are.
 [[nodiscard]] std::vector<std::string> OutOfRangeValues(const CalendarRecord& record);
 
-/// A warning line of `command` for each of OutOfRangeValues, after `where` ("calendar 1: ").
+/// The further settings of a record's m_strReserved that hold no value of theirs, one line each
+/// such as "start 'sideways' is no value set accepts (start takes month, upcoming or auto): the
+/// calendar uses month"; keys the calendar does not read are no fault.
+[[nodiscard]] std::vector<std::string> FurtherSettingFaults(const CalendarRecord& record);
+
+/// A warning line of `command` for each of OutOfRangeValues and FurtherSettingFaults, after `where`
+/// ("calendar 1: ").
 void WarnOutOfRange(std::string_view command, const std::string& where, const CalendarRecord& record);
 
 /// The smallest size the object accepts (GetMinimumSize), for checking a new rectangle.

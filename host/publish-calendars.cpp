@@ -11,6 +11,18 @@
 
 namespace
 {
+// The schemes the page's PHP fetches a feed with, as it reads them: in any case, after no space.
+bool IsFeedAddress(std::string_view url)
+{
+    const auto scheme = [&](std::string_view name)
+    {
+        return url.size() > name.size() &&
+               std::equal(name.begin(), name.end(), url.begin(),
+                          [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+    };
+    return scheme("http://") || scheme("https://") || scheme("webcal://");
+}
+
 // What keeps a calendar's data source from giving events, each as one line naming the setting
 // or file and the reason.
 std::vector<std::string> SourceProblems(const CalendarRecord& record, const std::string& fileName)
@@ -27,11 +39,14 @@ std::vector<std::string> SourceProblems(const CalendarRecord& record, const std:
     {
     case 0:
     case 3:
+    case 7:
         needs("m_strFileName");
         if (!fileName.empty())
         {
             if (const FileResult read = ProbeRead(fileName); !read)
-                problems.push_back(std::string(number == 0 ? "the CSV file " : "the Access database ") +
+                problems.push_back(std::string(number == 0   ? "the CSV file "
+                                               : number == 3 ? "the Access database "
+                                                             : "the iCalendar file ") +
                                    fileName + " cannot be read: " + read.Reason());
         }
         if (number == 3)
@@ -40,6 +55,11 @@ std::vector<std::string> SourceProblems(const CalendarRecord& record, const std:
     case 1:
     case 4:
         needs("m_strURL");
+        break;
+    case 6:
+        needs("m_strURL");
+        if (!empty("m_strURL") && !IsFeedAddress(std::get<CString>(record.Value("m_strURL")).ToUtf8()))
+            problems.push_back("m_strURL is no http://, https:// or webcal:// address");
         break;
     case 2:
         needs("m_strMySQLServer");
@@ -90,6 +110,17 @@ std::string ExplainDriverLine(const std::string& line)
     return what.empty() ? line : path + " is not an Access database: " + what;
 }
 
+void AddCalendarWarnings(std::vector<std::string>& warnings, size_t index,
+                         const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+    {
+        std::string warning = "calendar " + std::to_string(index + 1) + ": " + ExplainDriverLine(line);
+        if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+            warnings.push_back(std::move(warning));
+    }
+}
+
 std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& module, const Project& project,
                                                       const std::string& projectPath,
                                                       const OutputOptions& options,
@@ -102,6 +133,8 @@ std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& mo
         PublishedCalendar& placed = calendars.emplace_back();
         placed.element = CString::FromUtf8("KaloCalendar" + std::to_string(i + 1));
         placed.object = LoadCalendarForOutput(module, stored, projectPath);
+        // The object names the files it publishes for itself after its element.
+        placed.object->SetUniqueName(placed.element.GetString());
         placed.record = DecodeRecord(stored.record);
         placed.rect = stored.rect;
         for (const std::string& problem :
@@ -111,6 +144,8 @@ std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& mo
         for (const std::string& value : OutOfRangeValues(placed.record))
             warnings.push_back("calendar " + std::to_string(i + 1) + ": " + value +
                                "; the page gets it as it is");
+        for (const std::string& fault : FurtherSettingFaults(placed.record))
+            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + fault);
         options.ApplyTo(*placed.object);
     }
     return calendars;
@@ -122,6 +157,6 @@ bool NeedsPhp(const std::vector<PublishedCalendar>& calendars)
                        [](const PublishedCalendar& c)
                        {
                            const auto source = std::get<std::uint32_t>(c.record.Value("m_nDataSource"));
-                           return source == 1 || source == 2 || source == 4;
+                           return source == 1 || source == 2 || source == 4 || source == 6;
                        });
 }

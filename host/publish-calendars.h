@@ -29,6 +29,13 @@ LoadPublishedCalendars(const CExtensionModule& module, const Project& project, c
 /// what the file is instead ("... is not an Access database: it holds text").
 [[nodiscard]] std::string ExplainDriverLine(const std::string& line);
 
+/// Adds the lines calendar `index` (from 0) wrote to standard error during one of its operations
+/// to `warnings` as that calendar's, each explained by ExplainDriverLine, leaving out those it
+/// already has: the module reads a local source for its head lines and its files too, to learn
+/// whether an event repeats, and the driver says the same of it each time.
+void AddCalendarWarnings(std::vector<std::string>& warnings, size_t index,
+                         const std::vector<std::string>& lines);
+
 /// Whether a calendar reads an online source: those read their events on the web server, so
 /// the page must run through PHP.
 [[nodiscard]] bool NeedsPhp(const std::vector<PublishedCalendar>& calendars);

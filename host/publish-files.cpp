@@ -60,7 +60,8 @@ fs::path CopiedFolder(const SiteFiles& files)
     return files.Staging() / "copied";
 }
 
-// What a calendar's CopyFiles reports (a font the page does not carry) is among the warnings.
+// What a calendar's CopyFiles reports (a font the page does not carry; what the driver says while
+// it reads a local source) is among the warnings.
 void CopyCalendarFiles(const fs::path& copied, const std::vector<PublishedCalendar>& calendars,
                        std::vector<std::string>& warnings)
 {
@@ -71,8 +72,7 @@ void CopyCalendarFiles(const fs::path& copied, const std::vector<PublishedCalend
     {
         StderrCapture capture;
         (void)calendars[i].object->CopyFiles(folder.GetString(), u"");
-        for (const std::string& line : capture.Finish())
-            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + line);
+        AddCalendarWarnings(warnings, i, capture.Finish());
     }
 }
 

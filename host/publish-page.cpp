@@ -77,12 +77,17 @@ std::string PageLanguage(const CalendarRecord& record)
 }
 
 // Head lines that several calendars share, once each, in the order they first come.
-std::vector<std::string> HeadLines(const std::vector<PublishedCalendar>& calendars)
+std::vector<std::string> HeadLines(const std::vector<PublishedCalendar>& calendars,
+                                   std::vector<std::string>& warnings)
 {
     std::vector<std::string> lines;
-    for (const PublishedCalendar& c : calendars)
+    for (size_t i = 0; i < calendars.size(); ++i)
     {
+        const PublishedCalendar& c = calendars[i];
+        // A local source is read for whether one of its events repeats.
+        StderrCapture capture;
         const std::string header = Placed(c.object->GetHeaderHtml(), c.element);
+        AddCalendarWarnings(warnings, i, capture.Finish());
         size_t start = 0;
         while (start < header.size())
         {
@@ -101,7 +106,7 @@ std::vector<std::string> HeadLines(const std::vector<PublishedCalendar>& calenda
 }
 
 void AppendHead(PageFile& page, const std::vector<PublishedCalendar>& calendars,
-                const std::vector<std::string>& scripts)
+                const std::vector<std::string>& scripts, std::vector<std::string>& warnings)
 {
     page += "<!DOCTYPE html>\r\n<html lang=\"" + PageLanguage(calendars[0].record) +
             "\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
@@ -114,7 +119,7 @@ void AppendHead(PageFile& page, const std::vector<PublishedCalendar>& calendars,
         page += FontLink(family);
     for (const std::string& script : scripts)
         page += "<script type=\"text/javascript\" src=\"" + script + "\"></script>\r\n";
-    for (const std::string& line : HeadLines(calendars))
+    for (const std::string& line : HeadLines(calendars, warnings))
         page += line + "\r\n";
 }
 
@@ -214,8 +219,7 @@ void AppendReadyScript(PageFile& page, const std::vector<PublishedCalendar>& cal
         // Local sources are read now, by the module and the database driver.
         StderrCapture capture;
         const CString script = c.object->GetDocumentReadyScript();
-        for (const std::string& line : capture.Finish())
-            warnings.push_back("calendar " + std::to_string(i + 1) + ": " + ExplainDriverLine(line));
+        AddCalendarWarnings(warnings, i, capture.Finish());
         page.AppendLines(script, c.element);
     }
     page += "});\r\n</script>\r\n";
@@ -257,7 +261,7 @@ void ComposePage(PageFile& page, const std::vector<PublishedCalendar>& calendars
                  std::vector<std::string>& warnings)
 {
     AppendEach(page, calendars, &IExtensionObject::GetStartofPageHTML);
-    AppendHead(page, calendars, scripts);
+    AppendHead(page, calendars, scripts, warnings);
     AppendStyle(page, calendars, options);
     page += "</head>\r\n<body>\r\n";
     AppendEach(page, calendars, &IExtensionObject::GetBeginOfBodyHTML);

@@ -58,7 +58,7 @@ constexpr std::array<RecordField, 43> kFields{{
 }};
 
 constexpr FieldRange kRanges[] = {
-    {"m_nDataSource", 0, 5},
+    {"m_nDataSource", 0, 7},
     {"m_nWeekStart", 0, 1},
     {"m_nDisplayMode", 0, 1},
     {"m_nHeaderFontStyle", 0, 3},

@@ -1,5 +1,6 @@
 #include "module/calendar.h"
 
+#include "output/ics-source.h"
 #include "output/markup.h"
 #include "output/publish.h"
 #include "output/script.h"
@@ -26,6 +27,8 @@ CString CKaloCalendar::GetHeaderHtml()
 int CKaloCalendar::CopyFiles(const char16_t* publishFolder, const char16_t*)
 {
     (void)CopyFontFiles(*this, publishFolder);
+    // As for the widget's files, one that cannot be written does not stop the host.
+    (void)CopyIcsSource(*this, publishFolder, KaloResourceModule());
     return CopyWidgetFiles(*this, publishFolder, KaloResourceModule());
 }
 

@@ -428,7 +428,7 @@ void SplitCsvEventFields(std::u16string_view line, char16_t separator, EventFiel
     fields[kEventExcludedDates] = scratch;
 }
 
-BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines)
+BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines, DatabaseErrors errors)
 {
     // The driver takes an empty path for a database of its own choosing and reports on the
     // terminal; there is nothing to read.
@@ -467,7 +467,8 @@ BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lin
     }
     catch (const CDBException& e)
     {
-        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        if (errors == DatabaseErrors::Shown)
+            AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return FALSE;
     }
     catch (const std::exception&)

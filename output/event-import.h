@@ -48,12 +48,20 @@ void SplitCsvEventFields(std::u16string_view line, char16_t separator, EventFiel
 /// The separator of the texts ReadAccessRows gives.
 constexpr char16_t kAccessSeparator = u';';
 
+/// Whether a database error is shown to the user.
+enum class DatabaseErrors
+{
+    Shown,
+    Unshown,
+};
+
 /// Appends one text per row of `table` in the MS Access database at `path`: the columns
 /// from the second on joined on ";" by AppendJoinedField (core/event-line.h), so that a ";" of a
 /// value stays in its field when SplitJoinedFields reads the text, and the empty columns at
-/// the end left out (NULL reads as empty). A database error is shown in a message box; the
-/// rows read before it stay. TRUE when the reading ran to its end.
-BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines);
+/// the end left out (NULL reads as empty). A database error is shown in a message box unless
+/// `errors` says otherwise; the rows read before it stay. TRUE when the reading ran to its end.
+BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines,
+                    DatabaseErrors errors = DatabaseErrors::Shown);
 
 /// The character a byte of Windows-1252 stands for; the five bytes the code page leaves
 /// undefined stand for the C1 controls, as Windows reads them.

@@ -10,6 +10,7 @@
 #include "platform/base/message-box.h"
 #include "platform/base/scan.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -46,75 +47,104 @@ void AppendEvent(CString& out, const EventFields& fields, bool first)
     out += u"'\r\n   }"sv;
 }
 
-/// The lines of a CSV file that give no event, told in one message box: the first few each with
-/// its number and reason, the others counted.
-class CNoEventLines
-{
-public:
-    explicit CNoEventLines(const CString& file) : m_file(file) {}
-
-    void Add(size_t number, const CString& problem)
-    {
-        if (++m_count > kListed)
-            return;
-        if (!m_text.IsEmpty())
-            m_text += u'\n';
-        m_text += m_file;
-        m_text += u" line "sv;
-        AppendInt(m_text, static_cast<int>(number));
-        m_text += u": "sv;
-        m_text += problem;
-        m_text += u": the calendar does not show it"sv;
-    }
-
-    void Tell()
-    {
-        if (m_count == 0)
-            return;
-        if (m_count > kListed)
-        {
-            m_text += u'\n';
-            m_text += m_file;
-            m_text += u": "sv;
-            AppendInt(m_text, static_cast<int>(m_count - kListed));
-            m_text += u" more lines give no event ("sv;
-            AppendInt(m_text, static_cast<int>(m_count));
-            m_text += u" in all)"sv;
-        }
-        AfxMessageBox(m_text, MB_ICONEXCLAMATION);
-    }
-
-private:
-    static constexpr size_t kListed = 10;
-    const CString& m_file;
-    CString m_text;
-    size_t m_count = 0;
-};
-
 // Room for the section once, from the size of what it is made of.
 void Reserve(CString& out, size_t characters, size_t lines)
 {
     out.Preallocate(out.str().size() + characters + lines * kEventFrame + kSectionFrame);
 }
+} // namespace
 
 char16_t CsvSeparator(const CMarvaneExtension& e)
 {
     return e.m_strSeparator.IsEmpty() ? u',' : e.m_strSeparator[0];
 }
-} // namespace
 
-bool CsvEventsRepeat(const CMarvaneExtension& e)
+void CNoEventLines::Add(size_t number, const CString& problem)
 {
-    const char16_t separator = CsvSeparator(e);
+    if (++m_count > kListed)
+        return;
+    if (!m_text.IsEmpty())
+        m_text += u'\n';
+    m_text += m_file;
+    m_text += u" line "sv;
+    AppendInt(m_text, static_cast<int>(number));
+    m_text += u": "sv;
+    m_text += problem;
+    m_text += u": the calendar does not show it"sv;
+}
+
+void CNoEventLines::Tell()
+{
+    if (m_count == 0)
+        return;
+    if (m_count > kListed)
+    {
+        m_text += u'\n';
+        m_text += m_file;
+        m_text += u": "sv;
+        AppendInt(m_text, static_cast<int>(m_count - kListed));
+        m_text += u" more lines give no event ("sv;
+        AppendInt(m_text, static_cast<int>(m_count));
+        m_text += u" in all)"sv;
+    }
+    AfxMessageBox(m_text, MB_ICONEXCLAMATION);
+}
+
+void ForEachPageEvent(const CMarvaneExtension& e, DatabaseErrors errors,
+                      const std::function<bool(const EventFields&)>& event)
+{
     EventFields fields;
     std::u16string scratch;
+    bool going = true;
+    switch (e.m_nDataSource)
+    {
+    case kSourceNone:
+        for (const CString& line : e.m_arrEvents)
+        {
+            SplitFields(line.view(), kEventSeparator, fields);
+            if (!event(fields))
+                break;
+        }
+        break;
+    case kSourceCsvLocal:
+    {
+        const char16_t separator = CsvSeparator(e);
+        ForEachCsvFileLine(e.m_strFileName, {},
+                           [&](std::u16string_view line, size_t)
+                           {
+                               if (!going)
+                                   return;
+                               SplitCsvEventFields(line, separator, fields, scratch);
+                               going = event(fields);
+                           });
+        break;
+    }
+    case kSourceAccess:
+    {
+        CStringArray lines;
+        ReadAccessRows(e.m_strFileName, e.m_strTable, lines, errors);
+        for (const CString& line : lines)
+        {
+            SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
+            if (!event(fields))
+                break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool PageEventsRepeat(const CMarvaneExtension& e)
+{
     bool repeats = false;
-    ForEachCsvFileLine(e.m_strFileName, {},
-                       [&](std::u16string_view line, size_t)
-                       {
-                           SplitCsvEventFields(line, separator, fields, scratch);
-                           repeats = repeats || !fields[kEventRule].empty();
-                       });
+    ForEachPageEvent(e, DatabaseErrors::Unshown,
+                     [&](const EventFields& fields)
+                     {
+                         repeats = !fields[kEventRule].empty();
+                         return !repeats;
+                     });
     return repeats;
 }
 

@@ -1,8 +1,9 @@
 #include "output/markup.h"
 
 #include "core/extension.h"
+#include "output/events-section.h"
+#include "output/ics-source.h"
 #include "output/publish.h"
-#include "output/script.h"
 #include "output/web-fonts.h"
 
 namespace
@@ -46,10 +47,16 @@ CString HeaderHtml(CMarvaneExtension& e)
     html += u"<script type=\"text/javascript\" src=\"";
     AppendReference(html, scriptFolder, u"kalo-calendar.min.js");
     html += u"\"></script>\r\n";
-    if (HasRepeatingInternalEvent(e))
+    if (PageEventsRepeat(e) || IsIcsSource(e))
     {
         html += u"<script type=\"text/javascript\" src=\"";
         AppendReference(html, scriptFolder, kRecurrenceScript);
+        html += u"\"></script>\r\n";
+    }
+    if (UsesViewsScript(e))
+    {
+        html += u"<script type=\"text/javascript\" src=\"";
+        AppendReference(html, scriptFolder, kViewsScript);
         html += u"\"></script>\r\n";
     }
     html += FontFaceStyle(e, PageFont(e));

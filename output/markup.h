@@ -11,8 +11,9 @@ class CMarvaneExtension;
 [[nodiscard]] CString CalendarHtml();
 /// The stylesheet link and script element of the widget's two files, each in the publish
 /// sub-folder the host configured for its type, and the script element of its recurrence script
-/// after them when one of the calendar's own events repeats; for a family the site serves, the
-/// line of its @font-face rules last (FontFaceStyle).
+/// after them when one of the calendar's own events repeats or it reads an iCalendar source, then that of its
+/// views script when the page uses it (UsesViewsScript); for a family the site serves, the line of its
+/// @font-face rules last (FontFaceStyle).
 [[nodiscard]] CString HeaderHtml(CMarvaneExtension& e);
 /// Adds the scripts the page needs from the host (jQuery) unless already listed.
 void AddPageScripts(CStringArray& list);

@@ -1,8 +1,10 @@
 #include "output/publish.h"
 
 #include "core/extension.h"
+#include "core/further-settings.h"
 #include "output/events-section.h"
-#include "output/script.h"
+#include "output/ics-source.h"
+#include "output/subscription.h"
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
 
@@ -33,6 +35,12 @@ int ExtractResourceFile(const CString& name, const CString& type, const CString&
     return WriteFileAtomically(ToNativePath(path), resource->data, resource->size) ? 1 : 0;
 }
 
+bool UsesViewsScript(const CMarvaneExtension& e)
+{
+    return OffersSubscription(e) ||
+           FurtherSettingValue(e.m_strReserved, further::kStart) != CString(u"month");
+}
+
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module)
 {
     // A file that cannot be written is not reported: the host publishes the page regardless.
@@ -40,10 +48,13 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
                               module);
     (void)ExtractResourceFile(u"kalo-calendar.min.css", u"CSS", TargetFolder(e, publishFolder, u"x.css"),
                               module);
-    // The widget loads the recurrence script from beside its own when it meets a repeating event
-    // the header did not announce: one of a local file's or of the feed's.
-    if (HasRepeatingInternalEvent(e) || e.m_nDataSource == kSourceJson ||
-        (e.m_nDataSource == kSourceCsvLocal && CsvEventsRepeat(e)))
+    // The header includes the recurrence script for the events the page carries and for the
+    // iCalendar sources, whose text it reads; the widget loads it from beside its own script when
+    // it meets a repeating event of the feed's.
+    if (e.m_nDataSource == kSourceJson || IsIcsSource(e) || PageEventsRepeat(e))
         (void)ExtractResourceFile(kRecurrenceScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
+    if (UsesViewsScript(e))
+        (void)ExtractResourceFile(kViewsScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
+    (void)WriteSubscriptionFile(e, publishFolder);
     return 1;
 }

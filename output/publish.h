@@ -17,10 +17,19 @@ class CMarvaneExtension;
 /// The file of the widget's recurrence script, which it needs for events that repeat.
 inline constexpr const char16_t* kRecurrenceScript = u"kalo-calendar-recurrence.min.js";
 
+/// The file of the widget's further views (the upcoming list, the Subscribe menu).
+inline constexpr const char16_t* kViewsScript = u"kalo-calendar-views.min.js";
+
+/// Whether the page needs the widget's views script: the calendar offers a subscription or
+/// starts with another view than the month (further settings subscribe and start).
+[[nodiscard]] bool UsesViewsScript(const CMarvaneExtension& e);
+
 /// Writes the widget's script and stylesheet from `module` into `publishFolder`, each in the
 /// sub-folder the host configured for its type (created when missing), and its recurrence
 /// script beside the script when the page may hold a repeating event: one of the calendar's own
 /// events or of its local CSV file (read now) repeats, or the JSON feed gives the events on the
-/// web server. Returns 1: a file that cannot be written does not stop the host from publishing
+/// web server, or the calendar reads an iCalendar source; its views script there too when the page uses it
+/// (UsesViewsScript), and the calendar's subscription file beside the page when it offers one
+/// (output/subscription.h). Returns 1: a file that cannot be written does not stop the host from publishing
 /// the page.
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);

@@ -2,12 +2,15 @@
 
 #include "core/event-line.h"
 #include "core/extension.h"
+#include "core/further-settings.h"
 #include "core/number-text.h"
 #include "output/escape.h"
 #include "output/events-section.h"
+#include "output/ics-source.h"
+#include "output/publish.h"
 #include "output/server-feed.h"
+#include "output/subscription.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -60,6 +63,35 @@ void AppendFlag(CString& out, std::u16string_view option, BOOL flag)
     out += flag ? u": true,\r\n" : u": false,\r\n";
 }
 
+// The options of the widget's views script, only for a calendar that uses it, so that every
+// other page keeps its script: the subscription's file, the view it starts with, the number of
+// events of the upcoming list when it is not the widget's own.
+void AppendViewOptions(const CMarvaneExtension& e, CString& out)
+{
+    if (!UsesViewsScript(e))
+        return;
+    if (OffersSubscription(e))
+    {
+        out += u"      subscribe: '";
+        AppendJsString(out, SubscriptionFileName(e));
+        out += u"',\r\n";
+    }
+    if (const CString start = FurtherSettingValue(e.m_strReserved, further::kStart);
+        start != CString(u"month"))
+    {
+        out += u"      view: '";
+        AppendJsString(out, start);
+        out += u"',\r\n";
+    }
+    if (const CString upcoming = FurtherSettingValue(e.m_strReserved, further::kUpcoming);
+        FurtherSetting(e.m_strReserved, further::kUpcoming) == upcoming)
+    {
+        out += u"      upcoming: ";
+        out += upcoming;
+        out += u",\r\n";
+    }
+}
+
 void AppendOptions(const CMarvaneExtension& e, CString& out)
 {
     out += u"   $('#$ID$').kaloCalendar({\r\n";
@@ -76,6 +108,14 @@ void AppendOptions(const CMarvaneExtension& e, CString& out)
     AppendFlag(out, u"sidebarDisplayDefault", e.m_bSidebarDisplayDefault);
     AppendFlag(out, u"eventDisplayDefault", e.m_bEventDisplayDefault);
     AppendFlag(out, u"todayHighlight", e.m_bTodayHighlight);
+    // The iCalendar sources' text, which the widget fetches from beside the page.
+    if (IsIcsSource(e))
+    {
+        out += u"      icsUrl: '";
+        AppendJsString(out, IcsPageAddress(e));
+        out += u"',\r\n";
+    }
+    AppendViewOptions(e, out);
     out += u"      calendarEvents: events\r\n"
            u"   });\r\n"
            u"   $('#$ID$').on('selectEvent', function(event, activeEvent)\r\n"
@@ -149,13 +189,6 @@ void AppendEventSeries(CString& out, const EventFields& fields)
     out += u']';
 }
 
-bool HasRepeatingInternalEvent(const CMarvaneExtension& e)
-{
-    return e.m_nDataSource == kSourceNone &&
-           std::any_of(e.m_arrEvents.begin(), e.m_arrEvents.end(),
-                       [](const CString& line) { return EventRepeats(line.view()); });
-}
-
 CString DocumentReadyScript(const CMarvaneExtension& e)
 {
     size_t length = static_cast<size_t>(kOptionsLength) + static_cast<size_t>(e.m_strLanguage.GetLength());
@@ -180,7 +213,8 @@ CString DocumentReadyScript(const CMarvaneExtension& e)
         AppendServerFeed(e, script);
         break;
     default:
-        // An unknown source has no events, but the options below still name the variable.
+        // An unknown source has no events, nor has the page of an iCalendar one (the widget
+        // fetches them), but the options below still name the variable.
         AppendInternalEvents(CStringArray(), script);
         break;
     }

@@ -24,9 +24,6 @@ void AppendEventDate(CString& out, const EventFields& fields);
 /// event that does not repeat, whose object stays as it was.
 void AppendEventSeries(CString& out, const EventFields& fields);
 
-/// Whether the page needs the widget's recurrence script from the start: the calendar shows its
-/// own events and one of them repeats.
-[[nodiscard]] bool HasRepeatingInternalEvent(const CMarvaneExtension& e);
-
-/// The script the page runs when its document is ready: the events, then the options.
+/// The script the page runs when its document is ready: the events, then the options, with
+/// `icsUrl` (IcsPageAddress) for a calendar of an iCalendar source.
 [[nodiscard]] CString DocumentReadyScript(const CMarvaneExtension& e);

@@ -86,7 +86,7 @@ CPageFont PageFont(const CMarvaneExtension& e)
     CPageFont font;
     if (IsWebSafeFamily(e.m_strFontFamily))
         return font;
-    if (FurtherSetting(e.m_strReserved, u"fontlink") == CString(u"google"))
+    if (FurtherSettingValue(e.m_strReserved, further::kFontLink) == CString(u"google"))
     {
         font.source = CPageFont::Source::Linked;
         return font;

@@ -32,9 +32,10 @@ ALLOWED = {
     "host": {"platform/base", "platform/draw"},
 }
 # Single headers a layer may include from a layer it otherwise may not: the harness checks event
-# lines with core's event line (its own target, kalo_event_line) and links nothing else of core.
+# lines and further settings with core's event line target (kalo_event_line) and links nothing
+# else of core.
 ALLOWED_HEADERS = {
-    "host": {"core/event-line.h"},
+    "host": {"core/event-line.h", "core/further-settings.h"},
 }
 # Layers that reach the outside world only through the platform.
 TOOLKIT_FREE = {"core", "output", "site"}

@@ -1,7 +1,7 @@
 // Writes the screenshots of docs/screenshots/ from pages published by kalo-host: the default
 // calendar and a restyled one at a wide and a 320-pixel phone width, the phone with its list open
-// after a tap, a right-to-left language, a 200-pixel side column and the print preview. Run after
-// the build:
+// after a tap, a tablet, a wide screen, a light accent and a dark page, a right-to-left language,
+// a 200-pixel side column and the print preview. Run after the build:
 //   node scripts/widget-screenshots.mjs
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,6 +14,9 @@ const restyled = [
   'm_strFontFamily=DejaVu Sans', 'm_nFontSize=12', 'm_nHeaderFontSize=20', 'm_bTodayHighlight=1',
   'm_nWeekStart=1', 'm_strLanguage=de'
 ];
+
+const lightAccent = ['m_clrAccent=#FFE680', 'm_clrAccentHover=#FFF3B0', 'm_clrAccentText=#FFFFFF'];
+const dark = ['m_clrBackground=#1E1E1E', 'm_clrEvents=#262626', 'm_clrText=#5A5A5A', 'm_clrAccent=#BB86FC'];
 
 // name, settings, viewport width, and what is done before the picture.
 const shots = [
@@ -30,6 +33,13 @@ const shots = [
   // A tap on a day with events opens the folded list.
   ['phone-tap', [], 375, (page) => day(page, 12).tap()],
   ['phone-months', [], 375, (page) => page.click('#sidebarToggler > button')],
+  ['tablet', [], 768, (page) => day(page, 12).tap()],
+  ['widest', [], 2560, (page) => day(page, 12).tap()],
+  ['light-accent', lightAccent, 1200, (page) => day(page, 12).tap()],
+  ['dark', dark, 375, async (page) => {
+    await page.click('#eventListToggler > button');
+    await day(page, 12).tap();
+  }],
   ['hebrew', ['m_strLanguage=he'], 1200, (page) => day(page, 12).click()],
   ['side-column', [], 600, async (page) => {
     await page.addStyleTag({ content: '#KaloCalendar1_container { width: 200px !important; }' });

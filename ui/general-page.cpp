@@ -36,10 +36,11 @@ constexpr unsigned kMySql = Sources({kSourceMySql});
 constexpr unsigned kEventList = Sources({kSourceNone});
 
 constexpr CSourceControl kSourceControls[] = {
-    {IDC_FILENAME_LABEL, Sources({kSourceCsvLocal, kSourceCsvOnline, kSourceAccess, kSourceJson})},
-    {IDC_FILENAME, Sources({kSourceCsvLocal, kSourceAccess})},
-    {IDC_BROWSE, Sources({kSourceCsvLocal, kSourceAccess})},
-    {IDC_URL, Sources({kSourceCsvOnline, kSourceJson})},
+    {IDC_FILENAME_LABEL, Sources({kSourceCsvLocal, kSourceCsvOnline, kSourceAccess, kSourceJson,
+                                  kSourceIcsOnline, kSourceIcsLocal})},
+    {IDC_FILENAME, Sources({kSourceCsvLocal, kSourceAccess, kSourceIcsLocal})},
+    {IDC_BROWSE, Sources({kSourceCsvLocal, kSourceAccess, kSourceIcsLocal})},
+    {IDC_URL, Sources({kSourceCsvOnline, kSourceJson, kSourceIcsOnline})},
     {IDC_SEPARATOR_LABEL, Sources({kSourceCsvLocal, kSourceCsvOnline})},
     {IDC_SEPARATOR, Sources({kSourceCsvLocal, kSourceCsvOnline})},
     {IDC_MYSQL_SERVER_LABEL, kMySql},
@@ -154,11 +155,12 @@ void CGeneralPage::DoDataExchange(CDataExchange* pDX)
 
 void CGeneralPage::UpdateSourceControls()
 {
-    const bool known = m_nDataSource >= kSourceCsvLocal && m_nDataSource <= kSourceNone;
+    const bool known = m_nDataSource >= kSourceCsvLocal && m_nDataSource <= kSourceIcsLocal;
     for (const CSourceControl& control : kSourceControls)
         if (QWidget* widget = GetDlgItem(control.id))
             widget->setVisible(known && (control.sources & (1u << m_nDataSource)) != 0);
-    const bool online = m_nDataSource == kSourceCsvOnline || m_nDataSource == kSourceJson;
+    const bool online = m_nDataSource == kSourceCsvOnline || m_nDataSource == kSourceJson ||
+                        m_nDataSource == kSourceIcsOnline;
     SetWindowText(GetDlgItem(IDC_FILENAME_LABEL), online ? u"URL:" : u"Filename:");
 }
 
@@ -202,6 +204,12 @@ void CGeneralPage::OnBrowse()
         request.defaultExtension = u"mdb";
         request.fileName = u"*.mdb";
         request.filter = u"MS Access Database (*.mdb)|*.mdb|All files (*.*)|*.*||";
+    }
+    else if (m_nDataSource == kSourceIcsLocal)
+    {
+        request.defaultExtension = u"ics";
+        request.fileName = u"*.ics";
+        request.filter = u"iCalendar (*.ics)|*.ics|All files (*.*)|*.*||";
     }
     else
     {

@@ -60,7 +60,7 @@ public:
     void Store(CMarvaneExtension& e) const;
 
     /// Shows the controls of the current source and hides the others; the shared label reads
-    /// "URL:" for the online files and "Filename:" otherwise.
+    /// "URL:" for the online files and the iCalendar feed, "Filename:" otherwise.
     void UpdateSourceControls();
     /// Refills "Table:" with the tables of the database named by m_strFileName and selects
     /// the one m_strTable begins (see TableToSelect); a database that cannot be read is

@@ -3,6 +3,7 @@
 #include "core/extension.h"
 #include "platform/base/message-box.h"
 #include "ui/general-page.h"
+#include "ui/more-page.h"
 #include "ui/style-page.h"
 
 #include <QApplication>
@@ -14,18 +15,23 @@ void ShowProperties(CMarvaneExtension& e, HWND parent)
         return;
     CGeneralPage general;
     CStylePage style;
+    CMorePage more;
     CPropertySheet sheet(u"KaloCalendar", parent, 0);
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
     general.m_psp.dwFlags |= PSP_HASHELP;
     style.m_psp.dwFlags |= PSP_HASHELP;
+    more.m_psp.dwFlags |= PSP_HASHELP;
     sheet.AddPage(&general);
     sheet.AddPage(&style);
+    sheet.AddPage(&more);
     general.Load(e);
     style.Load(e);
+    more.Load(e);
     general.m_pSiteStructure = &e.m_siteStructure;
     if (sheet.DoModal() != IDOK)
         return;
     general.Store(e);
     style.Store(e);
+    more.Store(e);
     e.StoreBreakpointData();
 }

@@ -1,4 +1,4 @@
-// The calendar's properties: the sheet with the General and Style pages.
+// The calendar's properties: the sheet with the General, Style and More pages.
 #pragma once
 
 #include "platform/base/wintypes.h"

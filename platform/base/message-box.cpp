@@ -8,6 +8,7 @@
 namespace
 {
 MessageBoxHandler g_handler = nullptr;
+} // namespace
 
 CString ApplicationTitle()
 {
@@ -16,7 +17,6 @@ CString ApplicationTitle()
         return CString();
     return CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(title->data), title->size));
 }
-} // namespace
 
 int AfxMessageBox(const CString& text, UINT type)
 {

@@ -21,6 +21,9 @@ constexpr int IDNO = 7;
 /// The string resource that holds the application's title, the caption of its message boxes.
 constexpr unsigned AFX_IDS_APP_TITLE = 0xE000;
 
+/// The application's title from its string resource, empty when no module in the chain holds it.
+[[nodiscard]] CString ApplicationTitle();
+
 /// Shows `text` under the application's title and returns the button chosen.
 int AfxMessageBox(const CString& text, UINT type = MB_OK);
 

@@ -214,10 +214,11 @@ describe('the published widget files', () => {
     }
   });
 
+  // Each file compressed on its own at the level web servers use (gzip -6), as a server sends it.
   test('are together at most 10,240 bytes gzip-compressed', () => {
     const site = publish();
     const size = ['kalo-calendar.min.js', 'kalo-calendar.min.css']
-      .reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length, 0);
+      .reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 6 }).length, 0);
     assert.ok(size <= 10240, `${size} bytes`);
   });
 });

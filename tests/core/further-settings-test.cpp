@@ -32,3 +32,101 @@ TEST(FurtherSetting, FindsAndDecodesTheValueOfItsKey)
     for (const auto& c : cases)
         EXPECT_EQ(FurtherSetting(c.settings, u"fontlink"), c.value) << c.what;
 }
+
+namespace
+{
+const CFurtherSettingInfo& Setting(std::u16string_view key)
+{
+    const CFurtherSettingInfo* setting = FindFurtherSetting(key);
+    EXPECT_NE(setting, nullptr) << CString(key).ToUtf8();
+    return *setting;
+}
+} // namespace
+
+TEST(FurtherSetting, ListsTheKeysTheCalendarReadsWithTheirDefaults)
+{
+    std::string listed;
+    for (const CFurtherSettingInfo& setting : FurtherSettings())
+        listed += CString(setting.key).ToUtf8() + "=" + FurtherSettingDefault(setting).ToUtf8() + " ";
+    EXPECT_EQ(listed, "fontlink= subscribe=0 calname= start=month upcoming=10 ");
+    EXPECT_EQ(FindFurtherSetting(u"Start"), nullptr);
+    EXPECT_EQ(FindFurtherSetting(u"colour"), nullptr);
+}
+
+TEST(FurtherSetting, AcceptsTheValuesOfEachSettingAndSaysWhatItTakes)
+{
+    const struct
+    {
+        const char16_t* key;
+        const char16_t* value;
+        const char* problem; // empty: accepted
+    } cases[] = {
+        {u"subscribe", u"1", ""},
+        {u"subscribe", u"0", ""},
+        {u"subscribe", u"yes", "subscribe takes 0 or 1"},
+        {u"subscribe", u"", "subscribe takes 0 or 1"},
+        {u"start", u"upcoming", ""},
+        {u"start", u"auto", ""},
+        {u"start", u"Month", "start takes month, upcoming or auto"},
+        {u"fontlink", u"", ""},
+        {u"fontlink", u"adobe", "fontlink takes nothing or google"},
+        {u"upcoming", u"1", ""},
+        {u"upcoming", u"100", ""},
+        {u"upcoming", u"0", "upcoming takes a whole number from 1 to 100"},
+        {u"upcoming", u"101", "upcoming takes a whole number from 1 to 100"},
+        {u"upcoming", u"010", "upcoming takes a whole number from 1 to 100"}, // not as written back
+        {u"upcoming", u"-1", "upcoming takes a whole number from 1 to 100"},
+        {u"upcoming", u"+5", "upcoming takes a whole number from 1 to 100"},
+        {u"upcoming", u"5 ", "upcoming takes a whole number from 1 to 100"},
+        {u"upcoming", u"99999999999", "upcoming takes a whole number from 1 to 100"}, // beyond int
+        {u"calname", u"Club & \u00E9v\u00E9nements", ""},
+        {u"calname", u"two\nlines", "calname takes one line"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FurtherSettingProblem(Setting(c.key), c.value).ToUtf8(), c.problem)
+            << CString(c.key).ToUtf8() << "=" << CString(c.value).ToUtf8();
+}
+
+TEST(FurtherSetting, ReadsTheDefaultForAMissingOrWrongValue)
+{
+    EXPECT_EQ(FurtherSettingValue(u"", further::kStart), u"month");
+    EXPECT_EQ(FurtherSettingValue(u"start=sideways", further::kStart), u"month");
+    EXPECT_EQ(FurtherSettingValue(u"x=1&start=auto", further::kStart), u"auto");
+    EXPECT_EQ(FurtherSettingNumber(u"", further::kUpcoming), 10);
+    EXPECT_EQ(FurtherSettingNumber(u"upcoming=250", further::kUpcoming), 10);
+    EXPECT_EQ(FurtherSettingNumber(u"upcoming=25", further::kUpcoming), 25);
+    EXPECT_EQ(FurtherSettingValue(u"calname=Club%20events", further::kCalendarName), u"Club events");
+}
+
+TEST(FurtherSetting, WritesOneKeyAndKeepsEveryOtherPairAsWritten)
+{
+    const struct
+    {
+        const char16_t* before;
+        const char16_t* key;
+        const char16_t* value;
+        const char16_t* after;
+        const char* what;
+    } cases[] = {
+        {u"", u"subscribe", u"1", u"subscribe=1", "the first pair"},
+        {u"subscribe=1", u"subscribe", u"0", u"", "the default empties the text again"},
+        {u"fontlink=google&x=%41+b", u"start", u"upcoming", u"fontlink=google&x=%41+b&start=upcoming",
+         "appended; an unknown pair stays encoded as it was"},
+        {u"a=1&start=month&b", u"start", u"auto", u"a=1&start=auto&b", "in place, a pair without '=' kept"},
+        {u"start=auto&x=1&start=month", u"start", u"upcoming", u"start=upcoming&x=1",
+         "a second pair of the key goes"},
+        {u"x=1&upcoming=5", u"upcoming", u"10", u"x=1", "the default removes the pair"},
+        {u"%73ubscribe=1", u"subscribe", u"0", u"", "an encoded key is the key"},
+        {u"&&x=1&", u"subscribe", u"1", u"x=1&subscribe=1", "empty pairs go"},
+        {u"", u"calname", u"Club events & more = fun", u"calname=Club%20events%20%26%20more%20%3D%20fun",
+         "the separators and spaces encoded"},
+        {u"", u"calname", u"caf\u00E9~", u"calname=caf%C3%A9~", "UTF-8 bytes encoded"},
+        {u"calname=x", u"calname", u"", u"", "an empty name is the default"},
+    };
+    for (const auto& c : cases)
+    {
+        const CString after = WithFurtherSetting(c.before, Setting(c.key), c.value);
+        EXPECT_EQ(after, c.after) << c.what;
+        EXPECT_EQ(FurtherSettingValue(after, c.key), c.value) << c.what << ": read back";
+    }
+}

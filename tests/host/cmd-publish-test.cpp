@@ -79,36 +79,50 @@ TEST_F(HostCliTest, PublishWritesAPageForEveryCalendar)
     EXPECT_FALSE(std::filesystem::exists(out + "/index.html"));
 }
 
-// A calendar with a repeating event loads the widget's recurrence script after the widget, and the
-// site gets the file the module writes for it, byte for byte from the widget's build (until the
-// module carries it, neither writes it); a project without repeats publishes neither.
+// A calendar with a repeating event, of its own or of its local file, loads the widget's recurrence
+// script after the widget, and the site gets the file the module writes for it, byte for byte
+// from the widget's build (until the module carries it, neither writes it); a project without
+// repeats publishes neither.
 TEST_F(HostCliTest, PublishAddsTheRecurrenceScriptOnlyForRepeatingEvents)
 {
     const std::string p = dir / "p.kalo";
     MakeProject(p);
+    WriteBytes(dir / "series.csv",
+               "Party;2027-01-09\nTraining;2027-01-05;18:00;;20:00;;;FREQ=WEEKLY;BYDAY=TU\n");
     const std::string built = KALO_BINARY_DIR "/widget/kalo-calendar-recurrence.min.js";
     const std::string tag =
         "<script type=\"text/javascript\" src=\"scripts/kalo-calendar-recurrence.min.js\">"
         "</script>\r\n";
-    for (const bool repeats : {false, true})
+    const struct
     {
-        ASSERT_EQ(RunHost({"set", p,
-                           repeats ? "m_arrEvents[0]=Training|2027-01-05|18:00||20:00|||FREQ=WEEKLY;BYDAY=TU|"
-                                   : "m_arrEvents[0]=Training|2027-01-05|18:00||20:00||"})
-                      .status,
-                  0);
-        const std::string out = dir / (repeats ? "repeats" : "plain");
+        const char* what;
+        std::vector<std::string> settings;
+        bool repeats;
+    } cases[] = {
+        {"plain", {"m_arrEvents[0]=Training|2027-01-05|18:00||20:00||"}, false},
+        {"own", {"m_arrEvents[0]=Training|2027-01-05|18:00||20:00|||FREQ=WEEKLY;BYDAY=TU|"}, true},
+        {"csv", {"m_nDataSource=0", "m_strSeparator=;", "m_strFileName=" + (dir / "series.csv")}, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> set{"set", p};
+        set.insert(set.end(), c.settings.begin(), c.settings.end());
+        ASSERT_EQ(RunHost(set).status, 0) << c.what;
+        const std::string out = dir / c.what;
         const HostRun run = RunHost({"publish", p, out, "--publish-folder", "js|scripts"});
         ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << c.what;
         const std::string page = ReadBytes(out + "/index.html");
         const size_t widget =
             page.find("<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n");
         ASSERT_NE(widget, std::string::npos);
-        EXPECT_EQ(page.find(tag), repeats ? page.find('\n', widget) + 1 : std::string::npos) << repeats;
+        EXPECT_EQ(page.find(tag), c.repeats ? page.find('\n', widget) + 1 : std::string::npos) << c.what;
         const std::string published = out + "/scripts/kalo-calendar-recurrence.min.js";
-        EXPECT_EQ(std::filesystem::exists(published), repeats && std::filesystem::exists(built)) << repeats;
+        EXPECT_EQ(std::filesystem::exists(published), c.repeats && std::filesystem::exists(built)) << c.what;
         if (std::filesystem::exists(published))
+        {
             EXPECT_EQ(ReadBytes(published), ReadBytes(built));
+        }
     }
 }
 
@@ -329,6 +343,13 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
         {{"m_nDataSource=4"}, warning + "m_strURL is empty" + rest},
         {{"m_nDataSource=2"},
          warning + "m_strMySQLServer is empty" + rest + warning + "m_strMySQLTable is empty" + rest},
+        {{"m_nDataSource=6"}, warning + "m_strURL is empty" + rest},
+        {{"m_nDataSource=6", "m_strURL=ftp://example.com/club.ics"},
+         warning + "m_strURL is no http://, https:// or webcal:// address" + rest},
+        {{"m_nDataSource=7"}, warning + "m_strFileName is empty" + rest},
+        {{"m_nDataSource=7", "m_strFileName=missing.ics"},
+         warning + "the iCalendar file " + (dir / "missing.ics") +
+             " cannot be read: No such file or directory" + rest},
     };
     for (const Case& c : cases)
     {
@@ -431,6 +452,101 @@ TEST_F(HostCliTest, PublishWarnsAboutCsvLinesThatGiveNoEvent)
     // A good file stays quiet.
     WriteBytes(csv, "Good;2027-01-05\r\nTimed;2027-01-06;25:99\r\n");
     EXPECT_EQ(RunHost({"publish", p, dir / "site", "--strict"}).err, "");
+}
+
+// A local iCalendar file is published as it is, beside the page that names it, and what the
+// widget cannot show of it is told as libical reads it, event by event.
+TEST_F(HostCliTest, PublishChecksTheLocalCalendarEventByEvent)
+{
+    const std::string p = dir / "p.kalo";
+    const std::string ics = dir / "club.ics";
+    const std::string warning = "kalo-host publish: warning: calendar 1: " + ics + " line ";
+    const std::string unshown = ": the calendar does not show it\n";
+    const auto event = [](const std::string& lines) {
+        return "BEGIN:VEVENT\r\nUID:" + std::to_string(lines.size()) + "@club\r\n" + lines + "END:VEVENT\r\n";
+    };
+    const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Club//EN\r\n";
+    const std::string good = event("SUMMARY:Training\r\nDTSTART;TZID=Europe/Berlin:20270105T180000\r\n"
+                                   "RRULE:FREQ=WEEKLY;BYDAY=TU\r\n"
+                                   "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n");
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"an HTML page", "\n<!DOCTYPE html>\n<html>Sign in</html>\n",
+         warning + "2: the file does not begin with BEGIN:VCALENDAR, so it is no iCalendar text" + unshown},
+        {"empty", "", warning + "1: the file is empty, so it is no iCalendar text" + unshown},
+        // Lines 4 and 11 begin the events; a folded SUMMARY is read whole.
+        {"an event without DTSTART, a rule that is none",
+         head + good + event("SUMMARY:Board\r\n meeting\r\n") +
+             event("SUMMARY:Party\r\nDTSTART;VALUE=DATE:20270105\r\nRRULE:FREQ=SOMETIMES\r\n") +
+             "END:VCALENDAR\r\n",
+         warning + "14: the event 'Boardmeeting' has no DTSTART that libical reads" + unshown + warning +
+             "19: the event 'Party' repeats by 'FREQ=SOMETIMES', which is no rule libical reads" + unshown},
+        {"cut inside an event", head + good + "BEGIN:VEVENT\r\nSUMMARY:Cut",
+         warning + "14: the event begun here is cut short at the end of the file" + unshown},
+        {"cut after an event, lines ending in line feeds alone",
+         "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20270105\nEND:VEVENT\n",
+         warning + "4: the file ends without END:VCALENDAR: it is cut short" + unshown},
+    };
+    ASSERT_EQ(RunHost({"new", p}).status, 0);
+    ASSERT_EQ(RunHost({"set", p, "m_nDataSource=7", "m_strFileName=" + ics}).status, 0);
+    for (const Case& c : cases)
+    {
+        WriteBytes(ics, c.file);
+        const HostRun run = RunHost({"publish", p, dir / "site"});
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(ReadBytes(dir / "site/kalo-calendar-events-1.ics"), c.file) << c.name;
+        const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
+        EXPECT_EQ(strict.status, 2) << c.name;
+        EXPECT_TRUE(strict.err.starts_with(c.err)) << strict.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+    }
+
+    // A good file with a byte-order mark is quiet; the page names the copy in its folder and
+    // includes the recurrence script, which reads the text.
+    const std::string file = "\xEF\xBB\xBF" + head + good + good + "END:VCALENDAR\r\n";
+    WriteBytes(ics, file);
+    const HostRun run = RunHost({"publish", p, dir / "good", "--strict", "--publish-folder", "ics|calendars",
+                                 "--publish-folder", "js|scripts"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(dir / "good/calendars/kalo-calendar-events-1.ics"), file);
+    const std::string page = ReadBytes(dir / "good/index.html");
+    EXPECT_NE(
+        page.find(
+            "      icsUrl: 'calendars/kalo-calendar-events-1.ics',\r\n      calendarEvents: events\r\n"),
+        std::string::npos);
+    EXPECT_NE(
+        page.find(
+            "<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n"
+            "<script type=\"text/javascript\" src=\"scripts/kalo-calendar-recurrence.min.js\"></script>\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "good/scripts/kalo-calendar-recurrence.min.js"));
+}
+
+// The online feed is read by a script beside the page, which alone holds its address.
+TEST_F(HostCliTest, PublishGivesTheFeedToAScriptBesideThePage)
+{
+    const std::string p = dir / "p.kalo";
+    const std::string address = "webcal://calendar.example.com/private-0123456789abcdef/basic.ics";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"add", p}).status, 0);
+    ASSERT_EQ(RunHost({"set", p, "m_nDataSource=6", "m_strURL=" + address, "--calendar", "2"}).status, 0);
+    const HostRun run = RunHost({"publish", p, dir / "site", "--strict", "--publish-folder", "php|feeds"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("must be served through PHP"), std::string::npos);
+    const std::string page = ReadBytes(dir / "site/index.php");
+    EXPECT_FALSE(std::filesystem::exists(dir / "site/index.html"));
+    EXPECT_EQ(page.find("private-0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(page.find("icsUrl"), page.rfind("icsUrl")) << "the calendar of its own events has none";
+    EXPECT_NE(page.find("      icsUrl: 'feeds/kalo-calendar-events-2.php',\r\n"), std::string::npos);
+    const std::string script = ReadBytes(dir / "site/feeds/kalo-calendar-events-2.php");
+    EXPECT_TRUE(script.starts_with("<?php\n$feed = '" + address + "';\n")) << script.substr(0, 200);
 }
 
 // The project and every file the publish reads stay as they are, whichever name in the site

@@ -40,11 +40,11 @@ TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)
     const std::string record = ReadBytes(dir / "a.bin");
     // After the version and m_nID, the record's third number is m_nDataSource.
     for (const auto& [value, shown] :
-         {std::pair{std::string("\x06\0\0\0", 4), "6"}, std::pair{std::string("\xFF\xFF\xFF\xFF", 4), "-1"}})
+         {std::pair{std::string("\x08\0\0\0", 4), "8"}, std::pair{std::string("\xFF\xFF\xFF\xFF", 4), "-1"}})
     {
         const std::string damaged = record.substr(0, 8) + value + record.substr(12);
         const std::string message =
-            "the record's m_nDataSource is " + std::string(shown) + ": expected a number from 0 to 5";
+            "the record's m_nDataSource is " + std::string(shown) + ": expected a number from 0 to 7";
         WriteBytes(dir / "bad.bin", damaged);
         const HostRun import = RunHost({"record", "import", dir / "bad.bin", dir / "r.kalo"});
         EXPECT_EQ(import.status, 2);

@@ -241,3 +241,72 @@ TEST_F(HostCliTest, SetChecksRepeatsAndStrictRefusesWhatItWouldWarnAbout)
     EXPECT_EQ(LinesStartingWith(Show(p), "m_arrEvents[4]"),
               "m_arrEvents[4] = Fair|2027-01-05||||||FREQ=WEEKLY;BYDAY=XX|5 Jan\n");
 }
+
+// Each further setting by its own key: checked, kept in m_strReserved beside pairs the calendar
+// does not read, and gone from it again at its default.
+TEST_F(HostCliTest, SetChangesFurtherSettingsByTheirKeys)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"set", p, "m_strReserved=later=x%20y&fontlink=google"}).status, 0);
+    const HostRun set =
+        RunHost({"set", p, "subscribe=1", "calname=Club & friends", "start=auto", "upcoming=25"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out,
+              "calendar 1: subscribe 0 -> 1, calname (empty) -> Club & friends, start month -> auto, "
+              "upcoming 10 -> 25\n");
+    EXPECT_EQ(
+        LinesStartingWith(Show(p), "m_strReserved"),
+        "m_strReserved = later=x%20y&fontlink=google&subscribe=1&calname=Club%20%26%20friends&start=auto&"
+        "upcoming=25\n");
+    const std::string shown = Show(p);
+    const size_t at = shown.find("fontlink = ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(shown.substr(at, shown.find("m_strMySQLFilter") - at),
+              "fontlink = google\nsubscribe = 1\ncalname = Club & friends\nstart = auto\nupcoming = 25\n");
+
+    const struct
+    {
+        std::string assignment;
+        std::string error;
+    } refused[] = {
+        {"subscribe=yes", "malformed value 'yes': subscribe takes 0 or 1"},
+        {"start=list", "malformed value 'list': start takes month, upcoming or auto"},
+        {"upcoming=0", "malformed value '0': upcoming takes a whole number from 1 to 100"},
+        {"upcoming=101", "malformed value '101': upcoming takes a whole number from 1 to 100"},
+        {"calname=two\\x0Alines", "malformed value 'two\\x0Alines': calname takes one line"},
+        {"fontlink=adobe", "malformed value 'adobe': fontlink takes nothing or google"},
+        {"start[0]=month", "start takes no index"},
+    };
+    const std::string before = ReadBytes(p);
+    for (const auto& c : refused)
+    {
+        const HostRun run = RunHost({"set", p, "upcoming=5", c.assignment});
+        EXPECT_NE(run.status, 0) << c.assignment;
+        EXPECT_EQ(run.err, "kalo-host set: " + c.error + "\n") << c.assignment;
+        EXPECT_EQ(ReadBytes(p), before) << c.assignment << ": nothing changed";
+    }
+
+    // Back to the defaults, the pairs the calendar does not read stay as they were written.
+    ASSERT_EQ(
+        RunHost({"set", p, "subscribe=0", "calname=", "start=month", "upcoming=10", "fontlink="}).status, 0);
+    EXPECT_EQ(LinesStartingWith(Show(p), "m_strReserved"), "m_strReserved = later=x%20y\n");
+}
+
+// A value stored by hand that is none of a setting's is a warning of show and of set --strict;
+// the calendar uses the default.
+TEST_F(HostCliTest, FurtherSettingsThatHoldNoValueOfTheirsAreWarnedAbout)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(RunHost({"set", p, "m_strReserved=start=sideways&upcoming=500&other=1"}).status, 0);
+    const HostRun show = RunHost({"show", p});
+    EXPECT_EQ(show.err,
+              "kalo-host show: warning: calendar 1: start 'sideways' is no value set accepts (start takes "
+              "month, upcoming or auto): the calendar uses month\n"
+              "kalo-host show: warning: calendar 1: upcoming '500' is no value set accepts (upcoming "
+              "takes a whole number from 1 to 100): the calendar uses 10\n");
+    EXPECT_NE(show.out.find("start = sideways\n"), std::string::npos);
+    EXPECT_NE(RunHost({"set", p, "m_nWeekStart=1", "--strict"}).status, 0);
+    EXPECT_EQ(RunHost({"set", p, "start=upcoming", "upcoming=12", "--strict"}).status, 0);
+}

@@ -22,7 +22,7 @@ TEST_F(HostCliTest, BadInputIsRefusedAndLeavesTheProjectAlone)
         {"set", p, "m_nFontSize=12pt"},
         {"set", p, "m_nFontSize=99999999999"},
         {"set", p, "m_bShadows=2"},
-        {"set", p, "m_nDataSource=6"},
+        {"set", p, "m_nDataSource=8"},
         {"set", p, "m_clrAccent=#12345"},
         {"set", p, "m_clrAccent=red"},
         {"set", p, "m_arrEvents=events.txt"},

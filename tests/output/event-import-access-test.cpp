@@ -21,12 +21,13 @@ std::string Fixture(const char* name)
 
 /// Reads the table, returning the lines; `shown` gets the message boxes it showed.
 Lines ReadRows(const std::string& path, const char16_t* table,
-               std::vector<CScriptedServices::CMessage>& shown, BOOL* result = nullptr)
+               std::vector<CScriptedServices::CMessage>& shown, BOOL* result = nullptr,
+               DatabaseErrors errors = DatabaseErrors::Shown)
 {
     const CScriptedServices services;
     CStringArray lines;
     testing::internal::CaptureStderr(); // the driver's own notes
-    const BOOL read = ReadAccessRows(CString::FromUtf8(path), table, lines);
+    const BOOL read = ReadAccessRows(CString::FromUtf8(path), table, lines, errors);
     (void)testing::internal::GetCapturedStderr();
     shown = services.messages;
     if (result)
@@ -78,6 +79,10 @@ TEST(AccessRows, MissingTableShowsTheDriversMessageOnce)
         EXPECT_EQ(ReadRows(Fixture(file), table, shown, &result), Lines{}) << file;
         EXPECT_EQ(result, FALSE);
         EXPECT_EQ(OnlyWarning(shown), "Couldn't parse SQL");
+        // Unless the reader is told to keep it to itself.
+        EXPECT_EQ(ReadRows(Fixture(file), table, shown, &result, DatabaseErrors::Unshown), Lines{}) << file;
+        EXPECT_EQ(result, FALSE);
+        EXPECT_TRUE(shown.empty());
     }
 }
 
@@ -165,5 +170,25 @@ TEST(AccessEventsSection, IsTheStaticArrayOfEachRowsOwnFields)
         "   {\r\n      name: 'O\\'Brien\\'s <b>night\\x3C/b>',\r\n      date: '2025-03-16 20:00',\r\n"
         "      type: 'event',\r\n      url: ''\r\n   }\r\n"
         "   ];\r\n");
+}
+
+// Rows without a repeat rule need no recurrence script; a table that cannot be read has none,
+// and finding that out shows no message box (the events section's reading shows it, once).
+TEST(AccessEventsSection, RepeatsOnlyWhereARowHasARule)
+{
+    for (const auto& [file, table] :
+         {std::pair{"events.mdb", u"Events"}, std::pair{"events.mdb", u"Nowhere"},
+          std::pair{"notadb.mdb", u"Events"}, std::pair{"missing.mdb", u"Events"}})
+    {
+        const CScriptedServices services;
+        CMarvaneExtension e;
+        e.m_nDataSource = kSourceAccess;
+        e.m_strFileName = CString::FromUtf8(Fixture(file));
+        e.m_strTable = table;
+        testing::internal::CaptureStderr(); // the driver's own notes
+        EXPECT_FALSE(PageEventsRepeat(e)) << file;
+        (void)testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(services.messages.empty()) << file;
+    }
 }
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -62,8 +66,16 @@ TEST(Markup, HeadIncludesWithoutTableAreTheBareNames)
                              u"<script type=\"text/javascript\" src=\"kalo-calendar.min.js\"></script>\r\n");
 }
 
-TEST(Markup, TheRecurrenceScriptFollowsTheWidgetOnlyForRepeatingOwnEvents)
+// The script follows the widget when an event the page carries from the start repeats: one of the
+// calendar's own, or of its local file read now (the Access table's in the ODBC tests).
+TEST(Markup, TheRecurrenceScriptFollowsTheWidgetWhenAnEventOfThePageRepeats)
 {
+    std::string folder = (std::filesystem::temp_directory_path() / "kalo-markup-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::filesystem::path root = folder;
+    std::ofstream(root / "series.csv")
+        << "Party;2027-01-09\nTraining;2027-01-05;18:00;;20:00;;;FREQ=WEEKLY;BYDAY=TU\n";
+    std::ofstream(root / "plain.csv") << "Party;2027-01-09;;;;;;;2027-01-12\n";
     const CString plain =
         u"<link href=\"kalo-calendar.min.css\" rel=\"stylesheet\" type=\"text/css\">\r\n"
         u"<script type=\"text/javascript\" src=\"scripts/kalo-calendar.min.js\"></script>\r\n";
@@ -75,6 +87,7 @@ TEST(Markup, TheRecurrenceScriptFollowsTheWidgetOnlyForRepeatingOwnEvents)
         int source;
         std::initializer_list<const char16_t*> events;
         const CString& header;
+        const char* file = ""; // the local CSV file, in the temporary folder
     } cases[] = {
         {"one of the own events repeats",
          kSourceNone,
@@ -83,9 +96,15 @@ TEST(Markup, TheRecurrenceScriptFollowsTheWidgetOnlyForRepeatingOwnEvents)
         {"none repeats", kSourceNone, {u"Party|2027-01-09||||#111111|"}, plain},
         {"excluded dates alone", kSourceNone, {u"Dates|2027-01-05|||||||2027-01-12"}, plain},
         {"no events", kSourceNone, {}, plain},
-        // The widget loads the script itself when a source's event repeats.
+        // The widget loads the script itself when a feed's event repeats.
         {"the own list is not shown", kSourceJson, {u"Training|2027-01-05||||||FREQ=WEEKLY|"}, plain},
-        {"a local file is shown", kSourceCsvLocal, {u"Training|2027-01-05||||||FREQ=WEEKLY|"}, plain},
+        {"a local file's event repeats", kSourceCsvLocal, {}, repeating, "series.csv"},
+        {"no event of a local file repeats",
+         kSourceCsvLocal,
+         {u"Training|2027-01-05||||||FREQ=WEEKLY|"},
+         plain,
+         "plain.csv"},
+        {"a local file that is missing", kSourceCsvLocal, {}, plain, "missing.csv"},
     };
     for (const auto& c : cases)
     {
@@ -93,8 +112,11 @@ TEST(Markup, TheRecurrenceScriptFollowsTheWidgetOnlyForRepeatingOwnEvents)
         HandOver(e, {u"js|scripts"});
         e.m_nDataSource = c.source;
         e.m_arrEvents = Array(c.events);
+        e.m_strSeparator = u";";
+        e.m_strFileName = CString::FromUtf8((root / c.file).string());
         EXPECT_EQ(HeaderHtml(e), c.header) << c.what;
     }
+    std::filesystem::remove_all(root);
 }
 
 TEST(IncludeResource, AddsJQueryOnceAtTheEnd)

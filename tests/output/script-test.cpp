@@ -390,7 +390,7 @@ TEST(Script, DataSourceChoosesTheEventsSection)
 {
     // An unknown source (a damaged record) still defines the events the options name.
     const CString optionsOnly = WithCrLf(kDefaultOptions);
-    for (const int unknown : {6, -1, INT_MIN, INT_MAX})
+    for (const int unknown : {8, -1, INT_MIN, INT_MAX})
         EXPECT_EQ(Script([unknown](CMarvaneExtension& e) { e.m_nDataSource = unknown; }),
                   WithCrLf("   var events = [\n   ];\n") + optionsOnly)
             << unknown;
@@ -412,6 +412,41 @@ TEST(Script, DataSourceChoosesTheEventsSection)
         c.events(e, expected);
         expected += optionsOnly;
         EXPECT_EQ(DocumentReadyScript(e), expected) << "source " << c.source;
+    }
+}
+
+// The iCalendar sources have no events in the page: the widget fetches them from the file the
+// option names, in the folder of its type.
+TEST(Script, IcsSourcesNameTheirTextForTheWidget)
+{
+    const CString options = WithCrLf(kDefaultOptions);
+    const int at = options.Find(u"      calendarEvents: events");
+    ASSERT_GT(at, 0);
+    const struct
+    {
+        int source;
+        const char16_t* folders;
+        const char16_t* address;
+    } cases[] = {
+        {kSourceIcsLocal, u"", u"kalo-calendar-events-12.ics"},
+        {kSourceIcsLocal, u"ICS|Calendars", u"calendars/kalo-calendar-events-12.ics"},
+        {kSourceIcsOnline, u"ics|calendars", u"kalo-calendar-events-12.php"},
+        {kSourceIcsOnline, u"php|feeds", u"feeds/kalo-calendar-events-12.php"},
+    };
+    for (const auto& c : cases)
+    {
+        const CString script = Script(
+            [&](CMarvaneExtension& e)
+            {
+                e.m_nDataSource = c.source;
+                e.m_nID = 12;
+                e.m_strURL = u"https://example.com/private-token/basic.ics";
+                if (*c.folders)
+                    e.m_arrPublishFolders.Add(c.folders);
+            });
+        const CString expected = WithCrLf("   var events = [\n   ];\n") + options.Left(at) +
+                                 u"      icsUrl: '" + c.address + u"',\r\n" + options.Mid(at);
+        EXPECT_EQ(script, expected) << CString(c.address).ToUtf8();
     }
 }
 

@@ -54,6 +54,8 @@ TEST(GeneralPage, ShowsOnlyTheFieldsOfTheChosenSource)
          {IDC_EVENTS, IDC_ADD_EVENT, IDC_EDIT_EVENT, IDC_DELETE_EVENT, IDC_MOVE_EVENT_UP,
           IDC_MOVE_EVENT_DOWN},
          u"Filename:"},
+        {kSourceIcsOnline, {IDC_FILENAME_LABEL, IDC_URL}, u"URL:"},
+        {kSourceIcsLocal, {IDC_FILENAME_LABEL, IDC_FILENAME, IDC_BROWSE}, u"Filename:"},
     };
     CScriptedServices services;
     CKaloCalendar calendar;
@@ -61,8 +63,12 @@ TEST(GeneralPage, ShowsOnlyTheFieldsOfTheChosenSource)
                     [&](CPropertySheet& sheet, CGeneralPage& page)
                     {
                         auto* source = Control<QComboBox>(&page, IDC_DATA_SOURCE);
-                        ASSERT_EQ(source->count(), 6);
+                        ASSERT_EQ(source->count(), 8);
                         EXPECT_EQ(source->itemText(3), QStringLiteral("MS Access Database (local)"));
+                        // The new sources follow "(none)", so that each entry's index stays its number.
+                        EXPECT_EQ(source->itemText(kSourceNone), QStringLiteral("(none)"));
+                        EXPECT_EQ(source->itemText(kSourceIcsOnline), QStringLiteral("iCalendar (online)"));
+                        EXPECT_EQ(source->itemText(kSourceIcsLocal), QStringLiteral("iCalendar (local)"));
                         EXPECT_EQ(ShownSourceControls(page), cases[kSourceNone].shown)
                             << "as opened with the default source";
                         for (const auto& c : cases)
@@ -155,6 +161,7 @@ TEST(GeneralPage, BrowseOffersTheSourcesFilesAndTakesTheChosenPath)
     } cases[] = {
         {kSourceCsvLocal, u"csv", u"*.csv", u"CSV (*.csv)|*.csv|All files (*.*)|*.*||"},
         {kSourceAccess, u"mdb", u"*.mdb", u"MS Access Database (*.mdb)|*.mdb|All files (*.*)|*.*||"},
+        {kSourceIcsLocal, u"ics", u"*.ics", u"iCalendar (*.ics)|*.ics|All files (*.*)|*.*||"},
     };
     for (const auto& c : cases)
     {

@@ -71,9 +71,10 @@ TEST(PropertySheet, OpensAsKaloCalendarWithGeneralInFrontAndOkCancelHelp)
         {
             CPropertySheet& sheet = Sheet(dialog);
             EXPECT_EQ(sheet.windowTitle(), QStringLiteral("KaloCalendar"));
-            ASSERT_EQ(sheet.TabControl()->count(), 2);
+            ASSERT_EQ(sheet.TabControl()->count(), 3);
             EXPECT_EQ(sheet.TabControl()->tabText(0), QStringLiteral("General"));
             EXPECT_EQ(sheet.TabControl()->tabText(1), QStringLiteral("Style"));
+            EXPECT_EQ(sheet.TabControl()->tabText(2), QStringLiteral("More"));
             EXPECT_EQ(sheet.GetActiveIndex(), 0);
             EXPECT_FALSE(sheet.GetPage(1)->IsCreated()) << "the Style page is made when first shown";
             const QList<QPushButton*> buttons = sheet.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);

@@ -113,36 +113,52 @@ describe('a window', () => {
   }
 });
 
-describe('a rule without end or without occurrences', () => {
-  const start = moment('20270101T000000');
+describe('a hostile rule in a shown month', () => {
+  // [rule, start, month shown, occurrences, cut off, at most steps]: a rule without end or with
+  // a huge COUNT, every second or minute, from long ago, or one that never or seldom matches,
+  // ends with at most the month's limit of occurrences and a bounded number of periods looked at.
+  // A COUNT counts from the start, so a rule of seconds or minutes with one stops at the steps'
+  // limit and says so; one of days reaches 2030 from 1970.
+  const cases = [
+    ['FREQ=SECONDLY', '20270101T000000', '2027-03', 1000, true, 1001],
+    ['FREQ=SECONDLY;INTERVAL=3600', '19700101T000000', '2030-06', 720, false, 721],
+    ['FREQ=SECONDLY;COUNT=1000000000', '20270101T000000', '2027-03', 0, true, 200001],
+    ['FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=31', '20270101T000000', '2027-02', 0, false, 29],
+    ['FREQ=MINUTELY', '19700101T000000', '2030-06', 1000, true, 1001],
+    ['FREQ=MINUTELY;COUNT=1000000000', '19700101T000000', '2030-06', 0, true, 200001],
+    ['FREQ=HOURLY;BYHOUR=3;BYMINUTE=0', '19700101T030000', '2030-06', 30, false, 721],
+    ['FREQ=DAILY;COUNT=1000000000', '19700101T090000', '2030-06', 30, false, 22097],
+    ['FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30', '20270101', '2027-02', 0, false, 29],
+    ['FREQ=DAILY;UNTIL=19000101', '20270101', '2027-01', 0, false, 1],
+    ['FREQ=DAILY;INTERVAL=1000000000', '20270101', '2027-01', 1, false, 2],
+    ['FREQ=WEEKLY;BYDAY=MO,TH', '19700101T090000', '2030-06', 8, false, 6],
+    ['FREQ=WEEKLY;UNTIL=19691231T235959', '19700101T090000', '1970-01', 0, false, 1],
+    ['FREQ=MONTHLY;BYDAY=6MO', '20270101', '2027-01', 0, false, 2],
+    ['FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=4,6,9,11', '19700101', '2030-04', 0, false, 2],
+    ['FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6', '19700101', '2030-06', 0, false, 2],
+    ['FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30', '19700101', '2030-02', 0, false, 2],
+    ['FREQ=YEARLY;COUNT=1000000000;BYMONTH=2;BYMONTHDAY=30', '19700101', '2030-02', 0, false, 62],
+    ['FREQ=YEARLY;BYMONTHDAY=-1;BYMONTH=2', '19700101', '2030-02', 1, false, 2],
+    // 2027 has 52 weeks, 2026 (from Thursday) 53: its Monday of week 53 is 28 December.
+    ['FREQ=YEARLY;BYWEEKNO=53;BYDAY=MO', '19700101', '2027-12', 0, false, 3],
+    ['FREQ=YEARLY;BYWEEKNO=53;BYDAY=MO', '19700101', '2026-12', 1, false, 3],
+    ['FREQ=YEARLY;BYWEEKNO=-53;BYDAY=TH', '19700101', '2028-01', 0, false, 3]
+  ];
+  const LIMIT = 1000;
 
-  test('is cut at the limit of one window, quickly, even every second', () => {
-    const rule = parseRule('FREQ=SECONDLY', start.day, start.seconds);
-    const t0 = performance.now();
-    const out = expandRule(rule, start.day + 10000, start.day + 10030, 1000);
-    assert.ok(performance.now() - t0 < 1000);
-    assert.deepEqual([out.times_.length, out.capped_], [1000, true]);
-    assert.equal(out.times_[0], (start.day + 10000) * DAY);
-  });
-
-  test('with a huge COUNT counts from the start as far as it may, and says when it stopped', () => {
-    const daily = parseRule('FREQ=DAILY;COUNT=1000000000', start.day, start.seconds);
-    const far = expandRule(daily, start.day + 50000, start.day + 50010, 1000);
-    assert.deepEqual([far.times_.length, far.capped_], [11, false]);
-    const everySecond = parseRule('FREQ=SECONDLY;COUNT=1000000000', start.day, start.seconds);
-    const cut = expandRule(everySecond, start.day + 400, start.day + 401, 1000);
-    assert.deepEqual([cut.times_.length, cut.capped_], [0, true]);
-  });
-
-  test('that never comes gives nothing, without searching for ever', () => {
-    for (const text of ['FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30', 'FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=4,6,9,11',
-      'FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30', 'FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=31', 'FREQ=MONTHLY;BYDAY=6MO']) {
-      const rule = parseRule(text, start.day, start.seconds);
-      const t0 = performance.now();
-      assert.deepEqual(expandRule(rule, start.day, start.day + 31, 1000), { times_: [], capped_: false }, text);
-      assert.ok(performance.now() - t0 < 1000, text);
-    }
-  });
+  for (const [text, start, shown, count, capped, steps] of cases) {
+    test(`${text} from ${start}, shown in ${shown}`, () => {
+      const { day, seconds } = moment(start);
+      const [year, monthNumber] = shown.split('-').map(Number);
+      const first = dayNumber(year, monthNumber - 1, 1);
+      const last = dayNumber(year, monthNumber, 1) - 1;
+      const out = expandRule(parseRule(text, day, seconds), first, last, LIMIT);
+      assert.deepEqual([out.times_.length, out.capped_], [count, capped]);
+      assert.ok(out.steps_ <= steps, `${out.steps_} steps`);
+      assert.ok(out.times_.every((time, i) => time >= first * DAY && time < (last + 1) * DAY &&
+        (i === 0 || time > out.times_[i - 1])), 'in the month, in order');
+    });
+  }
 });
 
 describe('the first occurrence\'s parts', () => {

@@ -8,6 +8,7 @@
 #include "platform/gui/property-sheet.h"
 #include "resources/resource-table.h"
 #include "ui/event-dialog.h"
+#include "ui/general-page.h"
 #include "ui/select-page-dialog.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -65,6 +67,8 @@ int main(int argc, char** argv)
     {
         CScriptedServices services;
         CKaloCalendar calendar;
+        // The More page of a calendar that offers a subscription and fits its view to its width.
+        calendar.m_strReserved = u"subscribe=1&calname=Club%20events&start=auto";
         services.OnModal(
             [&](QDialog& dialog)
             {
@@ -72,9 +76,35 @@ int main(int argc, char** argv)
                 ok = Save(sheet, folder + QStringLiteral("/general-page.png")) && ok;
                 ClickTab(sheet, 1);
                 ok = Save(sheet, folder + QStringLiteral("/style-page.png")) && ok;
+                ClickTab(sheet, 2);
+                ok = Save(sheet, folder + QStringLiteral("/more-page.png")) && ok;
                 ClickTab(sheet, 0);
                 ChooseEntry(Control<QComboBox>(sheet.GetPage(0), 1000), kSourceMySql);
                 ok = Save(sheet, folder + QStringLiteral("/general-page-mysql.png")) && ok;
+                Click(sheet.CancelButton());
+            });
+        calendar.Properties(nullptr);
+    }
+    // The event list of a club's repeating events, scrolled to its Repeats column.
+    {
+        CScriptedServices services;
+        CKaloCalendar calendar;
+        calendar.m_arrEvents.RemoveAll();
+        for (const char16_t* line :
+             {u"Training|2027-01-05|18:00||20:00|#3788D8||FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=20271231|",
+              u"Farmers' market|2027-01-02|08:00||13:00|#43A047||FREQ=MONTHLY;BYDAY=1SA|",
+              u"Summer party|2027-07-03||||#E53935|", u"Office closed|2027-12-24||||#E53935||FREQ=YEARLY|",
+              u"Evening course|2027-01-11|19:00||21:00|||FREQ=WEEKLY;COUNT=10|2027-02-15",
+              u"Board meeting|2027-01-29|19:00|||||FREQ=MONTHLY;BYDAY=-1FR|",
+              u"Stocktaking|2027-03-31||||||FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1|"})
+            calendar.m_arrEvents.Add(line);
+        services.OnModal(
+            [&](QDialog& dialog)
+            {
+                auto& sheet = dynamic_cast<CPropertySheet&>(dialog);
+                QTreeWidget* list = dynamic_cast<CGeneralPage&>(*sheet.GetPage(0)).m_eventList.List();
+                list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+                ok = Save(sheet, folder + QStringLiteral("/event-list-repeats.png")) && ok;
                 Click(sheet.CancelButton());
             });
         calendar.Properties(nullptr);

@@ -32,9 +32,10 @@ const $ = window.jQuery;
 
 const NAME = 'kaloCalendar';
 const NS = '.' + NAME;
-// Below this width, in ems of the calendar's font, the panels no longer fit side by side; below
-// the second, three-letter weekday names no longer fit their columns.
-const NARROW_EMS = 42;
+// The panels lie side by side where the side bar and the list at their narrowest (8.5 and 12 ems
+// of the calendar's font) leave the month seven columns of 44 pixels; below the second width,
+// three-letter weekday names no longer fit their columns.
+const NARROW_EMS = 23;
 const TINY_EMS = 14;
 // Ranges longer than a month grid are checked per shown month instead of being indexed by day.
 const LONG_RANGE_DAYS = 42;
@@ -237,11 +238,13 @@ class KaloCalendar {
     this.observer_.observe(this.node_);
   }
 
-  // Text colours for the designer's fills that the chosen text colour does not read on, and
-  // the accent for events without a colour of their own. Read once the calendar shows today's
+  // Text colours for the designer's fills that the chosen text colour does not read on, the
+  // accent for events without a colour of their own, and the chosen day's ring: the accent where
+  // it reads at 3:1 on the month panel, else black or white. Read once the calendar shows today's
   // month, where the shown month's fill is the one under the pointer too.
   readColours_() {
     const node = this.node_;
+    const readable = (fill) => contrast(fill, [0, 0, 0]) > contrast(fill, [255, 255, 255]) ? '#000' : '#fff';
     [
       ['accent', '.calendar-year > p'],
       ['hover', '.active-month > .month-button'],
@@ -260,11 +263,14 @@ class KaloCalendar {
       // Large text (24 px, or 18.66 px in bold) reads at 3:1, other text at 4.5:1; the fix is
       // black or white, whichever reads better.
       if (contrast(parseRgb(style.color), fill) < (size >= 24 || (size >= 18.66 && style.fontWeight >= 700) ? 3 : 4.5)) {
-        node.style.setProperty('--kc-on-' + role, contrast(fill, [0, 0, 0]) > contrast(fill, [255, 255, 255]) ? '#000' : '#fff');
+        node.style.setProperty('--kc-on-' + role, readable(fill));
         this.$node_.addClass('contrast-' + role);
       }
     });
-    node.style.setProperty('--kc-accent', getComputedStyle(this.sidebar_).backgroundColor);
+    const accent = getComputedStyle(this.sidebar_).backgroundColor;
+    const panel = backdrop(this.parts_.body_);
+    node.style.setProperty('--kc-accent', accent);
+    node.style.setProperty('--kc-mark', contrast(parseRgb(accent), panel) < 3 ? readable(panel) : accent);
   }
 
   // ---- Indexing ----
@@ -481,7 +487,7 @@ class KaloCalendar {
     const width = node.clientWidth;
     if (width > 0) {
       const em = parseFloat(getComputedStyle(node).fontSize) || 16;
-      const narrow = width < NARROW_EMS * em;
+      const narrow = width < NARROW_EMS * em + 7 * 44;
       const tiny = width < TINY_EMS * em;
       if (narrow !== this.narrow_ || tiny !== this.tiny_) {
         this.narrow_ = narrow;

@@ -146,10 +146,10 @@ function impliedParts(rule, day, seconds) {
 }
 
 // The rule's times from day `from` to day `to` (both included), in order, at most `limit` of them:
-// { times_, capped_ }, capped_ when the rule has more in the window than `limit` or needed more
-// steps than it may take to reach them.
+// { times_, capped_, steps_ }, capped_ when the rule has more in the window than `limit` or needed
+// more steps than it may take to reach them; steps_ the periods it looked at.
 export function expandRule(rule, from, to, limit) {
-  const out = { times_: [], capped_: false };
+  const out = { times_: [], capped_: false, steps_: 0 };
   const start = from * DAY;
   const end = (to + 1) * DAY;
   let count = 0;
@@ -361,8 +361,8 @@ function expandPeriods(rule, from, end, add, out) {
     period = Math.floor((shown.year_ - base) / n) - (rule.week_ ? 1 : 0);
   }
   const times = rule.times_;
-  for (let steps = 0; ; period++) {
-    if (++steps > STEPS) {
+  for (; ; period++) {
+    if (++out.steps_ > STEPS) {
       out.capped_ = true;
       return;
     }

@@ -97,9 +97,9 @@ TEST(DialogTemplate, TheModuleTemplatesHoldTheirControls)
     const CDialogTemplate& general = LoadDialogTemplate(32741);
     EXPECT_EQ(general.rect.cx, 392);
     EXPECT_EQ(general.rect.cy, 278);
-    const std::vector<CString> sources = {u"CSV (local)",    u"CSV (online)",
-                                          u"MySQL (online)", u"MS Access Database (local)",
-                                          u"JSON (online)",  u"(none)"};
+    const std::vector<CString> sources = {
+        u"CSV (local)",   u"CSV (online)", u"MySQL (online)",     u"MS Access Database (local)",
+        u"JSON (online)", u"(none)",       u"iCalendar (online)", u"iCalendar (local)"};
     EXPECT_EQ(general.FindItem(1000)->initialStrings, sources);
     EXPECT_TRUE(general.FindItem(1023)->style & ES_PASSWORD);
 }

@@ -1,14 +1,16 @@
 // iCalendar feeds (the widget's `icsUrl`) in Chromium: feeds in the shapes Google, Outlook and
 // Apple write (tests/data/feeds), the events shown checked day by day against libical's own
 // expansion of the same file (tests/widget/libical-feed.cpp) for visitors in three time zones;
-// descriptions, places, colours and links; and feeds that are broken, cut short or huge.
-// The pages are the published widget's files with an initialisation of the test's own.
+// descriptions, places, colours and links; feeds that are broken, cut short or huge (on pages of
+// the published widget's files with an initialisation of the test's own); and the published
+// pages of the two iCalendar sources, a local file and an online feed.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { browser, day, openPage, publish, readCalendar, scratchFile, server, setUp, sourceDir } from './helper.mjs';
+import { browser, day, openPage, publish, readCalendar, scratchFile, server, setUp, sourceDir, startPhpServer } from './helper.mjs';
 
 const binaryDir = process.env.KALO_BINARY_DIR || path.join(sourceDir, 'build');
 const feeds = path.join(sourceDir, 'tests/data/feeds');
@@ -327,5 +329,37 @@ describe('feeds that are broken, cut short or huge', () => {
       .slice(0, shown.events.length).map(([, i]) => `Event ${i}`));
     assert.ok(shown.events.length >= 20);
     assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('published pages of the iCalendar sources', () => {
+  test('a local file (source 7): the page carries icsUrl and the recurrence file, and shows the file as libical does', async () => {
+    const file = scratchFile('published/family.ics', fs.readFileSync(path.join(feeds, 'apple.ics')));
+    const site = publish([['m_nDataSource=7', `m_strFileName=${file}`]]);
+    const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    assert.match(html, /icsUrl: '/);
+    assert.match(html, /kalo-calendar\.min\.js"><\/script>\s*<script[^>]*kalo-calendar-recurrence\.min\.js/);
+    const page = await openFeed(server.add(site), '2027-03-01', { timezoneId: 'Europe/Berlin' });
+    assertSameDays(await shownDays(page, MONTHS), libicalDays(file, 'America/Los_Angeles', MONTHS));
+    assert.deepEqual(await page.locator('.calendar-events > .event-empty').allTextContents(), ['Times in America/Los_Angeles']);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('an online feed (source 6): the page\'s PHP serves the feed it fetched, which the calendar shows', async () => {
+    const feedServer = http.createServer((request, response) => {
+      response.writeHead(200, { 'content-type': 'text/calendar; charset=utf-8' }).end(fs.readFileSync(path.join(feeds, 'outlook.ics')));
+    });
+    await new Promise((resolve) => feedServer.listen(0, '127.0.0.1', resolve));
+    try {
+      const site = publish([['m_nDataSource=6', `m_strURL=http://127.0.0.1:${feedServer.address().port}/calendar.ics`]]);
+      const php = await startPhpServer(site);
+      const page = await openFeed(php.url, '2027-06-01', { timezoneId: 'America/New_York' });
+      const shown = await shownDays(page, ['2027-06']);
+      assert.deepEqual(shown, { '2027-06-08': [['Teamrunde', '15:00 – 16:00']] });
+      assert.deepEqual(page.errors, []);
+      await php.close();
+    } finally {
+      await new Promise((resolve) => feedServer.close(resolve));
+    }
   });
 });

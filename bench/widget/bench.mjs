@@ -489,5 +489,5 @@ const monthOnlySize = gzipSize(monthOnly);
 console.log(`\nminified + gzip: ours ${oursSize} bytes, ${(oursSize / 1024).toFixed(1)} KiB (script ${(gzipSize(ours.js) / 1024).toFixed(1)}, stylesheet ${(gzipSize(ours.css) / 1024).toFixed(1)})`);
 console.log(`  FullCalendar bundle (index.global.min.js) ${(fullSize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / fullSize).toFixed(3)}`);
 console.log(`  FullCalendar core + day grid only          ${(monthOnlySize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / monthOnlySize).toFixed(3)}`);
-console.log(`  the recurrence file, for pages with repeating events: ${gzipSize(ours.recurrence)} bytes more`);
+console.log(`  the recurrence file, for pages with repeating events or an iCalendar feed: ${gzipSize(ours.recurrence)} bytes more`);
 fs.rmSync(path.dirname(monthOnly), { recursive: true, force: true });

@@ -5,7 +5,6 @@
 #include <QStringDecoder>
 #include <iconv.h>
 #include <langinfo.h>
-#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -246,20 +245,6 @@ void AppendUtf16(std::u16string& out, std::string_view utf8, bool atStart)
     const QChar* const end =
         decoder.appendToBuffer(first, QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
     out.resize(start + static_cast<size_t>(end - first));
-}
-
-void CString::Preallocate(size_t length)
-{
-    m_str.reserve(length);
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
-    const size_t bytes = m_str.capacity() * sizeof(char16_t);
-    if (bytes < 16 * kHugePage)
-        return;
-    const auto first = reinterpret_cast<std::uintptr_t>(m_str.data());
-    const std::uintptr_t start = (first + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (first + bytes) & ~(kHugePage - 1);
-    if (end > start)
-        (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 CString CString::Left(int count) const

@@ -36,9 +36,11 @@ public:
     [[nodiscard]] std::u16string& str() { return m_str; }
     [[nodiscard]] std::u16string_view view() const { return m_str; }
 
-    /// Room for `length` characters in all. A large text's memory is asked for in huge pages
-    /// where the system has them, which spares it a page fault for every 4 KiB.
-    void Preallocate(size_t length);
+    /// Room for `length` characters in all, in pages of the usual size: a text held in huge
+    /// pages is faulted 2 MiB at a time, and on a virtual machine that hands memory free for a
+    /// while back to its host (free page reporting) each such page is fetched anew from the host,
+    /// five times slower than small pages taken on a first touch.
+    void Preallocate(size_t length) { m_str.reserve(length); }
     void Preallocate(int length) { Preallocate(static_cast<size_t>(length > 0 ? length : 0)); }
     [[nodiscard]] int GetAllocLength() const { return static_cast<int>(m_str.capacity()); }
 

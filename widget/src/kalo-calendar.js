@@ -40,8 +40,10 @@ const TINY_EMS = 14;
 // Ranges longer than a month grid are checked per shown month instead of being indexed by day.
 const LONG_RANGE_DAYS = 42;
 const MAX_MARKERS = 3;
-// Entries the event list draws at a time, more as it scrolls: a screenful and more.
-const LIST_PIECE = 40;
+// Entries the event list draws at a time, more as it scrolls: a few screenfuls (a wide calendar's
+// list shows about five, a phone's about ten). Every month switch draws a piece for the day it
+// selects, which a calendar of series fills.
+const LIST_PIECE = 20;
 
 const defaults = {
   // First column of the month grid: 0 Sunday, 1 Monday (any 0 to 6 works).

@@ -1,13 +1,17 @@
 #include "host/publish-calendars.h"
 
 #include "host/member-values.h"
+#include "host/text.h"
 
 #include "platform/base/file-system.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace
 {
@@ -98,6 +102,67 @@ std::string NotAnAccessDatabase(const std::string& path)
                   size > 3 ? static_cast<unsigned char>(start[3]) : 0U);
     return std::string("it starts with the bytes ") + bytes;
 }
+
+// The page widths of the calendar's map other than the one published, widest first.
+std::vector<int> OtherBreakpoints(const CalendarRecord& record, int published)
+{
+    std::vector<int> widths;
+    for (const auto& [key, value] : std::get<TextMap>(record.Value("m_mapBreakpoints")))
+        if (const std::optional<std::int32_t> width = ParseInt(key.ToUtf8());
+            width && *width > 0 && *width != published && key.ToUtf8() == std::to_string(*width))
+            widths.push_back(*width);
+    std::sort(widths.rbegin(), widths.rend());
+    return widths;
+}
+
+// The font size in points that the calendar's map stores for a breakpoint (the first field of
+// its value), if any.
+std::optional<std::int32_t> StoredFontSize(const CalendarRecord& record, int breakpoint)
+{
+    for (const auto& [key, value] : std::get<TextMap>(record.Value("m_mapBreakpoints")))
+        if (key.ToUtf8() == std::to_string(breakpoint))
+        {
+            const std::string text = value.ToUtf8();
+            return ParseInt(std::string_view(text).substr(0, text.find('|')));
+        }
+    return std::nullopt;
+}
+
+// The stylesheets of the map's other breakpoints, widest first. The header size is one setting
+// for every breakpoint; each sheet is written by an object of the calendar's settings (its events
+// left out) whose header size follows the breakpoint's font size from the published one's, in
+// whole points rounded down (the stylesheet takes the Style page's next size from there), so that
+// the designer's header size holds at the widest widths and below them the headers keep their
+// proportion to the body.
+std::vector<std::pair<int, CString>> BreakpointStylesheets(const CExtensionModule& module,
+                                                           const CalendarRecord& record,
+                                                           const OutputOptions& options)
+{
+    std::vector<std::pair<int, CString>> sheets;
+    const std::vector<int> widths = OtherBreakpoints(record, options.CurrentBreakpoint());
+    if (widths.empty())
+        return sheets;
+    const auto number = [&](std::string_view name)
+    { return static_cast<std::int32_t>(std::get<std::uint32_t>(record.Value(name))); };
+    const std::int32_t header = number("m_nHeaderFontSize");
+    const std::int32_t base =
+        StoredFontSize(record, options.CurrentBreakpoint()).value_or(number("m_nFontSize"));
+    CalendarRecord settings{record.version, {}};
+    const int events = FindRecordField("m_arrEvents");
+    for (size_t i = 0; i < record.values.size(); ++i)
+        settings.values.push_back(static_cast<int>(i) == events ? FieldValue(TextList{}) : record.values[i]);
+    for (const int width : widths)
+    {
+        const std::int64_t size = StoredFontSize(record, width).value_or(base);
+        if (base > 0 && size > 0 && header > 0)
+            settings.Value("m_nHeaderFontSize") = static_cast<std::uint32_t>(header * size / base);
+        const ExtensionObjectPtr object = LoadRecord(module, EncodeRecord(settings));
+        options.ApplyTo(*object);
+        object->LoadBreakpointData(width, 0);
+        sheets.emplace_back(width, object->GetCSS());
+    }
+    return sheets;
+}
 } // namespace
 
 std::string ExplainDriverLine(const std::string& line)
@@ -147,6 +212,9 @@ std::vector<PublishedCalendar> LoadPublishedCalendars(const CExtensionModule& mo
         for (const std::string& fault : FurtherSettingFaults(placed.record))
             warnings.push_back("calendar " + std::to_string(i + 1) + ": " + fault);
         options.ApplyTo(*placed.object);
+        // A page published for one breakpoint is that breakpoint's alone.
+        if (!options.breakpoint)
+            placed.breakpointCss = BreakpointStylesheets(module, placed.record, options);
     }
     return calendars;
 }

@@ -6,6 +6,7 @@
 #include "host/record.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PublishedCalendar
@@ -14,6 +15,9 @@ struct PublishedCalendar
     ExtensionObjectPtr object;
     CalendarRecord record;
     RECT rect{}; // where the designer placed it on the page
+    /// For a page that follows the designer's breakpoints: the stylesheet of each other
+    /// breakpoint of the calendar's map, widest first, with its page width.
+    std::vector<std::pair<int, CString>> breakpointCss;
 };
 
 /// The project's calendars, KaloCalendar1, KaloCalendar2, ..., each loaded for output with the

@@ -93,9 +93,10 @@ void AddLocalFiles(SiteFiles& files, const std::vector<PublishedCalendar>& calen
     }
 }
 
-// The widget's two files first, which every calendar writes, and its recurrence script, which
-// the module writes only for a project with repeating events; then whatever else the calendars
-// wrote (the faces of the fonts the site serves), in the order of their names.
+// The widget's two files first, which every calendar writes, its recurrence script, which the
+// module writes only for a project with repeating events, and its languages file, only for a
+// language the widget does not carry; then whatever else the calendars wrote (the faces of the
+// fonts the site serves), in the order of their names.
 void AddCopiedFiles(SiteFiles& files, const OutputOptions& options)
 {
     const fs::path copied = CopiedFolder(files);
@@ -112,8 +113,9 @@ void AddCopiedFiles(SiteFiles& files, const OutputOptions& options)
                             read.Reason() + "); nothing was published");
         added.push_back(where(name));
     }
-    if (const fs::path recurrence = where("kalo-calendar-recurrence.min.js"); ProbeRead(recurrence.string()))
-        added.push_back(recurrence);
+    for (const std::string_view name : {"kalo-calendar-recurrence.min.js", "kalo-calendar-languages.min.js"})
+        if (const fs::path optional = where(name); ProbeRead(optional.string()))
+            added.push_back(optional);
     std::vector<fs::path> others;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(copied, error))

@@ -123,18 +123,6 @@ void AppendHead(PageFile& page, const std::vector<PublishedCalendar>& calendars,
         page += line + "\r\n";
 }
 
-// The page widths of the calendar's map other than the one published, widest first.
-std::vector<int> OtherBreakpoints(const CalendarRecord& record, int published)
-{
-    std::vector<int> widths;
-    for (const auto& [key, value] : std::get<TextMap>(record.Value("m_mapBreakpoints")))
-        if (const std::optional<std::int32_t> width = ParseInt(key.ToUtf8());
-            width && *width > 0 && *width != published && key.ToUtf8() == std::to_string(*width))
-            widths.push_back(*width);
-    std::sort(widths.rbegin(), widths.rend());
-    return widths;
-}
-
 // A stylesheet's lines indented for a block, each ending in CR LF.
 std::string Indented(const std::string& css)
 {
@@ -154,19 +142,17 @@ std::string Indented(const std::string& css)
     return lines;
 }
 
-// The stylesheet for the other breakpoints of the calendar's map, each inside a block for page
-// widths up to its own.
-std::string BreakpointBlocks(const PublishedCalendar& c, int published)
+// The stylesheets of the calendar's other breakpoints, each inside a block for page widths up to
+// its own.
+std::string BreakpointBlocks(const PublishedCalendar& c)
 {
     std::string blocks;
-    for (const int width : OtherBreakpoints(c.record, published))
+    for (const auto& [width, css] : c.breakpointCss)
     {
-        c.object->LoadBreakpointData(width, 0);
         blocks += "@media (max-width: " + std::to_string(width) + "px)\r\n{\r\n";
-        blocks += Indented(Placed(c.object->GetCSS(), c.element));
+        blocks += Indented(Placed(css, c.element));
         blocks += "}\r\n";
     }
-    c.object->LoadBreakpointData(published, 0);
     return blocks;
 }
 
@@ -191,10 +177,9 @@ void AppendStyle(PageFile& page, const std::vector<PublishedCalendar>& calendars
         page += ContainerRule(c);
         page.AppendLines(c.object->GetCSS(), c.element);
         page.AppendLines(c.object->GetBreakPointCSS(0, 0, options.CurrentBreakpoint(), 0), c.element);
-        // A page published for one breakpoint is that breakpoint's alone; otherwise the page
-        // follows the designer's breakpoints by its width.
-        if (!options.breakpoint)
-            page += BreakpointBlocks(c, options.CurrentBreakpoint());
+        // A page published for one breakpoint has none; otherwise the page follows the
+        // designer's breakpoints by its width.
+        page += BreakpointBlocks(c);
     }
     page += "</style>\r\n";
 }

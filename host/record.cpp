@@ -67,7 +67,8 @@ constexpr FieldRange kRanges[] = {
 // Where the event lines go: kept in the list when null, else each handed over as it is read, in
 // one string, and the list given back empty, so that a long one allocates nothing per line.
 using LineSink = std::function<void(const CString&)>;
-// The sink of the reads that check the lines alone.
+// The sink of the reads that check the lines alone: ReadField reads past each line without
+// copying it, and never calls it.
 const LineSink kCheckedOnly = [](const CString&) {};
 
 FieldValue ReadField(CArchive& ar, FieldKind kind, const LineSink* lines)
@@ -96,6 +97,12 @@ FieldValue ReadField(CArchive& ar, FieldKind kind, const LineSink* lines)
             throw HostError("the event list claims " + std::to_string(count) +
                             " lines, more than the record holds");
         TextList list;
+        if (lines == &kCheckedOnly)
+        {
+            for (std::uint64_t i = 0; i < count; ++i)
+                ar.SkipString();
+            return list;
+        }
         if (lines)
         {
             CString line;

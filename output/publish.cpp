@@ -8,6 +8,10 @@
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace
 {
 constexpr char16_t kSeparator = u'/';
@@ -55,6 +59,18 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
         (void)ExtractResourceFile(kRecurrenceScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     if (UsesViewsScript(e))
         (void)ExtractResourceFile(kViewsScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
+    if (NeedsLanguagesScript(e))
+        (void)ExtractResourceFile(kLanguagesScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     (void)WriteSubscriptionFile(e, publishFolder);
     return 1;
+}
+
+bool NeedsLanguagesScript(const CMarvaneExtension& e)
+{
+    // The widget reads the primary language of the trimmed tag, in any case; an empty one is English.
+    CString tag(e.m_strLanguage);
+    tag.Trim().MakeLower();
+    const std::u16string_view primary = tag.view().substr(0, tag.view().find_first_of(u"-_"));
+    constexpr std::u16string_view kBuiltIn[] = {u"", u"en", u"es", u"de", u"pt", u"fr", u"nl"};
+    return std::find(std::begin(kBuiltIn), std::end(kBuiltIn), primary) == std::end(kBuiltIn);
 }

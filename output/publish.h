@@ -17,6 +17,13 @@ class CMarvaneExtension;
 /// The file of the widget's recurrence script, which it needs for events that repeat.
 inline constexpr const char16_t* kRecurrenceScript = u"kalo-calendar-recurrence.min.js";
 
+/// The file of the widget's texts in the languages it does not carry itself.
+inline constexpr const char16_t* kLanguagesScript = u"kalo-calendar-languages.min.js";
+
+/// Whether the calendar's language is one the widget's script has no texts of (en, es, de, pt,
+/// fr and nl it has), for which it loads the languages file.
+[[nodiscard]] bool NeedsLanguagesScript(const CMarvaneExtension& e);
+
 /// The file of the widget's further views (the upcoming list, the Subscribe menu).
 inline constexpr const char16_t* kViewsScript = u"kalo-calendar-views.min.js";
 
@@ -29,7 +36,8 @@ inline constexpr const char16_t* kViewsScript = u"kalo-calendar-views.min.js";
 /// script beside the script when the page may hold a repeating event: one of the calendar's own
 /// events or of its local CSV file (read now) repeats, or the JSON feed gives the events on the
 /// web server, or the calendar reads an iCalendar source; its views script there too when the page uses it
-/// (UsesViewsScript), and the calendar's subscription file beside the page when it offers one
+/// (UsesViewsScript), its languages file when the calendar's language needs it
+/// (NeedsLanguagesScript), and the calendar's subscription file beside the page when it offers one
 /// (output/subscription.h). Returns 1: a file that cannot be written does not stop the host from publishing
 /// the page.
 int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);

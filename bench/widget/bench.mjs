@@ -1,13 +1,16 @@
-// Browser benchmark of the kalo-calendar widget beside FullCalendar (month grid view), each
-// in a Chromium of its own: time to render the first month and to switch month with 1,000, 10,000 and
-// 50,000 events, and the minified, gzip-compressed sizes of the files a page loads; then 1,000
-// repeating events beside 10,000 single ones against the same page without them; then a 5 MB
-// iCalendar feed's first month and month switches.
+// Browser benchmark of the kalo-calendar widget beside FullCalendar (month grid view), the way a
+// visitor meets them: the first month in a fresh page with 1,000, 10,000 and 50,000 events (the
+// headline), the same at 50,000 with the CPU slowed four times, and switches into months that
+// hold events; the minified, gzip-compressed sizes of the files a page loads; then a day of
+// 10,000 events, 1,000 repeating events beside 10,000 single ones, and a 5 MB iCalendar feed's
+// first month and month switches.
 //
 //   node bench/widget/bench.mjs [BUILD_DIR]      (after the build; BUILD_DIR defaults to build)
 //
-// Times are medians of several runs, each of the synchronous work of the call plus the layout
-// it causes, so both calendars are measured to the same point: the new month laid out.
+// A time is the synchronous work of the call plus the layout it causes, so both calendars are
+// measured to the same point: the month laid out. First months are taken in rounds, each round a
+// fresh page per side, the sides in turns (the one first that was second the round before); a
+// ratio is the median of the rounds' ratios, printed with the lowest and the highest.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -23,14 +26,18 @@ const modules = path.join(source, 'node_modules');
 const ours = {
   js: path.join(build, 'widget/kalo-calendar.min.js'),
   css: path.join(build, 'widget/kalo-calendar.min.css'),
-  recurrence: path.join(build, 'widget/kalo-calendar-recurrence.min.js')
+  recurrence: path.join(build, 'widget/kalo-calendar-recurrence.min.js'),
+  languages: path.join(build, 'widget/kalo-calendar-languages.min.js')
 };
 const fullCalendarBundle = path.join(modules, 'fullcalendar/index.global.min.js');
 const sizes = [1000, 10000, 50000];
-const RENDER_RUNS = 7;
-const SWITCHES = 12;
+const ROUNDS = 7;
+const SWITCHES = 10;
+const FRAME = 1000 / 60;
+const SLOW_CPU = 4;
 
-const gzipSize = (...files) => files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length, 0);
+const gzipSize = (level, ...files) =>
+  files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(f), { level }).length, 0);
 
 // FullCalendar as a page that shows only the month grid would ship it: core and day grid alone.
 function fullCalendarMonthOnly() {
@@ -70,69 +77,17 @@ function makeEvents(count) {
   return events;
 }
 
-// One calendar's medians in a page of its own: `which` is 'ours' or 'fullCalendar'.
-async function measure(page, which, events) {
-  return page.evaluate(({ which, events, renderRuns, switches }) => {
-    const median = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
-    const host = document.getElementById('host');
-    const fresh = () => {
-      host.textContent = '';
-      const el = document.createElement('div');
-      el.style.width = '1100px';
-      host.appendChild(el);
-      return el;
-    };
-    const time = (fn) => {
-      const t0 = performance.now();
-      fn();
-      void document.body.offsetHeight;
-      return performance.now() - t0;
-    };
-    const result = { render: [], switch: [] };
-    if (which === 'ours') {
-      for (let run = 0; run < renderRuns; run++) {
-        const el = fresh();
-        result.render.push(time(() => $(el).kaloCalendar({ calendarEvents: events })));
-        const month = () => Number(el.querySelector('li.active-month > .month-button').dataset.month);
-        for (let i = 0; i < switches; i++) {
-          const next = el.querySelector(`.month-button[data-month="${(month() + (i < switches / 2 ? 1 : 11)) % 12}"]`);
-          result.switch.push(time(() => next.click()));
-        }
-        $(el).kaloCalendar('destroy');
-      }
-    } else {
-      // FullCalendar's own event form: ISO start and an exclusive end for ranges.
-      const fcEvents = events.map((e) => {
-        const [start, end] = Array.isArray(e.date) ? e.date : [e.date];
-        const iso = (t) => t.replace(' ', 'T');
-        const out = { id: String(e.id), title: e.name, start: iso(start), color: e.color };
-        if (end) {
-          out.end = iso(end);
-        }
-        return out;
-      });
-      for (let run = 0; run < renderRuns; run++) {
-        const el = fresh();
-        let calendar;
-        result.render.push(time(() => {
-          calendar = new FC.Calendar(el, { plugins: [FC.dayGrid], initialView: 'dayGridMonth', events: fcEvents, dayMaxEvents: true });
-          calendar.render();
-        }));
-        if (!el.querySelector('.fc-daygrid-day')) {
-          throw new Error('FullCalendar did not render synchronously');
-        }
-        for (let i = 0; i < switches; i++) {
-          const title = el.querySelector('.fc-toolbar-title').textContent;
-          result.switch.push(time(() => (i < switches / 2 ? calendar.next() : calendar.prev())));
-          if (el.querySelector('.fc-toolbar-title').textContent === title) {
-            throw new Error('FullCalendar did not switch month synchronously');
-          }
-        }
-        calendar.destroy();
-      }
+// FullCalendar's own event form: ISO start and an exclusive end for ranges.
+function fullCalendarEvents(events) {
+  return events.map((e) => {
+    const [start, end] = Array.isArray(e.date) ? e.date : [e.date];
+    const iso = (t) => t.replace(' ', 'T');
+    const out = { id: String(e.id), title: e.name, start: iso(start), color: e.color };
+    if (end) {
+      out.end = iso(end);
     }
-    return { render: median(result.render), switch: median(result.switch) };
-  }, { which, events, renderRuns: RENDER_RUNS, switches: SWITCHES });
+    return out;
+  });
 }
 
 const monthOnly = fullCalendarMonthOnly();
@@ -140,72 +95,158 @@ const launch = () => chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []
 });
+const browser = await launch();
+const conditions = `Chromium ${browser.version()}, FullCalendar ${JSON.parse(fs.readFileSync(path.join(modules, 'fullcalendar/package.json'))).version} ` +
+  `(day grid month, dayMaxEvents), ${os.cpus().length} CPUs`;
+const load = () => `load average ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`;
 
-// An empty page with jQuery and our calendar's files, with the recurrence file when asked.
-async function pageWithOurs(browser, recurrence = false) {
-  const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
-  await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host"></div></body></html>');
+// A fresh page (a context of its own) with jQuery and one calendar's files (ours with the
+// recurrence file when asked), its events put in `window.events` (FullCalendar's in its own
+// form), the CPU slowed `slow` times.
+async function freshPage(which, events, { slow = 1, recurrence = false } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
+  const page = await context.newPage();
+  await page.setContent('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><div id="host" style="width: 1100px"></div></body></html>');
   await page.addScriptTag({ path: path.join(modules, 'jquery/dist/jquery.min.js') });
-  await page.addStyleTag({ path: ours.css });
-  await page.addScriptTag({ path: ours.js });
-  if (recurrence) {
-    await page.addScriptTag({ path: ours.recurrence });
+  if (which === 'ours') {
+    await page.addStyleTag({ path: ours.css });
+    await page.addScriptTag({ path: ours.js });
+    if (recurrence) {
+      await page.addScriptTag({ path: ours.recurrence });
+    }
+  } else {
+    await page.addScriptTag({ path: monthOnly });
   }
+  await page.evaluate((list) => { window.events = list; }, which === 'ours' ? events : fullCalendarEvents(events));
+  if (slow > 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: slow });
+  }
+  page.close = () => context.close();
   return page;
 }
 
-// Each calendar at each size runs in a browser of its own, so a peer that runs out of memory,
-// crashes its page or takes too long is reported in its row and ends nothing else.
-const TIMEOUT_MS = Number(process.env.KALO_BENCH_TIMEOUT_MS) || 300000;
-let header = '';
-async function measureAlone(which, events) {
-  const browser = await launch();
-  let timer;
+// The first month of a calendar in a fresh page, in milliseconds; the page stays open for
+// `then` (month switches) when given.
+async function firstMonth(which, events, options = {}, then) {
+  const page = await freshPage(which, events, options);
   try {
-    const page = await pageWithOurs(browser);
-    await page.addScriptTag({ path: monthOnly });
-    if (!header) {
-      header = `Chromium ${browser.version()}, jQuery ${await page.evaluate(() => $.fn.jquery)}, FullCalendar ${JSON.parse(fs.readFileSync(path.join(modules, 'fullcalendar/package.json'))).version} (day grid month, dayMaxEvents)`;
-      console.log(header);
-      console.log('events    first month: ours   FullCal    ratio   switch month: ours   FullCal    ratio');
-    }
-    const timeout = new Promise((resolve) => {
-      timer = setTimeout(() => resolve({ failed: `timed out after ${TIMEOUT_MS / 1000} s` }), TIMEOUT_MS);
-    });
-    return await Promise.race([measure(page, which, events), timeout]);
-  } catch (error) {
-    return { failed: `failed: ${String(error.message || error).split('\n')[0]}` };
+    const time = await page.evaluate((which) => {
+      const el = document.getElementById('host');
+      const t0 = performance.now();
+      if (which === 'ours') {
+        $(el).kaloCalendar({ calendarEvents: window.events });
+      } else {
+        window.calendar = new FC.Calendar(el, { plugins: [FC.dayGrid], initialView: 'dayGridMonth', events: window.events, dayMaxEvents: true });
+        window.calendar.render();
+      }
+      void document.body.offsetHeight;
+      const t = performance.now() - t0;
+      if (which !== 'ours' && !el.querySelector('.fc-daygrid-day')) {
+        throw new Error('FullCalendar did not render synchronously');
+      }
+      return t;
+    }, which);
+    return then ? { time, then: await then(page) } : { time };
   } finally {
-    clearTimeout(timer);
-    await browser.close().catch(() => {});
+    await page.close();
   }
 }
 
-const f = (ms) => ms.toFixed(2).padStart(8);
-const cell = (r, key) => (r.failed ? '       -   ' : `${f(r[key])} ms`);
-const ratio = (a, b, key) => (a.failed || b.failed ? '      -' : (a[key] / b[key]).toFixed(3).padStart(7));
-for (const count of sizes) {
-  const events = makeEvents(count);
-  const mine = await measureAlone('ours', events);
-  const peer = await measureAlone('fullCalendar', events);
-  const notes = [mine.failed && `ours ${mine.failed}`, peer.failed && `FullCalendar ${peer.failed}`].filter(Boolean);
-  console.log(`${String(count).padStart(6)}   ${cell(mine, 'render')} ${cell(peer, 'render')} ${ratio(mine, peer, 'render')}` +
-    `   ${cell(mine, 'switch')} ${cell(peer, 'switch')} ${ratio(mine, peer, 'switch')}` +
-    (count === 10000 && !mine.failed ? `   (one 60 Hz frame: 16.67 ms; ${mine.switch <= 1000 / 60 ? 'within' : 'over'})` : '') +
-    (notes.length ? `   (${notes.join('; ')})` : ''));
+// Month switches from this month into the next and back, all months that hold events, each
+// some time after the last as a visitor's: the times in milliseconds.
+async function monthSwitches(page, which) {
+  const times = [];
+  for (let i = 0; i < SWITCHES; i++) {
+    await page.waitForTimeout(100);
+    times.push(await page.evaluate(({ which, forward }) => {
+      const el = document.getElementById('host');
+      const before = which === 'ours' ? el.querySelector('.calendar-title-text').textContent
+        : el.querySelector('.fc-toolbar-title').textContent;
+      const t0 = performance.now();
+      if (which === 'ours') {
+        el.querySelector(`button[data-action="${forward ? 'next' : 'previous'}-month"]`).click();
+      } else if (forward) {
+        window.calendar.next();
+      } else {
+        window.calendar.prev();
+      }
+      void document.body.offsetHeight;
+      const t = performance.now() - t0;
+      const after = which === 'ours' ? el.querySelector('.calendar-title-text').textContent
+        : el.querySelector('.fc-toolbar-title').textContent;
+      if (after === before) {
+        throw new Error(`${which} did not switch month synchronously`);
+      }
+      return t;
+    }, { which, forward: i < SWITCHES / 2 }));
+  }
+  return times;
 }
 
-// Choosing a day that holds 10,000 events, against one 60 Hz frame: the list draws its first
-// entries and the count, the rest as it scrolls.
-async function chooseCrowdedDay() {
-  const browser = await launch();
+const middle = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
+const range = (list, digits = 2) => `${Math.min(...list).toFixed(digits)} to ${Math.max(...list).toFixed(digits)}`;
+const ms = (t) => `${t.toFixed(2).padStart(8)} ms`;
+
+// Both sides in rounds of fresh pages: the medians of each side's times and of the rounds' ratios
+// (FullCalendar's time over ours). A side that fails (runs out of memory, crashes its page) is
+// reported in its row.
+async function rounds(count, options = {}) {
+  const events = makeEvents(count);
+  const times = { ours: [], fullCalendar: [] };
+  const ratios = [];
+  const sides = options.oursOnly ? ['ours'] : ['ours', 'fullCalendar'];
+  for (let round = 0; round < ROUNDS; round++) {
+    const got = {};
+    for (const which of round % 2 ? sides.slice().reverse() : sides) {
+      got[which] = (await firstMonth(which, events, options)).time;
+      times[which].push(got[which]);
+    }
+    if (!options.oursOnly) {
+      ratios.push(got.fullCalendar / got.ours);
+    }
+  }
+  return { times, ratios };
+}
+
+console.log(`${conditions}; ${ROUNDS} rounds, a fresh page a side and round; ${load()}`);
+console.log('\nfirst month in a fresh page (goal: FullCalendar at least 20 times slower at 10,000 and 50,000)');
+console.log('events        ours     FullCalendar   FullCalendar / ours (median of rounds, lowest to highest)');
+for (const count of sizes) {
   try {
-    const page = await pageWithOurs(browser);
+    const { times, ratios } = await rounds(count);
+    console.log(`${String(count).padStart(6)} ${ms(middle(times.ours))} ${ms(middle(times.fullCalendar))}   ` +
+      `${middle(ratios).toFixed(1).padStart(6)} (${range(ratios, 1)})`);
+  } catch (error) {
+    console.log(`${String(count).padStart(6)}   failed: ${String(error.message || error).split('\n')[0]}`);
+  }
+}
+{
+  const { times } = await rounds(50000, { slow: SLOW_CPU, oursOnly: true });
+  console.log(`\nfirst month of 50,000 events with the CPU slowed ${SLOW_CPU} times (CDP Emulation.setCPUThrottlingRate): ` +
+    `median ${middle(times.ours).toFixed(1)} ms (${range(times.ours, 1)}), goal at most 1,000 ms`);
+}
+
+// Switches into months that hold events: about 830 each of 10,000 events over a year.
+{
+  const events = makeEvents(10000);
+  console.log(`\nswitch into a month of about ${Math.round(10000 / 12)} events (10,000 over a year), ${SWITCHES} switches a page, 100 ms apart; ${load()}`);
+  for (const [which, slow] of [['ours', 1], ['fullCalendar', 1], ['ours', SLOW_CPU]]) {
+    const { then: times } = await firstMonth(which, events, { slow }, (page) => monthSwitches(page, which));
+    console.log(`  ${which === 'ours' ? 'ours        ' : 'FullCalendar'} CPU ${slow === 1 ? 'as it is  ' : `slowed ${slow}x`}: median ${ms(middle(times))}, ` +
+      `highest ${ms(Math.max(...times))}; median / one 60 Hz frame (16.67 ms) ${(middle(times) / FRAME).toFixed(3)}`);
+  }
+}
+
+// Choosing a day that holds 10,000 events, against one 60 Hz frame: the list draws the entries
+// in view and the count, and room for the others.
+async function chooseCrowdedDay() {
+  const page = await freshPage('ours', []);
+  try {
     return await page.evaluate((runs) => {
       const events = Array.from({ length: 10000 }, (_, i) =>
         ({ id: i + 1, name: `Event ${i + 1}`, date: `2030-01-15 ${String(8 + (i % 12)).padStart(2, '0')}:00` }));
       const el = document.getElementById('host');
-      el.style.width = '1100px';
       $(el).kaloCalendar({ calendarEvents: events });
       const times = [];
       for (let run = 0; run < runs; run++) {
@@ -219,7 +260,7 @@ async function chooseCrowdedDay() {
       return times.sort((a, b) => a - b)[Math.floor(runs / 2)];
     }, 15);
   } finally {
-    await browser.close().catch(() => {});
+    await page.close();
   }
 }
 const crowded = await chooseCrowdedDay();
@@ -230,7 +271,6 @@ console.log(`\nchoose a day of 10,000 events: ours ${crowded.toFixed(2)} ms, rat
 // the year around this month like the events.
 const SERIES = 1000;
 const SERIES_ROUNDS = 9;
-const FRAME = 1000 / 60;
 function makeSeries(count) {
   const now = new Date();
   const pad = (n) => String(n).padStart(2, '0');
@@ -244,35 +284,14 @@ function makeSeries(count) {
   });
 }
 
-// The first month in a page of its own: the calendar built and laid out, in milliseconds.
-async function firstMonth(browser, events, recurrence) {
-  const page = await pageWithOurs(browser, recurrence);
-  try {
-    return await page.evaluate((list) => {
-      const el = document.getElementById('host');
-      el.style.width = '1100px';
-      const t0 = performance.now();
-      $(el).kaloCalendar({ calendarEvents: list });
-      void document.body.offsetHeight;
-      return performance.now() - t0;
-    }, events);
-  } finally {
-    await page.close();
-  }
-}
-
 // Month switches to months not shown before, by the month and by the year ahead, in a page of
 // `events`: the times of each kind. A visitor's switches come some time apart, in which the page
 // is idle (the recurrence file then works out the months the buttons and keys reach next); with
 // `pause` false they come one right after the other.
-async function switches(browser, events, recurrence, pause) {
-  const page = await pageWithOurs(browser, recurrence);
+async function switches(events, recurrence, pause) {
+  const page = await freshPage('ours', events, { recurrence });
   try {
-    await page.evaluate((list) => {
-      const el = document.getElementById('host');
-      el.style.width = '1100px';
-      $(el).kaloCalendar({ calendarEvents: list });
-    }, events);
+    await page.evaluate(() => $('#host').kaloCalendar({ calendarEvents: window.events }));
     const times = { month: [], year: [] };
     for (const [kind, action] of [['month', 'next-month'], ['year', 'next-year']]) {
       for (let i = 0; i < 12; i++) {
@@ -295,15 +314,14 @@ async function switches(browser, events, recurrence, pause) {
 }
 
 // Choosing a day of 1,000 occurrences (1,000 daily series), against one frame.
-async function chooseSeriesDay(browser) {
-  const page = await pageWithOurs(browser, true);
+async function chooseSeriesDay() {
+  const page = await freshPage('ours', [], { recurrence: true });
   try {
     return await page.evaluate((count) => {
       const series = Array.from({ length: count }, (_, i) => ({
         id: i + 1, name: `Daily ${i + 1}`, date: `2030-01-01 ${String(6 + (i % 14)).padStart(2, '0')}:00`, rrule: 'FREQ=DAILY'
       }));
       const el = document.getElementById('host');
-      el.style.width = '1100px';
       $(el).kaloCalendar({ calendarEvents: series });
       $(el).kaloCalendar('selectDate', '2030-01-14');
       const times = [];
@@ -324,45 +342,40 @@ async function chooseSeriesDay(browser) {
   }
 }
 
-const middle = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
 {
   const single = makeEvents(10000);
   const withSeries = single.concat(makeSeries(SERIES));
-  const browser = await launch();
-  try {
-    // Fresh pages, the two sides in turns, the one first that was second the round before.
-    const ratios = [];
-    const times = { plain: [], series: [] };
-    for (let round = 0; round < SERIES_ROUNDS; round++) {
-      const sides = round % 2 ? ['series', 'plain'] : ['plain', 'series'];
-      const got = {};
-      for (const side of sides) {
-        got[side] = await firstMonth(browser, side === 'series' ? withSeries : single, side === 'series');
-        times[side].push(got[side]);
-      }
-      ratios.push(got.series / got.plain);
+  // Fresh pages, the two sides in turns, the one first that was second the round before.
+  const ratios = [];
+  const times = { plain: [], series: [] };
+  for (let round = 0; round < SERIES_ROUNDS; round++) {
+    const sides = round % 2 ? ['series', 'plain'] : ['plain', 'series'];
+    const got = {};
+    for (const side of sides) {
+      const series = side === 'series';
+      got[side] = (await firstMonth('ours', series ? withSeries : single, { recurrence: series })).time;
+      times[side].push(got[side]);
     }
-    const paused = await switches(browser, withSeries, true, true);
-    const unpaused = await switches(browser, withSeries, true, false);
-    const plain = await switches(browser, single, false, true);
-    const day = await chooseSeriesDay(browser);
-    const range = (list) => `${Math.min(...list).toFixed(2)} to ${Math.max(...list).toFixed(2)}`;
-    console.log(`
-repeating events: ${SERIES.toLocaleString('en')} series (daily, weekly, monthly, without end) beside ` +
-      `10,000 events; ${SERIES_ROUNDS} rounds, a fresh page a side and round, the sides in turns`);
-    console.log(`  first month: with the series ${middle(times.series).toFixed(2)} ms, without ${middle(times.plain).toFixed(2)} ms; ` +
-      `ratio (median of the rounds' ratios) ${middle(ratios).toFixed(3)} (${range(ratios)}), goal at most 2`);
-    for (const [kind, words] of [['month', 'a new month'], ['year', 'a new month a year ahead']]) {
-      console.log(`  switch to ${words}, 250 ms after the last: median ${middle(paused[kind]).toFixed(2)} ms, ` +
-        `highest ${Math.max(...paused[kind]).toFixed(2)} ms; ratio to one 60 Hz frame ${(middle(paused[kind]) / FRAME).toFixed(3)} ` +
-        `(without the series ${middle(plain[kind]).toFixed(2)} ms; right after the last ${middle(unpaused[kind]).toFixed(2)} ms)`);
-    }
-    console.log(`  choose a day of ${SERIES.toLocaleString('en')} occurrences: median ${middle(day).toFixed(2)} ms; ` +
-      `ratio to one 60 Hz frame ${(middle(day) / FRAME).toFixed(3)}`);
-  } finally {
-    await browser.close().catch(() => {});
+    ratios.push(got.series / got.plain);
   }
+  const paused = await switches(withSeries, true, true);
+  const unpaused = await switches(withSeries, true, false);
+  const plain = await switches(single, false, true);
+  const day = await chooseSeriesDay();
+  console.log(`
+repeating events: ${SERIES.toLocaleString('en')} series (daily, weekly, monthly, without end) beside ` +
+    `10,000 events; ${SERIES_ROUNDS} rounds, a fresh page a side and round, the sides in turns`);
+  console.log(`  first month: with the series ${middle(times.series).toFixed(2)} ms, without ${middle(times.plain).toFixed(2)} ms; ` +
+    `ratio (median of the rounds' ratios) ${middle(ratios).toFixed(3)} (${range(ratios)}), goal at most 2`);
+  for (const [kind, words] of [['month', 'a new month'], ['year', 'a new month a year ahead']]) {
+    console.log(`  switch to ${words}, 250 ms after the last: median ${middle(paused[kind]).toFixed(2)} ms, ` +
+      `highest ${Math.max(...paused[kind]).toFixed(2)} ms; ratio to one 60 Hz frame ${(middle(paused[kind]) / FRAME).toFixed(3)} ` +
+      `(without the series ${middle(plain[kind]).toFixed(2)} ms; right after the last ${middle(unpaused[kind]).toFixed(2)} ms)`);
+  }
+  console.log(`  choose a day of ${SERIES.toLocaleString('en')} occurrences: median ${middle(day).toFixed(2)} ms; ` +
+    `ratio to one 60 Hz frame ${(middle(day) / FRAME).toFixed(3)}`);
 }
+await browser.close();
 
 // ---- An iCalendar feed ----
 // A 5 MB feed as Google writes one (X-WR-TIMEZONE, TZIDs, UTC times, descriptions and places):
@@ -483,11 +496,14 @@ iCalendar feed: ${(feed.length / 1e6).toFixed(1)} MB, ${FEED_EVENTS.toLocaleStri
   }
 }
 
-const oursSize = gzipSize(ours.js, ours.css);
-const fullSize = gzipSize(fullCalendarBundle);
-const monthOnlySize = gzipSize(monthOnly);
-console.log(`\nminified + gzip: ours ${oursSize} bytes, ${(oursSize / 1024).toFixed(1)} KiB (script ${(gzipSize(ours.js) / 1024).toFixed(1)}, stylesheet ${(gzipSize(ours.css) / 1024).toFixed(1)})`);
-console.log(`  FullCalendar bundle (index.global.min.js) ${(fullSize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / fullSize).toFixed(3)}`);
-console.log(`  FullCalendar core + day grid only          ${(monthOnlySize / 1024).toFixed(1)} KiB, ours / it = ${(oursSize / monthOnlySize).toFixed(3)}`);
-console.log(`  the recurrence file, for pages with repeating events or an iCalendar feed: ${gzipSize(ours.recurrence)} bytes more`);
+// Sizes as a web server sends them (gzip -6) and at gzip's best (-9).
+const sized = (level) => {
+  const oursSize = gzipSize(level, ours.js, ours.css);
+  return `ours ${oursSize} bytes (script ${gzipSize(level, ours.js)}, stylesheet ${gzipSize(level, ours.css)}); ` +
+    `FullCalendar's bundle (index.global.min.js) ${gzipSize(level, fullCalendarBundle)}, its core and day grid alone ` +
+    `${gzipSize(level, monthOnly)}; the recurrence file ${gzipSize(level, ours.recurrence)} and the languages file ` +
+    `${gzipSize(level, ours.languages)} more for pages that need them`;
+};
+console.log(`\nminified + gzip -6: ${sized(6)}`);
+console.log(`minified + gzip -9: ${sized(9)}`);
 fs.rmSync(path.dirname(monthOnly), { recursive: true, force: true });

@@ -272,7 +272,7 @@ void CArchive::WriteStrings(std::span<const CString> values)
     }
 }
 
-CArchive& CArchive::operator>>(CString& value)
+std::pair<std::uint64_t, unsigned> CArchive::ReadStringHeader()
 {
     unsigned charSize = 1;
     std::uint64_t length = 0;
@@ -315,6 +315,12 @@ CArchive& CArchive::operator>>(CString& value)
     // The text must be in the data that remains; a damaged length never allocates more.
     if (length > RemainingBytes() / charSize)
         throw CArchiveException(CArchiveException::endOfFile);
+    return {length, charSize};
+}
+
+CArchive& CArchive::operator>>(CString& value)
+{
+    const auto [length, charSize] = ReadStringHeader();
     if (charSize == 1)
     {
         std::string bytes(static_cast<size_t>(length), '\0');
@@ -330,6 +336,25 @@ CArchive& CArchive::operator>>(CString& value)
         for (char16_t& c : text)
             c = static_cast<char16_t>((c >> 8) | (c << 8));
     return *this;
+}
+
+void CArchive::SkipString()
+{
+    const auto [length, charSize] = ReadStringHeader();
+    size_t left = static_cast<size_t>(length) * charSize;
+    if (m_pMemFile && IsLoading())
+    {
+        if (!m_pMemFile->ReadInPlace(left))
+            throw CArchiveException(CArchiveException::endOfFile);
+        return;
+    }
+    unsigned char scratch[4096];
+    while (left > 0)
+    {
+        const size_t piece = std::min(left, sizeof scratch);
+        ReadExactly(scratch, piece);
+        left -= piece;
+    }
 }
 
 void CArchive::WriteCount(std::uint64_t count)

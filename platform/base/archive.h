@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 class CFile;
 class CMemFile;
@@ -74,6 +75,9 @@ public:
     CArchive& operator>>(DWORD& value);
     CArchive& operator>>(std::uint64_t& value);
     CArchive& operator>>(CString& value);
+    /// Reads past the next string as operator>> reads it, throwing where that throws, without
+    /// keeping its text: for a reading that only checks where a list of strings ends.
+    void SkipString();
 
     void WriteCount(std::uint64_t count);
     [[nodiscard]] std::uint64_t ReadCount();
@@ -96,6 +100,9 @@ public:
 
 private:
     void ReadExactly(void* data, size_t count);
+    /// The next string's length in units and the size of a unit (1 for the 8-bit form, 2 for
+    /// UTF-16), checked against the data that remains.
+    std::pair<std::uint64_t, unsigned> ReadStringHeader();
     template <typename T> T ReadLittleEndian();
 
     CFile* m_pFile;

@@ -39,3 +39,20 @@ test('a page published for one breakpoint has that size at every width', async (
     }
   }
 });
+
+test('the headers keep their proportion to the body in every breakpoint, and their size at the widest', async () => {
+  // 22 points (29 pixels) beside 14 (19 pixels): beside 12 points 18 (24 pixels), beside 18
+  // points 28 (37 pixels).
+  const url = server.add(publish([breakpoints]));
+  const page = await openPage(browser, url, { width: 1200, height: 900 });
+  try {
+    for (const [width, body, header] of [[1200, '19px', '29px'], [800, '16px', '24px'], [400, '24px', '37px']]) {
+      await page.setViewportSize({ width, height: 900 });
+      assert.deepEqual(await page.$eval('#KaloCalendar1', (root) => [getComputedStyle(root).fontSize,
+        ...['.calendar-year > p', '.event-header > p', 'th[colspan="7"]'].map((selector) =>
+          getComputedStyle(root.querySelector(selector)).fontSize)]), [body, header, header, header], `at ${width} pixels`);
+    }
+  } finally {
+    await page.context().close();
+  }
+});

@@ -1,5 +1,5 @@
 // The calendar's settings as kalo-host sets them, seen on the published page: week start, today's
-// mark, the toggles and what is open on load, the languages (also those the browser's Intl writes,
+// mark, the toggles and what is open on load, the languages (those of the languages file too,
 // right to left among them), several calendars on one page, and the layout from a 100-pixel side
 // column and a phone to a wide screen.
 import assert from 'node:assert/strict';
@@ -85,9 +85,10 @@ describe('languages', () => {
     { language: 'pt', title: 'Janeiro', weekday: 'Dom', heading: '1 de janeiro', empty: 'Sem eventos', previous: 'Ano anterior' },
     { language: 'fr', title: 'Janvier', weekday: 'Dim.', heading: '1 janvier', empty: 'Aucun événement', previous: 'Année précédente' },
     { language: 'nl', title: 'Januari', weekday: 'Zo', heading: '1 januari', empty: 'Geen evenementen', previous: 'Vorig jaar' },
-    // Other tags: the primary language's table, the browser's names, or English.
+    // Other tags: the primary language's table (of the languages file for Italian), or English.
     { language: 'pt-BR', title: 'Janeiro', weekday: 'Dom', heading: '1 de janeiro', empty: 'Sem eventos', previous: 'Ano anterior' },
-    { language: 'it', title: 'Gennaio', weekday: 'Dom', heading: '1 gennaio', empty: 'No events', previous: 'Previous year' },
+    { language: 'it', title: 'Gennaio', weekday: 'Dom', heading: '1 gennaio', empty: 'Nessun evento', previous: 'Anno precedente' },
+    { language: 'sw', title: 'January', weekday: 'Sun', heading: 'January 1', empty: 'No events', previous: 'Previous year' },
     { language: 'EN', title: 'January', weekday: 'Sun', heading: 'January 1', empty: 'No events', previous: 'Previous year' },
     { language: 'x-nonsense!', title: 'January', weekday: 'Sun', heading: 'January 1', empty: 'No events', previous: 'Previous year' }
   ];
@@ -196,26 +197,69 @@ describe('layout', () => {
   });
 });
 
-describe('languages without a table', () => {
-  // Dates of the browser in each language's own forms and order, on the Gregorian calendar and in
-  // the grid's digits.
+describe('languages of the languages file', () => {
+  // Their texts with the browser's names and dates (on the Gregorian calendar and in the grid's
+  // digits), counts in the language's plural forms and digits; and a language without texts,
+  // which is English throughout, also once the file has come. Saturday 9 January 2027 holds an
+  // all-day event and a timed one; the 10th none.
+  const events = ['m_arrEvents[0]=Fest|2027-01-09||||#ff0000', 'm_arrEvents[1]=Treffen|2027-01-09|10:00|||'];
   const cases = [
-    { language: 'ja', title: '2027年1月', heading: '1月1日', dir: null },
-    { language: 'zh', title: '2027年1月', heading: '1月1日', dir: null },
-    { language: 'ru', title: 'Январь 2027 г.', heading: '1 января', dir: null },
-    { language: 'pl', title: 'Styczeń 2027', heading: '1 stycznia', dir: null },
-    { language: 'ar', title: 'يناير 2027', heading: '1 يناير', dir: 'rtl' },
-    { language: 'he', title: 'ינואר 2027', heading: '1 בינואר', dir: 'rtl' },
-    { language: 'fa', title: 'ژانویهٔ 2027', heading: '1 ژانویه', dir: 'rtl' }
+    { language: 'ja', title: '2027年1月', weekday: '土曜日', heading: '1月9日', count: '2件の予定', allDay: '終日',
+      empty: '予定はありません', previous: '前年', add: 'カレンダーに追加: Fest', dir: null },
+    { language: 'fa', title: 'ژانویهٔ 2027', weekday: 'شنبه', heading: '9 ژانویه', count: '۲ رویداد', allDay: 'تمام روز',
+      empty: 'رویدادی نیست', previous: 'سال قبل', add: 'افزودن به تقویم: Fest', dir: 'rtl' },
+    { language: 'he', title: 'ינואר 2027', weekday: 'יום שבת', heading: '9 בינואר', count: 'שני אירועים', allDay: 'כל היום',
+      empty: 'אין אירועים', previous: 'השנה הקודמת', add: 'הוספה ללוח השנה: Fest', dir: 'rtl' },
+    { language: 'sw', title: 'January 2027', weekday: 'Saturday', heading: 'January 9', count: '2 events', allDay: 'All day',
+      empty: 'No events', previous: 'Previous year', add: 'Add to calendar: Fest', dir: null }
   ];
+  const show = (page, date) => page.evaluate((d) => $('#KaloCalendar1').kaloCalendar('selectDate', d), date);
   for (const c of cases) {
     test(`language ${c.language}`, async () => {
-      const page = await openPublished([[`m_strLanguage=${c.language}`]]);
-      await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2027-01-01'));
-      const shown = await readCalendar(page);
-      assert.deepEqual([shown.title, shown.heading, await page.getAttribute('#KaloCalendar1', 'dir')],
-        [c.title, c.heading, c.dir]);
+      const page = await openPublished([[`m_strLanguage=${c.language}`, ...events]]);
+      await page.waitForFunction(() => $.fn.kaloCalendar.moreLanguages);
+      await show(page, '2027-01-09');
+      const text = (selector) => page.$eval('#KaloCalendar1 ' + selector, (n) => n.textContent);
+      const label = (selector) => page.getAttribute('#KaloCalendar1 ' + selector, 'aria-label');
+      assert.deepEqual(
+        [await text('.calendar-title-text'), await text('.event-weekday'), await text('.event-header > p'),
+          await text('.event-count'), await text('.event-time'),
+          await label('button[data-action="previous-year"]'), await label('.event-add'),
+          await page.getAttribute('#KaloCalendar1', 'dir')],
+        [c.title, c.weekday, c.heading, c.count, c.allDay, c.previous, c.add, c.dir]);
+      assert.ok((await label('td[aria-selected="true"]')).endsWith(', ' + c.count));
+      await show(page, '2027-01-10');
+      assert.equal(await text('.event-empty'), c.empty);
       assert.deepEqual(page.errors, []);
+    });
+  }
+
+  // Every line of the list ends at the list's right edge: the heading's, the entries' and that
+  // of an empty day.
+  for (const language of ['he', 'fa']) {
+    test(`right to left (${language}), every line of the list is aligned right`, async () => {
+      const page = await openPublished([[`m_strLanguage=${language}`, ...events]]);
+      await page.waitForFunction(() => $.fn.kaloCalendar.moreLanguages);
+      const gaps = (date) => page.evaluate((d) => {
+        $('#KaloCalendar1').kaloCalendar('selectDate', d);
+        const lines = document.querySelectorAll('#KaloCalendar1 .event-header > *, #KaloCalendar1 .event-info > p, #KaloCalendar1 .event-empty');
+        return Array.from(lines).filter((line) => line.textContent).map((line) => {
+          const range = document.createRange();
+          range.selectNodeContents(line);
+          const text = range.getBoundingClientRect();
+          const box = line.getBoundingClientRect();
+          const style = getComputedStyle(line);
+          return { line: line.textContent, left: Math.round(text.left - box.left - parseFloat(style.paddingLeft)),
+            right: Math.round(box.right - parseFloat(style.paddingRight) - text.right) };
+        });
+      }, date);
+      for (const date of ['2027-01-09', '2027-01-10']) {
+        const found = await gaps(date);
+        assert.equal(found.length, date.endsWith('09') ? 7 : 3, JSON.stringify(found));
+        for (const { line, left, right } of found) {
+          assert.ok(right <= 1 && left > right, `${line}: ${left} px left, ${right} px right`);
+        }
+      }
     });
   }
 

@@ -126,6 +126,31 @@ TEST_F(HostCliTest, PublishAddsTheRecurrenceScriptOnlyForRepeatingEvents)
     }
 }
 
+// A calendar in a language the widget's script has no texts of gets the widget's languages file
+// beside the script, byte for byte from the widget's build, which the widget loads itself (the
+// page does not name it); a calendar in a built-in language does not.
+TEST_F(HostCliTest, PublishAddsTheLanguagesFileOnlyForOtherLanguages)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    const std::string built = KALO_BINARY_DIR "/widget/kalo-calendar-languages.min.js";
+    for (const std::string language : {"de", "ja"})
+    {
+        ASSERT_EQ(RunHost({"set", p, "m_strLanguage=" + language}).status, 0);
+        const std::string out = dir / language;
+        const HostRun run = RunHost({"publish", p, out, "--publish-folder", "js|scripts"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string published = out + "/scripts/kalo-calendar-languages.min.js";
+        EXPECT_EQ(std::filesystem::exists(published), language == "ja" && std::filesystem::exists(built))
+            << language;
+        if (std::filesystem::exists(published))
+        {
+            EXPECT_EQ(ReadBytes(published), ReadBytes(built));
+        }
+        EXPECT_EQ(ReadBytes(out + "/index.html").find("kalo-calendar-languages"), std::string::npos);
+    }
+}
+
 TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
 {
     const std::string p = dir / "p.kalo";

@@ -278,3 +278,44 @@ TEST_F(Publish, TheRecurrenceScriptIsWrittenWhenThePageMayHoldARepeatingEvent)
         fs::remove_all(m_root / "site");
     }
 }
+
+// The languages file is written beside the widget's script for a language the script has no
+// texts of, read as the widget reads the tag (its primary language, trimmed, in any case), and
+// never for the six it carries.
+TEST_F(Publish, TheLanguagesFileIsWrittenForALanguageTheScriptDoesNotCarry)
+{
+    static constexpr unsigned char kLanguagesBytes[] = "window.languages = 1;\n";
+    const CResourceEntry entries[] = {
+        {u"JS", u"KALO-CALENDAR.MIN.JS", 0, 1033, kScriptBytes, sizeof kScriptBytes - 1},
+        {u"CSS", u"KALO-CALENDAR.MIN.CSS", 0, 1033, kStyleBytes, sizeof kStyleBytes - 1},
+        {u"JS", u"KALO-CALENDAR-LANGUAGES.MIN.JS", 0, 1033, kLanguagesBytes, sizeof kLanguagesBytes - 1},
+    };
+    const CResourceModule module{entries};
+    const struct
+    {
+        const char16_t* language;
+        bool written;
+    } cases[] = {
+        {u"en", false},    {u"", false},  {u"DE", false},   {u"pt-BR", false},  {u" fr ", false},
+        {u"nl_BE", false}, {u"ja", true}, {u"he-IL", true}, {u"english", true}, {u"x-nonsense!", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(CString(c.language).ToUtf8());
+        CMarvaneExtension e;
+        HandOver(e, {u"js|js", u"css|css"});
+        e.m_strLanguage = c.language;
+        EXPECT_EQ(NeedsLanguagesScript(e), c.written);
+        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), module), 1);
+        EXPECT_EQ(Names(m_root / "site" / "js"),
+                  c.written
+                      ? (std::vector<std::string>{"kalo-calendar-languages.min.js", "kalo-calendar.min.js"})
+                      : std::vector<std::string>{"kalo-calendar.min.js"});
+        if (c.written)
+        {
+            EXPECT_EQ(Contents(m_root / "site/js/kalo-calendar-languages.min.js"),
+                      reinterpret_cast<const char*>(kLanguagesBytes));
+        }
+        fs::remove_all(m_root / "site");
+    }
+}

@@ -6,6 +6,7 @@ import { describe, test } from 'node:test';
 import vm from 'node:vm';
 import { cleanEvent, eventText, formatWhen, isSafeLink, sortDay } from '../../widget/src/events.js';
 import { LANGUAGES, languageOf } from '../../widget/src/languages.js';
+import { translations } from '../../widget/src/translations.js';
 
 // YYYY-MM-DD of a day number, worked out apart from the widget's own dates.
 const dayText = (number) => new Date(number * 864e5).toISOString().slice(0, 10);
@@ -147,7 +148,7 @@ describe('the time line of an entry', () => {
 
   for (const [language, date, line] of cases) {
     test(`of ${JSON.stringify(date)} in ${language} is '${line}'`, () => {
-      const { texts_, dates_ } = languageOf(language, LANGUAGES);
+      const { texts_, dates_ } = languageOf(language, Object.assign({}, LANGUAGES, translations()));
       assert.equal(formatWhen(texts_, dates_, cleanEvent({ date }, 0)), line);
     });
   }

@@ -8,20 +8,17 @@ import { LANGUAGES, capitalise, languageOf } from '../../widget/src/languages.js
 const dec22 = dayNumber(2026, 11, 22);
 
 describe('a language tag', () => {
-  // [tag, language, right to left, a text, December, the month title, the list heading]
+  // [tag, language, right to left, a text, December, the month title, the list heading]; the
+  // languages file's tables are in translations.test.mjs
   const cases = [
     ['en', 'en', false, 'No events', 'December', 'December 2026', 'December 22'],
     ['de', 'de', false, 'Keine Termine', 'Dezember', 'Dezember 2026', '22. Dezember'],
     ['de-AT', 'de', false, 'Keine Termine', 'Dezember', 'Dezember 2026', '22. Dezember'],
     ['DE_ch', 'de', false, 'Keine Termine', 'Dezember', 'Dezember 2026', '22. Dezember'],
     ['fr', 'fr', false, 'Aucun événement', 'décembre', 'Décembre 2026', '22 décembre'],
-    // no table: the browser's names and whole dates, English texts
-    ['ru', 'ru', false, 'No events', 'декабрь', 'Декабрь 2026 г.', '22 декабря'],
-    ['ja', 'ja', false, 'No events', '12月', '2026年12月', '12月22日'],
-    ['he', 'he', true, 'No events', 'דצמבר', 'דצמבר 2026', '22 בדצמבר'],
-    ['ar-EG', 'ar-EG', true, 'No events', 'ديسمبر', 'ديسمبر 2026', '22 ديسمبر'],
-    ['fa', 'fa', true, 'No events', 'دسامبر', 'دسامبر 2026', '22 دسامبر'],
-    // nothing known: English
+    // no table: English throughout, dates and names too
+    ['ru', 'en', false, 'No events', 'December', 'December 2026', 'December 22'],
+    ['he', 'en', false, 'No events', 'December', 'December 2026', 'December 22'],
     ['xx', 'en', false, 'No events', 'December', 'December 2026', 'December 22'],
     ['not a tag!', 'en', false, 'No events', 'December', 'December 2026', 'December 22'],
     ['constructor', 'en', false, 'No events', 'December', 'December 2026', 'December 22'] // not a table of Object's
@@ -49,6 +46,22 @@ describe('a language tag', () => {
   test('writes a day\'s full label', () => {
     assert.equal(languageOf('en', LANGUAGES).dates_.label_(dec22), 'Tuesday, December 22, 2026');
     assert.equal(languageOf('de', LANGUAGES).dates_.label_(dec22), 'Dienstag, 22. Dezember 2026');
+  });
+
+  test('English writes its names and dates as Intl does', () => {
+    const { texts_, dates_ } = languageOf('en', LANGUAGES);
+    const intl = (options) => (date) => date.toLocaleDateString('en', Object.assign({ timeZone: 'UTC' }, options));
+    const days = Array.from({ length: 12 }, (_, i) => new Date(Date.UTC(2026, i, 1 + 2 * i)));
+    const week = Array.from({ length: 7 }, (_, i) => new Date(Date.UTC(2021, 0, 3 + i))); // from a Sunday
+    assert.deepEqual(
+      [texts_.months, texts_.monthsShort, texts_.weekdays, texts_.weekdaysShort, texts_.weekdaysMin],
+      [days.map(intl({ month: 'long' })), days.map(intl({ month: 'short' })), week.map(intl({ weekday: 'long' })),
+        week.map(intl({ weekday: 'short' })), week.map(intl({ weekday: 'narrow' }))]);
+    for (const date of days) {
+      const number = date.getTime() / 864e5;
+      assert.deepEqual([dates_.label_(number), dates_.heading_(number)],
+        [intl({ weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })(date), intl({ day: 'numeric', month: 'long' })(date)]);
+    }
   });
 });
 

@@ -1,15 +1,17 @@
 // The words of a recurrence rule under an event's name (widget/src/rule-words.js), in the
-// widget's built-in languages and in a language it has no words of, without a browser.
+// widget's built-in languages and in a language it has no words of (one of the languages file),
+// without a browser.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { dayNumber } from '../../widget/src/dates.js';
 import { LANGUAGES, languageOf } from '../../widget/src/languages.js';
+import { translations } from '../../widget/src/translations.js';
 import { parseRule } from '../../widget/src/rrule.js';
 import { cappedNote, describeRule } from '../../widget/src/rule-words.js';
 
 function words(lang, rule, [year, month, day], seconds = 36000) {
   const first = dayNumber(year, month - 1, day);
-  const language = languageOf(lang, LANGUAGES);
+  const language = languageOf(lang, Object.assign({}, LANGUAGES, translations()));
   return describeRule(parseRule(rule, first, seconds), first, language.lang_, language.texts_);
 }
 
@@ -73,7 +75,7 @@ describe('in the other built-in languages', () => {
     ['nl', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20271231', [2027, 1, 5],
       'Om de 2 weken op dinsdag en donderdag, tot en met 31 december 2027'],
     ['nl', 'FREQ=YEARLY', [2027, 3, 10], 'Elk jaar op 10 maart'],
-    // a language without words of its own: English words with its names
+    // a language of the languages file, without words of its own: English words with its names
     ['ru', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH', [2027, 1, 5], 'Every 2 weeks on вторник and четверг']
   ];
   for (const [lang, rule, first, expected] of cases) {

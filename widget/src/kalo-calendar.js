@@ -72,10 +72,16 @@ const defaults = {
 };
 
 let instanceCount = 0;
-// This script's element, beside whose file lies the recurrence file; and that file's element,
-// once a calendar met a series without it.
+// This script's element, beside whose file lie the recurrence and languages files; and the
+// elements of those a calendar loaded, by their part of the name.
 const SCRIPT = document.currentScript;
-let recurrenceScript;
+const loaded = {};
+
+function loadBeside(part) {
+  if (!loaded[part]) {
+    SCRIPT.after(loaded[part] = element('script', null, { src: SCRIPT.src.replace(/\.min\.js/, '-' + part + '$&') }));
+  }
+}
 
 // ---- Options and texts, cleaned up in one place. ----
 
@@ -127,15 +133,24 @@ class KaloCalendar {
   constructor(node, options) {
     this.node_ = node;
     this.$node_ = $(node);
-    this.options_ = cleanOptions(options);
-    extend(this, languageOf(this.options_.language, this.options_.languages));
+    const o = (this.options_ = cleanOptions(options));
+    extend(this, languageOf(o.language, o.languages));
+    // A language without a table may be in the languages file: until it has come, English.
+    if (this.missing_ && !$.fn[NAME].moreLanguages) {
+      loadBeside('languages');
+    }
     this.today_ = localDay(new Date());
+    this.setEvents_(o.calendarEvents);
+    this.show_(this.today_);
+  }
+
+  // Builds the calendar's panels in its language and shows the month of a day.
+  show_(day) {
     this.narrow_ = this.tiny_ = false;
     this.dayEvents_ = []; // the chosen day's events, as listed
     this.listed_ = 0; // how many of them the list shows so far
     this.build_();
-    this.setEvents_(this.options_.calendarEvents);
-    this.goTo_(this.today_);
+    this.goTo_(day);
     this.updateLayout_();
     this.readColours_();
     if (this.options_.icsUrl) {
@@ -319,9 +334,7 @@ class KaloCalendar {
   // it over and replaces the method; until it has, the series shows once. (That file also extends setEvents_, eventsOn_, download_, renderMonth_,
   // renderEvent_ and renderEventList_.)
   repeat_() {
-    if (!recurrenceScript) {
-      SCRIPT.after(recurrenceScript = element('script', null, { src: SCRIPT.src.replace(/\.min\.js/, '-recurrence$&') }));
-    }
+    loadBeside('recurrence');
   }
 
   // The events of one day, in list order.
@@ -517,10 +530,15 @@ class KaloCalendar {
     });
   }
 
-  // A title that does not fit takes the short name of its month.
+  // A title that does not fit takes the short name of its month. Its width is read once the
+  // calendar is drawn, and a title shown already is not written again, so that the layout is
+  // worked out once.
   renderTitle_() {
     const title = this.parts_.title_;
-    title.textContent = this.dates_.title_(this.year_, this.month_);
+    const text = this.dates_.title_(this.year_, this.month_);
+    if (title.textContent !== text) {
+      title.textContent = text;
+    }
     if (title.scrollWidth > title.clientWidth) {
       title.textContent = this.dates_.title_(this.year_, this.month_, true);
     }
@@ -538,8 +556,11 @@ class KaloCalendar {
     cell.setAttribute('tabindex', '0');
   }
 
+  // The built-in languages write numbers below 1,000 alike; Intl, whose first use is slow (see
+  // languages.js), only writes larger ones.
   countText_(count) {
-    return count.toLocaleString(this.lang_) + ' ' + (count === 1 ? this.texts_.eventOne : this.texts_.eventMany);
+    return (count < 1e3 ? count : count.toLocaleString(this.lang_)) + ' ' +
+      (count === 1 ? this.texts_.eventOne : this.texts_.eventMany);
   }
 
   // Six weeks for every month, so that the grid keeps its height.
@@ -555,7 +576,6 @@ class KaloCalendar {
     const focusInGrid = parts.body_.contains(document.activeElement);
 
     parts.yearText_.textContent = this.year_;
-    this.renderTitle_();
     parts.monthButtons_.forEach((button, i) => {
       const isShown = i === month;
       button.parentNode.className = isShown ? 'active-month' : '';
@@ -575,10 +595,11 @@ class KaloCalendar {
     }
     parts.body_.replaceWith(body);
     parts.body_ = body;
+    this.renderEventList_();
+    this.renderTitle_();
     if (focusInGrid) {
       this.cellOf_(this.focused_).focus();
     }
-    this.renderEventList_();
   }
 
   // A day cell: its number, a marker for each of its first events, the count of the others, and

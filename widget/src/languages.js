@@ -1,15 +1,16 @@
-// The calendar's languages: the built-in tables of texts, the names and dates that the browser's
-// Intl gives, and the direction of writing.
-import { civilDate, dayNumber } from './dates.js';
+// The calendar's languages: the built-in tables of texts, the names that the browser's Intl
+// gives, and the direction of writing.
+import { civilDate, weekday } from './dates.js';
 import { extend } from './extend.js';
 
 // The built-in languages. A table holds the calendar's texts (TEXT_KEYS, written below in that
 // order, separated by "|") and those names of months and weekdays (months, monthsShort, weekdays,
 // weekdaysShort, weekdaysMin) that it writes otherwise than the browser's Intl, which gives the
 // rest. Name lists are words separated by spaces (or arrays); `dayMonth` places a day number and
-// a month name.
-const TEXT_KEYS = ('dayMonth calendarLabel noEvents allDay previousYear nextYear previousMonth nextMonth ' +
-  'monthsLabel eventsLabel eventOne eventMany addToCalendar weekdaysShort').split(' ');
+// a month name, `dayLabel` a weekday, that and a year. A table may instead give its dates as a
+// function of the language (`dates_`, as the languages file does).
+const TEXT_KEYS = ('dayMonth dayLabel calendarLabel noEvents allDay previousYear nextYear previousMonth ' +
+  'nextMonth monthsLabel eventsLabel eventOne eventMany addToCalendar weekdaysShort').split(' ');
 
 function languageTable(texts) {
   const table = {};
@@ -20,28 +21,28 @@ function languageTable(texts) {
 }
 
 export const LANGUAGES = {
-  en: languageTable('{month} {day}|Calendar|No events|All day|Previous year|Next year|Previous month|' +
-    'Next month|Months|Events|event|events|Add to calendar'),
-  es: languageTable('{day} de {month}|Calendario|No hay eventos|Todo el día|Año anterior|Año siguiente|' +
-    'Mes anterior|Mes siguiente|Meses|Eventos|evento|eventos|Añadir al calendario'),
-  de: languageTable('{day}. {month}|Kalender|Keine Termine|Ganztägig|Vorheriges Jahr|Nächstes Jahr|' +
-    'Vorheriger Monat|Nächster Monat|Monate|Termine|Termin|Termine|Zum Kalender hinzufügen|' +
+  en: languageTable('{month} {day}|{weekday}, {date}, {year}|Calendar|No events|All day|Previous year|' +
+    'Next year|Previous month|Next month|Months|Events|event|events|Add to calendar'),
+  es: languageTable('{day} de {month}|{weekday}, {date} de {year}|Calendario|No hay eventos|Todo el día|' +
+    'Año anterior|Año siguiente|Mes anterior|Mes siguiente|Meses|Eventos|evento|eventos|Añadir al calendario'),
+  de: languageTable('{day}. {month}|{weekday}, {date} {year}|Kalender|Keine Termine|Ganztägig|Vorheriges Jahr|' +
+    'Nächstes Jahr|Vorheriger Monat|Nächster Monat|Monate|Termine|Termin|Termine|Zum Kalender hinzufügen|' +
     'So Mo Di Mi Do Fr Sa'),
-  pt: languageTable('{day} de {month}|Calendário|Sem eventos|Dia inteiro|Ano anterior|Próximo ano|' +
-    'Mês anterior|Próximo mês|Meses|Eventos|evento|eventos|Adicionar ao calendário|' +
+  pt: languageTable('{day} de {month}|{weekday}, {date} de {year}|Calendário|Sem eventos|Dia inteiro|' +
+    'Ano anterior|Próximo ano|Mês anterior|Próximo mês|Meses|Eventos|evento|eventos|Adicionar ao calendário|' +
     'dom seg ter qua qui sex sáb'),
-  fr: languageTable('{day} {month}|Calendrier|Aucun événement|Toute la journée|Année précédente|' +
-    'Année suivante|Mois précédent|Mois suivant|Mois|Événements|événement|événements|' +
+  fr: languageTable('{day} {month}|{weekday} {date} {year}|Calendrier|Aucun événement|Toute la journée|' +
+    'Année précédente|Année suivante|Mois précédent|Mois suivant|Mois|Événements|événement|événements|' +
     'Ajouter au calendrier'),
-  nl: languageTable('{day} {month}|Kalender|Geen evenementen|Hele dag|Vorig jaar|Volgend jaar|' +
-    'Vorige maand|Volgende maand|Maanden|Evenementen|evenement|evenementen|Toevoegen aan agenda')
+  nl: languageTable('{day} {month}|{weekday} {date} {year}|Kalender|Geen evenementen|Hele dag|Vorig jaar|' +
+    'Volgend jaar|Vorige maand|Volgende maand|Maanden|Evenementen|evenement|evenementen|Toevoegen aan agenda')
 };
 
 // The keys of a language table that hold a list of names.
 const NAME_LISTS = ['months', 'monthsShort', 'weekdays', 'weekdaysShort', 'weekdaysMin'];
 
-// Primary languages written right to left, for browsers whose Intl.Locale does not say.
-const RIGHT_TO_LEFT = /^(ar|fa|he|iw|ur)$/;
+// Primary languages written right to left.
+const RIGHT_TO_LEFT = /^(ar|ckb|dv|fa|he|iw|ps|sd|ug|ur|yi)$/;
 
 // A language table, its name lists made arrays.
 function withNameLists(texts) {
@@ -60,43 +61,27 @@ export function capitalise(text, lang) {
 // How the calendar writes dates: the month title, the list heading, the short dates of a range
 // and a day's full label.
 
-// From the names of a language table, and the browser's numbers and full dates.
+// From the names and the patterns of a language table: `dayMonth` places a day number and a
+// month name, `dayLabel` a weekday, that and a year.
 function tableDates(texts, lang) {
   const dayMonth = (number, names) => {
     const date = civilDate(number);
     return texts.dayMonth.replace('{day}', date.day_).replace('{month}', names[date.month_]);
   };
-  return extend(intlDates(lang), {
+  return {
     title_: (year, month, short) =>
       capitalise((short ? texts.monthsShort : texts.months)[month], lang) + ' ' + year,
     heading_: (number) => capitalise(dayMonth(number, texts.months), lang),
     short_: (number, withYear) =>
-      dayMonth(number, texts.monthsShort) + (withYear ? ' ' + civilDate(number).year_ : '')
-  });
+      dayMonth(number, texts.monthsShort) + (withYear ? ' ' + civilDate(number).year_ : ''),
+    label_: (number) => capitalise(texts.dayLabel.replace('{weekday}', texts.weekdays[weekday(number)])
+      .replace('{date}', dayMonth(number, texts.months)).replace('{year}', civilDate(number).year_), lang)
+  };
 }
 
 // Day numbers are days of UTC, and the grid is Gregorian with Western digits whatever a locale's
 // own calendar and digits (Persian, Islamic, Buddhist), so that dates agree with the grid.
-const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSystem: 'latn' };
-
-// From the browser, which knows each language's order and grammatical forms ("22 декабря",
-// "2026年12月").
-function intlDates(locale) {
-  const format = (options) => {
-    const formatter = new Intl.DateTimeFormat(locale, extend({}, DAYS_IN_INTL, options));
-    return (number) => capitalise(formatter.format(new Date(number * 864e5)), locale);
-  };
-  const title = format({ year: 'numeric', month: 'long' });
-  const shortTitle = format({ year: 'numeric', month: 'short' });
-  const short = format({ day: 'numeric', month: 'short' });
-  const shortWithYear = format({ day: 'numeric', month: 'short', year: 'numeric' });
-  return {
-    title_: (year, month, isShort) => (isShort ? shortTitle : title)(dayNumber(year, month, 1)),
-    heading_: format({ day: 'numeric', month: 'long' }),
-    short_: (number, withYear) => (withYear ? shortWithYear : short)(number),
-    label_: format({ weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })
-  };
-}
+export const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSystem: 'latn' };
 
 // The names of months and weekdays that the browser knows for a locale.
 function intlNames(locale) {
@@ -114,35 +99,25 @@ function intlNames(locale) {
   };
 }
 
-function isRightToLeft(locale) {
-  try {
-    const info = new Intl.Locale(locale);
-    return (info.getTextInfo ? info.getTextInfo() : info.textInfo).direction === 'rtl';
-  } catch {
-    // a browser without the text direction of locales
-    return RIGHT_TO_LEFT.test(locale.toLowerCase().split(/[-_]/)[0]);
-  }
-}
-
 // The texts and dates of a language tag and the language they are in: the table of `languages`
-// for the tag's primary language with the browser's names, else the browser's names and dates
-// with English texts, else English (names from the browser too).
+// for the tag's primary language with the browser's names, else English throughout, so that no
+// text of the calendar is in another language than the rest (`missing_`).
 export function languageOf(tag, languages) {
   const primary = tag.toLowerCase().split(/[-_]/)[0];
   const table = {}.hasOwnProperty.call(languages, primary) && languages[primary];
+  const lang = table ? primary : 'en';
   let locale;
   try {
-    locale = Intl.DateTimeFormat.supportedLocalesOf([table ? primary : tag])[0];
+    locale = Intl.DateTimeFormat.supportedLocalesOf([lang])[0];
   } catch {
     // not a well-formed language tag
   }
-  const texts = withNameLists(extend({}, languages.en || LANGUAGES.en, intlNames(locale || 'en'), table));
-  const lang = table ? primary : locale ? tag : 'en';
+  const texts = withNameLists(extend({}, LANGUAGES.en, languages.en, intlNames(locale || 'en'), table));
   return {
     texts_: texts,
     lang_: lang,
-    dates_: locale && !table ? intlDates(locale) : tableDates(texts, lang),
-    rtl_: isRightToLeft(lang)
+    dates_: table.dates_ ? table.dates_(lang) : tableDates(texts, lang),
+    rtl_: RIGHT_TO_LEFT.test(lang),
+    missing_: !table
   };
 }
-

@@ -76,6 +76,14 @@ CString ReadString(const Bytes& bytes, std::uint64_t* left = nullptr)
     return s;
 }
 
+// The bytes left after SkipString, which must be those ReadString leaves.
+std::uint64_t LeftAfterSkipping(const Bytes& bytes)
+{
+    LoadingArchive in(bytes);
+    in.ar().SkipString();
+    return in.Left();
+}
+
 // Runs `read` over `bytes` and returns the archive exception's cause, or -1 when none was thrown.
 // Reads one value of type T, for the cases that read past the end.
 template <class T> void ReadOne(CArchive& ar)
@@ -174,6 +182,7 @@ TEST(ArchiveStrings, LengthPrefixAtEveryBoundary)
         std::uint64_t left = 1;
         EXPECT_EQ(ReadString(expected, &left), text) << c.length;
         EXPECT_EQ(left, 0u) << c.length;
+        EXPECT_EQ(LeftAfterSkipping(expected + Hex("07")), 1u) << c.length;
     }
 }
 
@@ -246,6 +255,7 @@ TEST(ArchiveStrings, ReadsFormsThatAreNotTheShortest)
         std::uint64_t left = 1;
         EXPECT_EQ(ReadString(Hex(c.bytes), &left), CString(c.text)) << c.bytes;
         EXPECT_EQ(left, 0u) << c.bytes;
+        EXPECT_EQ(LeftAfterSkipping(Hex(c.bytes) + Hex("07")), 1u) << c.bytes;
     }
 }
 
@@ -329,8 +339,15 @@ TEST(ArchiveEnd, ReadPastTheEndThrowsEndOfFile)
         {"03 6162", "a string: 8-bit text shorter than its length", ReadOne<CString>},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(CauseOf(Hex(c.bytes), c.read), CArchiveException::endOfFile)
             << c.what << " from " << c.bytes;
+        // Reading past a string fails where reading it does.
+        if (c.read == ReadOne<CString>)
+            EXPECT_EQ(CauseOf(Hex(c.bytes), [](CArchive& ar) { ar.SkipString(); }),
+                      CArchiveException::endOfFile)
+                << c.what << " from " << c.bytes << ", skipped";
+    }
 
     // Read on its own reports what it got instead of throwing.
     LoadingArchive in(Hex("0102"));

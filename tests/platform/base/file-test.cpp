@@ -128,20 +128,24 @@ TEST(CFile, ArchiveOverADiskFile)
 {
     TempFolder dir;
     const CString path = CString::FromUtf8(dir / "r\xC3\xA9sum\xC3\xA9.bin");
+    // Longer than the buffer a string is read past in.
+    const CString skipped(u'x', 5000);
     {
         CFile file;
         ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
         CArchive ar(&file, CArchive::store);
-        ar << CString(u"\u20AC") << 7;
+        ar << CString(u"\u20AC") << skipped << 7;
         ar.Close();
     }
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeRead));
-    EXPECT_EQ(file.GetLength(), 10u);
+    EXPECT_EQ(file.GetLength(), 10u + CArchive::StoredSize(skipped));
     CArchive ar(&file, CArchive::load);
     CString s;
     int n = 0;
-    ar >> s >> n;
+    ar >> s;
+    ar.SkipString();
+    ar >> n;
     EXPECT_EQ(s, u"\u20AC");
     EXPECT_EQ(n, 7);
     EXPECT_EQ(ar.RemainingBytes(), 0u);

@@ -47,34 +47,6 @@ struct Sample
     std::vector<Run> iconv;
 };
 
-double Seconds(const Run& run)
-{
-    return run.seconds;
-}
-
-double PeakMiB(const Run& run)
-{
-    return static_cast<double>(run.peakKiB) / 1024;
-}
-
-double MedianOf(const std::vector<Run>& runs, double (*figure)(const Run&))
-{
-    std::vector<double> values;
-    for (const Run& run : runs)
-        values.push_back(figure(run));
-    return Median(values);
-}
-
-// The per-round ratios of `figure` between two series of runs taken in the same rounds.
-std::vector<double> PerRound(const std::vector<Run>& measured, const std::vector<Run>& baseline,
-                             double (*figure)(const Run&))
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < measured.size(); ++i)
-        ratios.push_back(figure(measured[i]) / figure(baseline[i]));
-    return ratios;
-}
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,5 +1,7 @@
 #include "bench/host-run.h"
 
+#include "bench/ratio-report.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 Run Measure(const std::vector<std::string>& args, const std::string& out)
 {
@@ -53,7 +56,7 @@ std::string HostPath()
     return (std::filesystem::path(self).parent_path() / "kalo-host").string();
 }
 
-BenchArgs ReadBenchArgs(int argc, char** argv)
+BenchArgs ReadBenchArgs(int argc, char** argv, std::vector<long> defaults)
 {
     BenchArgs args;
     for (int i = 1; i < argc; ++i)
@@ -65,7 +68,34 @@ BenchArgs ReadBenchArgs(int argc, char** argv)
             args.sizes.push_back(std::atol(argv[i]));
     }
     if (args.sizes.empty())
-        args.sizes = {100000, 1000000};
+        args.sizes = std::move(defaults);
     std::sort(args.sizes.begin(), args.sizes.end());
     return args;
+}
+
+double Seconds(const Run& run)
+{
+    return run.seconds;
+}
+
+double PeakMiB(const Run& run)
+{
+    return static_cast<double>(run.peakKiB) / 1024;
+}
+
+double MedianOf(const std::vector<Run>& runs, double (*figure)(const Run&))
+{
+    std::vector<double> values;
+    for (const Run& run : runs)
+        values.push_back(figure(run));
+    return Median(values);
+}
+
+std::vector<double> PerRound(const std::vector<Run>& measured, const std::vector<Run>& baseline,
+                             double (*figure)(const Run&))
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < measured.size(); ++i)
+        ratios.push_back(figure(measured[i]) / figure(baseline[i]));
+    return ratios;
 }

@@ -21,10 +21,21 @@ Run Measure(const std::vector<std::string>& args, const std::string& out = "/dev
 std::string HostPath();
 
 /// What a benchmark of kalo-host is asked for: --rounds=N (7 by default), then the sizes to run,
-/// in increasing order; 100,000 and 1,000,000 when none are given.
+/// in increasing order; `defaults` when none are given.
 struct BenchArgs
 {
     int rounds = 7;
     std::vector<long> sizes;
 };
-BenchArgs ReadBenchArgs(int argc, char** argv);
+BenchArgs ReadBenchArgs(int argc, char** argv, std::vector<long> defaults = {100000, 1000000});
+
+/// A run's time from start to end, and its peak memory in MiB: the figures the runs are compared by.
+[[nodiscard]] double Seconds(const Run& run);
+[[nodiscard]] double PeakMiB(const Run& run);
+
+/// The median of `figure` over `runs`.
+[[nodiscard]] double MedianOf(const std::vector<Run>& runs, double (*figure)(const Run&));
+
+/// The per-round ratios of `figure` between two series of runs taken in the same rounds.
+[[nodiscard]] std::vector<double> PerRound(const std::vector<Run>& measured, const std::vector<Run>& baseline,
+                                           double (*figure)(const Run&));

@@ -5,6 +5,8 @@
 #include "host/member-values.h"
 #include "host/text.h"
 
+#include <cstdint>
+
 namespace
 {
 int RunShow(const std::vector<std::string>& words)
@@ -20,6 +22,15 @@ int RunShow(const std::vector<std::string>& words)
         DecodeRecord(calendar.record, [&](const CString& line) { listing.AddEventLine(line); });
     WarnOutOfRange("show", "calendar " + std::to_string(selected + 1) + ": ", record);
     Print(listing.Finish(record, calendar.rect, args.Has("reveal-password")));
+    // The file the page's icsUrl names, which publish writes beside the page.
+    const auto source = std::get<std::uint32_t>(record.Value("m_nDataSource"));
+    const std::string id =
+        std::to_string(static_cast<std::int32_t>(std::get<std::uint32_t>(record.Value("m_nID"))));
+    if (source == 6)
+        Print("# the page reads the feed of m_strURL through kalo-calendar-events-" + id +
+              ".php, published beside it, which alone holds the address\n");
+    else if (source == 7)
+        Print("# publish writes m_strFileName beside the page as kalo-calendar-events-" + id + ".ics\n");
     const std::string name = std::get<CString>(record.Value("m_strFileName")).ToUtf8();
     if (!name.empty() && !name.starts_with('/'))
         Print("# m_strFileName is read from the project's folder: " +
@@ -41,7 +52,8 @@ const Command kShowCommand{
     "password that is set shows as ******** unless --reveal-password is given. A relative\n"
     "m_strFileName is read from the project file's folder; a last line starting with # says where.\n"
     "When m_nFontSize, which the page's default breakpoint uses, differs from m_mapBreakpoints[-1],\n"
-    "which only --breakpoint -1 uses, a line starting with # says so.\n"
+    "which only --breakpoint -1 uses, a line starting with # says so; so does one for an iCalendar\n"
+    "source, naming the file the page reads it from.\n"
     "  --calendar N        the calendar to show, counted from 1 (default 1)\n"
     "  --reveal-password   print the MySQL password itself\n",
     RunShow};

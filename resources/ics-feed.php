@@ -212,6 +212,11 @@ function kalo_refresh_copy($feed, $cache)
       return;
    }
    $body = tempnam(dirname($cache), 'kalo-calendar-');
+   if ($body === false)
+   {
+      error_log('Kalo Calendar: ' . basename(__FILE__) . ': no copy of the feed can be written in ' . dirname($cache));
+      return;
+   }
    $answer = kalo_fetch($feed, $body, $header ? $header['etag'] : '', $header ? $header['modified'] : '');
    if (is_array($answer) && $answer['status'] === 200 && !kalo_is_calendar($body))
    {

@@ -10,7 +10,8 @@ build=${BUILD:-build}
 # The Google Benchmark programs run in rounds (bench/ratio-report.h): each round runs every
 # benchmark once, in an order of its own, and a ratio is the median of the per-round ratios,
 # printed with the lowest and the highest; those whose memory counts run once with fresh memory
-# and once with reused. The CSV publish takes its runs in turns the same way.
+# and once with reused. The CSV and iCalendar publishes take their runs in turns the same way,
+# and so does the feed script's answer beside php -S serving its cached file.
 benchmarks=(
   "archive|$build/bin/bench-archive"
   "site-structure|$build/bin/bench-site-structure"
@@ -20,6 +21,8 @@ benchmarks=(
   "csv-publish|$build/bin/bench-csv-publish"
   "project|$build/bin/bench-project"
   "widget|node bench/widget/bench.mjs $build"
+  "ics-feed|node bench/ics-feed/bench.mjs $build"
+  "ics-publish|$build/bin/bench-ics-publish"
 )
 
 cmake --build "$build" >/dev/null

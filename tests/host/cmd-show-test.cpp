@@ -36,3 +36,19 @@ TEST_F(HostCliTest, ShowSaysWhichFontSizeThePageUses)
     EXPECT_EQ(minus1.out, base.out); // and 14 with --breakpoint -1
     EXPECT_EQ(LinesStartingWith(Show(p), "#"), "");
 }
+
+// The iCalendar sources: the file the page reads, by the calendar's number.
+TEST_F(HostCliTest, ShowNamesTheFileAnIcsSourceIsReadFrom)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    ASSERT_EQ(
+        RunHost({"set", p, "m_nID=42", "m_nDataSource=6", "m_strURL=webcal://example.com/a.ics"}).status, 0);
+    EXPECT_EQ(LinesStartingWith(Show(p), "#"),
+              "# the page reads the feed of m_strURL through "
+              "kalo-calendar-events-42.php, published beside it, which alone "
+              "holds the address\n");
+    ASSERT_EQ(RunHost({"set", p, "m_nDataSource=7", "m_strFileName=/data/club.ics"}).status, 0);
+    EXPECT_EQ(LinesStartingWith(Show(p), "#"),
+              "# publish writes m_strFileName beside the page as kalo-calendar-events-42.ics\n");
+}

@@ -69,6 +69,9 @@ int main(int argc, char** argv)
         CKaloCalendar calendar;
         // The More page of a calendar that offers a subscription and fits its view to its width.
         calendar.m_strReserved = u"subscribe=1&calname=Club%20events&start=auto";
+        // Shown only with the iCalendar feed: a private address as Google gives it.
+        calendar.m_strURL =
+            u"https://calendar.google.com/calendar/ical/club%40example.com/private-3f9a27c1/basic.ics";
         services.OnModal(
             [&](QDialog& dialog)
             {
@@ -81,6 +84,8 @@ int main(int argc, char** argv)
                 ClickTab(sheet, 0);
                 ChooseEntry(Control<QComboBox>(sheet.GetPage(0), 1000), kSourceMySql);
                 ok = Save(sheet, folder + QStringLiteral("/general-page-mysql.png")) && ok;
+                ChooseEntry(Control<QComboBox>(sheet.GetPage(0), 1000), kSourceIcsOnline);
+                ok = Save(sheet, folder + QStringLiteral("/general-page-ics-online.png")) && ok;
                 Click(sheet.CancelButton());
             });
         calendar.Properties(nullptr);

@@ -18,12 +18,12 @@ export default [
       'no-shadow': 'error'
     }
   },
-  // Only the plug-in, its markup and the entries of the recurrence and languages files see the
-  // page; the other modules are logic that node's unit tests import, so a browser name there is
+  // Only the plug-in, its markup and the entries of the recurrence, languages and views files see
+  // the page; the other modules are logic that node's unit tests import, so a browser name there is
   // an undefined variable.
   {
     files: ['widget/src/kalo-calendar.js', 'widget/src/render.js', 'widget/src/recurrence.js',
-      'widget/src/more-languages.js'],
+      'widget/src/more-languages.js', 'widget/src/views.js'],
     languageOptions: { globals: globals.browser }
   },
   {

@@ -26,8 +26,13 @@ export default [
       'widget/src/more-languages.js', 'widget/src/views.js'],
     languageOptions: { globals: globals.browser }
   },
+  // The feed's reader decodes and takes turns with names that node has as the browser does.
   {
-    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs'],
+    files: ['widget/src/feed.js'],
+    languageOptions: { globals: { TextDecoder: 'readonly', performance: 'readonly', setTimeout: 'readonly' } }
+  },
+  {
+    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs', 'widget/*.mjs'],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: 'module',

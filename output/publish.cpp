@@ -61,7 +61,7 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
         (void)ExtractResourceFile(kViewsScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     if (NeedsLanguagesScript(e))
         (void)ExtractResourceFile(kLanguagesScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
-    (void)WriteSubscriptionFile(e, publishFolder);
+    (void)WriteSubscriptionFile(e, publishFolder, module);
     return 1;
 }
 

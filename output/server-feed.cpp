@@ -1,13 +1,18 @@
 #include "output/server-feed.h"
 
 #include "core/extension.h"
+#include "core/number-text.h"
 #include "output/escape.h"
 #include "output/event-import.h"
+#include "output/subscription.h"
 
 #include <array>
+#include <optional>
 
 namespace
 {
+using namespace std::string_view_literals;
+
 // The JSON printed into the script can never end the script element or leave a string, and
 // text that is not valid UTF-8 cannot make the encoding fail.
 constexpr char16_t kJsonFlags[] = u"JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | "
@@ -304,10 +309,11 @@ CString CsvFeedSeparator(const CString& separator)
     return !separator.IsEmpty() && IsSingleByteSeparator(separator) ? separator.Left(1) : CString(u";");
 }
 
-void AppendCsvFeed(const CMarvaneExtension& e, CString& out)
+// The readings below set $events_json (its "]" still to come) and $events_error, and give the
+// indent of the page's line of events.
+std::u16string_view AppendCsvFeed(const CMarvaneExtension& e, CString& out)
 {
-    out += u"<?php\r\n"
-           u"   $keys = array('name', 'startdate', 'starttime', 'enddate', 'endtime', 'color', 'url');\r\n";
+    out += u"   $keys = array('name', 'startdate', 'starttime', 'enddate', 'endtime', 'color', 'url');\r\n";
     AppendFeedStart(out);
     out += u"   $id = 1;\r\n";
     AppendFeedRead(out, e.m_strURL, u"CSV FILE ERROR");
@@ -354,13 +360,12 @@ void AppendCsvFeed(const CMarvaneExtension& e, CString& out)
     out += u"      $id++;\r\n"
            u"   }\r\n"
            u"   fclose($handle);\r\n";
-    AppendFeedEnd(out, u"      ");
+    return u"      ";
 }
 
-void AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
+std::u16string_view AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
 {
-    out += u"<?php\r\n"
-           u"   $mysql_host = '";
+    out += u"   $mysql_host = '";
     AppendPhpString(out, e.m_strMySQLServer);
     out += u"';\r\n"
            u"   $mysql_user = '";
@@ -437,7 +442,7 @@ void AppendMySqlFeed(const CMarvaneExtension& e, CString& out)
            u"   {\r\n"
            u"      mysqli_close($db);\r\n"
            u"   }\r\n";
-    AppendFeedEnd(out, u"      ");
+    return u"      ";
 }
 
 /// PHP that cleans `$event`, one decoded element of the JSON file's array. In an event the
@@ -473,9 +478,8 @@ void AppendJsonEventCleaning(CString& out, std::u16string_view indent)
     line(u"}");
 }
 
-void AppendJsonFeed(const CMarvaneExtension& e, CString& out)
+std::u16string_view AppendJsonFeed(const CMarvaneExtension& e, CString& out)
 {
-    out += u"<?php\r\n";
     AppendFeedStart(out);
     AppendFeedRead(out, e.m_strURL, u"JSON FILE ERROR");
     // The array is split into its elements here and each decoded alone, so the memory an
@@ -554,25 +558,48 @@ void AppendJsonFeed(const CMarvaneExtension& e, CString& out)
                       u"'the JSON file does not hold an array of events'");
     out += u"   }\r\n"
            u"   $text = '';\r\n";
-    AppendFeedEnd(out, u"   ");
+    return u"   ";
+}
+
+// The reading of the calendar's online source, after "<?php"; the indent of the page's line of
+// events, or nothing for another source, which reads nothing.
+std::optional<std::u16string_view> AppendFeedReading(const CMarvaneExtension& e, CString& out)
+{
+    switch (e.m_nDataSource)
+    {
+    case kSourceCsvOnline:
+        out += u"<?php\r\n";
+        return AppendCsvFeed(e, out);
+    case kSourceMySql:
+        out += u"<?php\r\n";
+        return AppendMySqlFeed(e, out);
+    case kSourceJson:
+        out += u"<?php\r\n";
+        return AppendJsonFeed(e, out);
+    default:
+        return std::nullopt;
+    }
 }
 } // namespace
 
 void AppendServerFeed(const CMarvaneExtension& e, CString& out)
 {
     out.Preallocate(out.GetLength() + 4096);
-    switch (e.m_nDataSource)
-    {
-    case kSourceCsvOnline:
-        AppendCsvFeed(e, out);
-        break;
-    case kSourceMySql:
-        AppendMySqlFeed(e, out);
-        break;
-    case kSourceJson:
-        AppendJsonFeed(e, out);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<std::u16string_view> indent = AppendFeedReading(e, out))
+        AppendFeedEnd(out, *indent);
+}
+
+CString SubscriptionScript(const CMarvaneExtension& e, const CResourceModule& module)
+{
+    const CResourceEntry* code = FindResourceIn(module, u"PHP", u"KALO-CALENDAR-SUBSCRIPTION.PHP");
+    CString script;
+    if (!code || !AppendFeedReading(e, script))
+        return CString();
+    script += u"   $events_json .= ']';\r\n   $calendar_name = '"sv;
+    AppendPhpString(script, SubscriptionName(e));
+    script += u"';\r\n   $calendar_number = "sv;
+    AppendInt(script, e.m_nID);
+    script += u";\r\n"sv;
+    script += CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(code->data), code->size));
+    return script;
 }

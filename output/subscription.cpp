@@ -4,6 +4,8 @@
 #include "core/extension.h"
 #include "core/further-settings.h"
 #include "output/events-section.h"
+#include "output/ics-source.h"
+#include "output/server-feed.h"
 
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
@@ -144,6 +146,16 @@ std::string SeriesRule(std::u16string_view field, bool allDay)
     return frequency ? out : std::string();
 }
 
+// Names in iCalendar heed no case (RFC 5545 3.1).
+std::string AsciiUpper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
 // An address a subscriber's application can open from anywhere.
 bool IsAbsoluteWebAddress(std::u16string_view link)
 {
@@ -185,11 +197,13 @@ bool OffersSubscription(const CMarvaneExtension& e)
 bool SubscriptionReadAtPublish(const CMarvaneExtension& e)
 {
     return e.m_nDataSource == kSourceNone || e.m_nDataSource == kSourceCsvLocal ||
-           e.m_nDataSource == kSourceAccess;
+           e.m_nDataSource == kSourceAccess || e.m_nDataSource == kSourceIcsLocal;
 }
 
 CString SubscriptionFileName(const CMarvaneExtension& e)
 {
+    if (e.m_nDataSource == kSourceIcsOnline)
+        return IcsPageAddress(e);
     CString name;
     const CString element = e.m_strUniqueName.IsEmpty()
                                 ? CString::FromUtf8("KaloCalendar" + std::to_string(e.m_nID))
@@ -304,6 +318,50 @@ void CCalendarFileWriter::Add(const EventFields& fields)
     m_out += "END:VEVENT\r\n"sv;
 }
 
+void CCalendarFileWriter::AddCalendarText(std::string_view text)
+{
+    constexpr std::string_view kOwn[] = {"VERSION",      "PRODID", "CALSCALE",         "METHOD",
+                                         "X-WR-CALNAME", "NAME",   "REFRESH-INTERVAL", "X-PUBLISHED-TTL"};
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    int depth = 0;
+    bool skipping = false; // the lines of a property this calendar writes itself
+    for (size_t start = 0; start < text.size();)
+    {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (!line.empty() && (line[0] == ' ' || line[0] == '\t'))
+        {
+            if (depth > 0 && !skipping)
+                m_out.append(line).append("\r\n");
+            continue;
+        }
+        const std::string name = AsciiUpper(line.substr(0, line.find_first_of(":;")));
+        if (depth == 0)
+        {
+            if (name != "BEGIN" ||
+                AsciiUpper(line.substr(std::min(line.find(':'), line.size()))) != ":VCALENDAR")
+            {
+                if (line.find_first_not_of(" \t") == std::string_view::npos)
+                    continue;
+                return;
+            }
+            depth = 1;
+            continue;
+        }
+        if (depth == 1 && name == "END")
+            return;
+        depth += name == "BEGIN" ? 1 : name == "END" ? -1 : 0;
+        skipping = depth == 1 && name != "END" &&
+                   std::find(std::begin(kOwn), std::end(kOwn), name) != std::end(kOwn);
+        if (!skipping)
+            m_out.append(line).append("\r\n");
+    }
+}
+
 void CCalendarFileWriter::Finish()
 {
     m_out += "END:VCALENDAR\r\n"sv;
@@ -314,6 +372,13 @@ std::string SubscriptionText(const CMarvaneExtension& e)
     std::string text;
     // A file written at publish time changes only when the site is published again.
     CCalendarFileWriter writer(text, SubscriptionName(e), StampNow(), "P1D", e.m_nID);
+    if (e.m_nDataSource == kSourceIcsLocal)
+    {
+        // The page's copy of the file has been checked as it was published.
+        std::string calendar;
+        if (ReadWholeFile(ToNativePath(e.m_strFileName), calendar))
+            writer.AddCalendarText(calendar);
+    }
     // The events section has told of a database error already.
     ForEachPageEvent(e, DatabaseErrors::Unshown,
                      [&](const EventFields& fields)
@@ -325,14 +390,17 @@ std::string SubscriptionText(const CMarvaneExtension& e)
     return text;
 }
 
-int WriteSubscriptionFile(const CMarvaneExtension& e, const CString& folder)
+int WriteSubscriptionFile(const CMarvaneExtension& e, const CString& folder, const CResourceModule& module)
 {
-    if (!OffersSubscription(e) || !SubscriptionReadAtPublish(e))
+    if (!OffersSubscription(e) || e.m_nDataSource == kSourceIcsOnline)
         return 1;
     CString path(folder);
     path.TrimRight(u'/');
     path += u'/';
     path += SubscriptionFileName(e);
-    const std::string text = SubscriptionText(e);
+    const std::string text =
+        SubscriptionReadAtPublish(e) ? SubscriptionText(e) : SubscriptionScript(e, module).ToUtf8();
+    if (text.empty())
+        return 1;
     return WriteFileAtomically(ToNativePath(path), text.data(), text.size()) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "core/event-line.h"
 #include "platform/base/cstring.h"
+#include "platform/base/resources.h"
 
 #include <string>
 #include <string_view>
@@ -16,14 +17,16 @@ class CMarvaneExtension;
 [[nodiscard]] bool OffersSubscription(const CMarvaneExtension& e);
 
 /// Whether publishing writes the subscription's file itself, from the events it reads now: the
-/// calendar's own list, the local CSV file, the Access table. The online sources' file is
-/// built on the web server when it is asked for.
+/// calendar's own list, the local CSV file, the Access table, the local iCalendar file. The online
+/// sources' file is built on the web server when it is asked for.
 [[nodiscard]] bool SubscriptionReadAtPublish(const CMarvaneExtension& e);
 
-/// The file a visitor subscribes to, beside the page: the calendar's element identifier (the
-/// host's unique name of the object, else "KaloCalendar" and m_nID) with any character other
-/// than a letter, a digit, "-" or "_" left out, then ".ics", or ".ics.php" for a source read on
-/// the web server.
+/// The address, relative to the page, that a visitor subscribes to: a file beside the page named
+/// after the calendar's element identifier (the host's unique name of the object, else
+/// "KaloCalendar" and m_nID) with any character other than a letter, a digit, "-" or "_" left
+/// out, then ".ics", or ".ics.php" for a source read on the web server; for an iCalendar feed the
+/// script that passes on the page's cached copy of it (output/ics-source.h), so that the feed's own
+/// address stays the owner's.
 [[nodiscard]] CString SubscriptionFileName(const CMarvaneExtension& e);
 
 /// The name subscribers see (X-WR-CALNAME, NAME): the further setting calname, else the title
@@ -49,6 +52,12 @@ public:
     /// event shows once, as in the widget. A link is written when it is an absolute http(s)
     /// address.
     void Add(const EventFields& fields);
+    /// Adds what another calendar's text holds but its calendar properties that this one writes
+    /// itself (VERSION, PRODID, CALSCALE, METHOD, X-WR-CALNAME, NAME, REFRESH-INTERVAL,
+    /// X-PUBLISHED-TTL): its components and other properties as they are written, each line
+    /// ended with CR LF. Nothing when the text does not begin a calendar; what follows the end of
+    /// its calendar is left out.
+    void AddCalendarText(std::string_view text);
     /// Ends the calendar.
     void Finish();
 
@@ -64,6 +73,8 @@ private:
 [[nodiscard]] std::string SubscriptionText(const CMarvaneExtension& e);
 
 /// Writes the calendar's subscription file into `folder` (SubscriptionFileName), when it offers
-/// one: the events read now, or the script that reads them on the web server. Returns 0 when the
-/// file cannot be written.
-[[nodiscard]] int WriteSubscriptionFile(const CMarvaneExtension& e, const CString& folder);
+/// one: the events read now, or the script that reads them on the web server (its code the
+/// resource PHP KALO-CALENDAR-SUBSCRIPTION.PHP of `module`); nothing for an iCalendar feed, whose
+/// script is the page's own. Returns 0 when the file cannot be written.
+[[nodiscard]] int WriteSubscriptionFile(const CMarvaneExtension& e, const CString& folder,
+                                        const CResourceModule& module);

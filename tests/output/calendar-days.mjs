@@ -20,11 +20,15 @@ const compact = (text) => text.replace(/-/g, '');
 const dayOf = (time) => dayNumber(time.year, time.month - 1, time.day);
 const dayOfText = (text) => dayNumber(Number(text.slice(0, 4)), Number(text.slice(5, 7)) - 1, Number(text.slice(8, 10)));
 
-// The `events` array a published page's initialisation script gives the widget.
+// The `events` array a published page's initialisation script gives the widget: the script's own
+// literal, or the JSON line that the page's PHP printed.
 export function pageEvents(html) {
-  const start = html.indexOf('var events = [');
-  const end = html.indexOf('\n   ];', start);
-  return new Function('return ' + html.slice(start + 'var events = '.length, end + 5))();
+  const start = html.indexOf('var events = [') + 'var events = '.length;
+  const line = html.slice(start, html.indexOf('\n', start)).trim();
+  if (line !== '[') {
+    return JSON.parse(line.replace(/;$/, ''));
+  }
+  return new Function('return ' + html.slice(start, html.indexOf('\n   ];', start) + 5))();
 }
 
 // The days the widget shows the events on, from day `first` to `last` (YYYY-MM-DD).

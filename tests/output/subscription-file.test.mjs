@@ -86,3 +86,41 @@ test('an event keeps its UID from one publish to the next; a changed one alone g
   }
   assert.equal(new Set(Object.values(after)).size, Object.keys(after).length, 'every UID its own');
 });
+
+test('a local iCalendar file is passed on with the calendar\'s name, its events and UIDs as they are', () => {
+  const local = scratchFile('local/club.ics', [
+    'BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Club//EN', 'X-WR-CALNAME:Internal name',
+    'REFRESH-INTERVAL;VALUE=DURATION:PT5M', 'BEGIN:VEVENT', 'UID:training@club.example', 'DTSTAMP:20260101T000000Z',
+    'DTSTART:20270105T180000', 'DTEND:20270105T200000', 'RRULE:FREQ=WEEKLY;COUNT=10', 'EXDATE:20270112T180000',
+    'SUMMARY:Training', 'END:VEVENT', 'BEGIN:VEVENT', 'UID:fair@club.example', 'DTSTAMP:20260101T000000Z',
+    'DTSTART;VALUE=DATE:20270301', 'DTEND;VALUE=DATE:20270303', 'SUMMARY:Fair\\, two days', 'END:VEVENT',
+    'END:VCALENDAR', ''].join('\n'));
+  const project = path.join(path.dirname(local), 'calendar.kalo');
+  kaloHost('new', project);
+  kaloHost('set', project, 'm_nDataSource=7', `m_strFileName=${local}`, 'subscribe=1', 'calname=Club');
+  const site = path.join(path.dirname(local), 'site');
+  kaloHost('publish', project, site);
+  const file = path.join(site, 'KaloCalendar1.ics');
+  const text = fs.readFileSync(file, 'utf8');
+  assert.match(text, /\r\nX-WR-CALNAME:Club\r\nNAME:Club\r\nREFRESH-INTERVAL;VALUE=DURATION:P1D\r\n/);
+  assert.doesNotMatch(text, /Internal name|PT5M|-\/\/Club/);
+  assert.deepEqual(uidsOf(text), { Training: 'training@club.example', 'Fair, two days': 'fair@club.example' });
+  const days = icalDays(fs.readFileSync(local, 'utf8'), FIRST, LAST);
+  assert.equal(days.length, 11, 'nine trainings and the fair\'s two days');
+  assert.deepEqual(icalDays(text, FIRST, LAST), days, 'ical.js');
+  const libical = libicalDays(file, FIRST, LAST);
+  assert.deepEqual(libical.errors, []);
+  assert.deepEqual(libical.days, days, 'libical');
+});
+
+test('an iCalendar feed is subscribed to through the page\'s script, which passes on its cached copy', () => {
+  const dir = path.dirname(scratchFile('feed6/.keep', ''));
+  const project = path.join(dir, 'calendar.kalo');
+  kaloHost('new', project);
+  kaloHost('set', project, 'm_nDataSource=6', 'm_strURL=https://calendar.example.com/private/token/basic.ics',
+    'subscribe=1');
+  const site = path.join(dir, 'site');
+  kaloHost('publish', project, site);
+  assert.match(fs.readFileSync(path.join(site, 'index.php'), 'utf8'), /subscribe: 'kalo-calendar-events-1\.php',/);
+  assert.deepEqual(fs.readdirSync(site).filter((name) => name.startsWith('KaloCalendar')), []);
+});

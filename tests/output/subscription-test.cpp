@@ -211,6 +211,38 @@ TEST(CalendarFile, TheFurtherSettingsNameTheFileAndGiveThePageItsOptions)
     }
     e.m_nDataSource = kSourceMySql;
     EXPECT_EQ(SubscriptionFileName(e), u"KaloCalendar2.ics.php");
+    // An iCalendar feed's subscribers get the page's cached copy of it through the page's own script.
+    e.m_nDataSource = kSourceIcsOnline;
+    e.m_strURL = u"https://calendar.example.com/private/secret-token/basic.ics";
+    e.m_strReserved = u"subscribe=1";
+    EXPECT_EQ(SubscriptionFileName(e), u"kalo-calendar-events-3.php");
+    EXPECT_GE(DocumentReadyScript(e).Find(u"      subscribe: 'kalo-calendar-events-3.php',\r\n"), 0);
+    EXPECT_LT(DocumentReadyScript(e).Find(u"secret-token"), 0);
     e.m_strReserved = u"calname=Caf%C3%A9";
     EXPECT_EQ(SubscriptionName(e), u"Caf\u00E9");
+}
+
+TEST(CalendarFile, TakesAnotherCalendarsComponentsAndPropertiesButThoseItWritesItself)
+{
+    const auto taken = [](std::string_view text)
+    {
+        std::string out;
+        CCalendarFileWriter writer(out, u"Ours", "20270101T000000Z", "P1D", 1);
+        const size_t head = out.size();
+        writer.AddCalendarText(text);
+        return out.substr(head);
+    };
+    EXPECT_EQ(
+        taken(
+            "\xEF\xBB\xBF"
+            "\nbegin:vcalendar\nVERSION:2.0\nPRODID:-//Other//EN\nX-WR-CALNAME:Theirs,\n folded\n"
+            "Name;LANGUAGE=en:Theirs\nX-WR-TIMEZONE:Europe/Berlin\nBEGIN:VEVENT\nUID:1\n"
+            "DTSTART:20270105T100000\nSUMMARY:A long\n  summary\nNAME:kept inside an event\nEND:VEVENT\n"
+            "REFRESH-INTERVAL;VALUE=DURATION:PT5M\nX-PUBLISHED-TTL:PT5M\nMETHOD:REQUEST\nCALSCALE:GREGORIAN\n"
+            "END:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:after the end\nEND:VEVENT\n"),
+        "X-WR-TIMEZONE:Europe/Berlin\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTART:20270105T100000\r\nSUMMARY:A "
+        "long\r\n"
+        "  summary\r\nNAME:kept inside an event\r\nEND:VEVENT\r\n");
+    EXPECT_EQ(taken("BEGIN:VEVENT\r\nEND:VEVENT\r\n"), "") << "no calendar";
+    EXPECT_EQ(taken(""), "");
 }

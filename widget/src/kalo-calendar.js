@@ -290,6 +290,7 @@ class KaloCalendar {
   setEvents_(list) {
     this.events_ = []; // every cleaned-up event
     this.byDay_ = new Map(); // day number -> its events, for events of up to LONG_RANGE_DAYS days
+    this.unsorted_ = new Set(); // the days whose events are not in list order yet
     this.longEvents_ = []; // the longer ones
     this.addToIndex_(list);
   }
@@ -297,7 +298,7 @@ class KaloCalendar {
   addToIndex_(list) {
     const events = this.events_;
     const byDay = this.byDay_;
-    const touched = new Set();
+    const touched = this.unsorted_;
     for (let i = 0; i < list.length; i++) {
       const event = cleanEvent(list[i], events.length);
       if (!event) {
@@ -321,7 +322,6 @@ class KaloCalendar {
         touched.add(day);
       }
     }
-    touched.forEach((day) => sortDay(byDay.get(day), day));
   }
 
   // A series (an event with `rrule`): the recurrence file (recurrence.js), which this method
@@ -332,9 +332,12 @@ class KaloCalendar {
     loadBeside('recurrence');
   }
 
-  // The events of one day, in list order.
+  // The events of one day, in list order: a day is sorted when it is first shown.
   eventsOn_(day) {
     const indexed = this.byDay_.get(day) || [];
+    if (this.unsorted_.delete(day)) {
+      sortDay(indexed, day);
+    }
     const long = this.longEvents_.filter((e) => e.start_ <= day && e.end_ >= day);
     return long.length ? sortDay(long.concat(indexed), day) : indexed;
   }

@@ -18,16 +18,21 @@ export default [
       'no-shadow': 'error'
     }
   },
-  // Only the plug-in, its markup and the entries of the recurrence and languages files see the
-  // page; the other modules are logic that node's unit tests import, so a browser name there is
+  // Only the plug-in, its markup and the entries of the recurrence, languages and views files see
+  // the page; the other modules are logic that node's unit tests import, so a browser name there is
   // an undefined variable.
   {
     files: ['widget/src/kalo-calendar.js', 'widget/src/render.js', 'widget/src/recurrence.js',
-      'widget/src/more-languages.js'],
+      'widget/src/more-languages.js', 'widget/src/views.js'],
     languageOptions: { globals: globals.browser }
   },
+  // The feed's reader decodes and takes turns with names that node has as the browser does.
   {
-    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs'],
+    files: ['widget/src/feed.js'],
+    languageOptions: { globals: { TextDecoder: 'readonly', performance: 'readonly', setTimeout: 'readonly' } }
+  },
+  {
+    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs', 'widget/*.mjs'],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: 'module',

@@ -1,5 +1,6 @@
-// The further settings of a calendar's reserved text (FurtherSetting), over any text; and any
-// value written percent-encoded after other pairs is read back as it was.
+// The further settings of a calendar's reserved text (FurtherSetting), over any text; any value
+// written percent-encoded after other pairs is read back as it was; and a setting written into
+// any text (WithFurtherSetting) reads back, leaving every other setting as it was.
 #include "core/further-settings.h"
 
 #include <cstddef>
@@ -25,5 +26,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<CString> read = FurtherSetting(CString::FromUtf8(encoded + "&x=y"), u"fontlink");
     if (!read || *read != value)
         std::abort();
+
+    // Written into any text, a value of its setting reads back, and so does every other key.
+    const CString settings = CString::FromUtf8(bytes);
+    CString line(value);
+    line.Remove(u'\n');
+    line.Remove(u'\r');
+    for (const CFurtherSettingInfo& setting : FurtherSettings())
+    {
+        const CString written =
+            setting.kind == CFurtherSettingInfo::Kind::Text ? line : FurtherSettingDefault(setting);
+        if (!FurtherSettingProblem(setting, written).IsEmpty())
+            continue;
+        const CString after = WithFurtherSetting(settings, setting, written);
+        if (FurtherSettingValue(after, setting) != written)
+            std::abort();
+        for (const CFurtherSettingInfo& other : FurtherSettings())
+            if (other.key != setting.key &&
+                FurtherSettingValue(after, other) != FurtherSettingValue(settings, other))
+                std::abort();
+    }
     return 0;
 }

@@ -34,19 +34,18 @@ int RunOutput(const std::vector<std::string>& words)
     options.ApplyTo(*object);
     if (kind == "html")
         PrintUtf8(object->GetHtml(u""));
-    else if (kind == "header")
-        PrintUtf8(object->GetHeaderHtml());
-    else if (kind == "css")
-        PrintUtf8(object->GetCSS());
-    else if (kind == "script")
+    else if (kind == "header" || kind == "script")
     {
-        // A local source is read now; what its driver says comes out as this command's warnings.
+        // A local source is read now (by the header for whether an event repeats); what its
+        // driver says comes out as this command's warnings.
         StderrCapture capture;
-        const CString script = object->GetDocumentReadyScript();
+        const CString text = kind == "header" ? object->GetHeaderHtml() : object->GetDocumentReadyScript();
         for (const std::string& line : capture.Finish())
             PrintWarning("output", ExplainDriverLine(line));
-        PrintUtf8(script);
+        PrintUtf8(text);
     }
+    else if (kind == "css")
+        PrintUtf8(object->GetCSS());
     else if (kind == "breakpoint-css")
         PrintUtf8(object->GetBreakPointCSS(0, 0, options.CurrentBreakpoint(), 0));
     else if (kind == "resources" || kind == "fonts")

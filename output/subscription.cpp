@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace
 {
@@ -324,8 +325,9 @@ void CCalendarFileWriter::AddCalendarText(std::string_view text)
                                          "X-WR-CALNAME", "NAME",   "REFRESH-INTERVAL", "X-PUBLISHED-TTL"};
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    int depth = 0;
-    bool skipping = false; // the lines of a property this calendar writes itself
+    std::vector<std::string> open; // the components begun, the calendar first
+    size_t nested = 0;             // how many were open before a calendar inside the calendar, left out
+    bool skipping = false;         // the lines of what is left out, folded ones included
     for (size_t start = 0; start < text.size();)
     {
         const size_t end = std::min(text.find('\n', start), text.size());
@@ -335,28 +337,50 @@ void CCalendarFileWriter::AddCalendarText(std::string_view text)
             line.remove_suffix(1);
         if (!line.empty() && (line[0] == ' ' || line[0] == '\t'))
         {
-            if (depth > 0 && !skipping)
+            if (!open.empty() && !skipping)
                 m_out.append(line).append("\r\n");
             continue;
         }
         const std::string name = AsciiUpper(line.substr(0, line.find_first_of(":;")));
-        if (depth == 0)
+        const bool begin = name == "BEGIN";
+        const bool ending = name == "END";
+        const std::string component = begin || ending
+                                          ? AsciiUpper(line.substr(std::min(line.find(':') + 1, line.size())))
+                                          : std::string();
+        if (open.empty())
         {
-            if (name != "BEGIN" ||
-                AsciiUpper(line.substr(std::min(line.find(':'), line.size()))) != ":VCALENDAR")
+            if (!begin || component != "VCALENDAR")
             {
                 if (line.find_first_not_of(" \t") == std::string_view::npos)
                     continue;
                 return;
             }
-            depth = 1;
+            open.push_back(component);
             continue;
         }
-        if (depth == 1 && name == "END")
-            return;
-        depth += name == "BEGIN" ? 1 : name == "END" ? -1 : 0;
-        skipping = depth == 1 && name != "END" &&
-                   std::find(std::begin(kOwn), std::end(kOwn), name) != std::end(kOwn);
+        if (ending)
+        {
+            // An end of what was not begun would end another component: it is left out.
+            skipping = component != open.back() || nested != 0;
+            if (component != open.back())
+                continue;
+            open.pop_back();
+            if (open.empty())
+                return;
+            if (nested >= open.size())
+                nested = 0;
+        }
+        else if (begin)
+        {
+            // A calendar inside the calendar would end this one where it ends: it is left out whole.
+            if (component == "VCALENDAR" && nested == 0)
+                nested = open.size();
+            open.push_back(component);
+            skipping = nested != 0;
+        }
+        else
+            skipping = nested != 0 || (open.size() == 1 &&
+                                       std::find(std::begin(kOwn), std::end(kOwn), name) != std::end(kOwn));
         if (!skipping)
             m_out.append(line).append("\r\n");
     }

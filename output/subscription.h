@@ -56,7 +56,7 @@ public:
     /// itself (VERSION, PRODID, CALSCALE, METHOD, X-WR-CALNAME, NAME, REFRESH-INTERVAL,
     /// X-PUBLISHED-TTL): its components and other properties as they are written, each line
     /// ended with CR LF. Nothing when the text does not begin a calendar; what follows the end of
-    /// its calendar is left out.
+    /// its calendar, and a calendar inside it, are left out.
     void AddCalendarText(std::string_view text);
     /// Ends the calendar.
     void Finish();

@@ -1,11 +1,13 @@
 // Writes the screenshots of docs/screenshots/ from pages published by kalo-host: the default
 // calendar and a restyled one at a wide and a 320-pixel phone width, the phone with its list open
 // after a tap, a tablet, a wide screen, a light accent and a dark page, a right-to-left language,
-// a 200-pixel side column and the print preview. Run after the build:
+// a 200-pixel side column and the print preview; and the views of a club's calendar on a fixed
+// day: the upcoming list wide, on a phone and in a side column, and the Subscribe menu. Run after
+// the build:
 //   node scripts/widget-screenshots.mjs
 import fs from 'node:fs';
 import path from 'node:path';
-import { day, launch, openPage, publish, sourceDir, startServer } from '../tests/browser/helper.mjs';
+import { day, launch, openPage, publish, scratchFile, sourceDir, startServer } from '../tests/browser/helper.mjs';
 
 const out = path.join(sourceDir, 'docs/screenshots');
 const restyled = [
@@ -18,7 +20,27 @@ const restyled = [
 const lightAccent = ['m_clrAccent=#FFE680', 'm_clrAccentHover=#FFF3B0', 'm_clrAccentText=#FFFFFF'];
 const dark = ['m_clrBackground=#1E1E1E', 'm_clrEvents=#262626', 'm_clrText=#5A5A5A', 'm_clrAccent=#BB86FC'];
 
-// name, settings, viewport width, and what is done before the picture.
+// A club's events around the day its views are pictured on, a Sunday.
+const clubDay = new Date('2027-01-10T10:00:00');
+const club = `m_arrEvents=@${scratchFile('club.txt', [
+  'Winter exhibition|2027-01-05||2027-01-20||#2E7D32',
+  'Choir rehearsal|2026-09-01|19:00|2026-09-01|21:00|#3788D8||FREQ=WEEKLY;BYDAY=TU|',
+  'New Year concert|2027-01-12|18:00|2027-01-12|19:30|#AA00AA',
+  'Café evening|2027-01-15|20:00|2027-01-15|23:00|#E67E22',
+  'Junior league|2027-01-16|10:00|2027-01-16|12:00|#C0392B',
+  'Members\' meeting|2027-01-21|19:30|||#3788D8'
+].join('\n') + '\n')}`;
+const views = [club, 'subscribe=1', 'upcoming=5'];
+const clubPage = { now: clubDay };
+// A 200-pixel side column from the start, as the page's own style would make it.
+const clubColumn = {
+  now: clubDay,
+  init: `document.addEventListener('DOMContentLoaded', () => document.head.append(Object.assign(
+    document.createElement('style'), { textContent: '#KaloCalendar1_container { width: 200px !important; }' })));`
+};
+
+// name, settings, viewport width, what is done before the picture, and how the page is opened
+// (openPage's clock and script; today and nothing by default).
 const shots = [
   ['default-wide', [], 1200, (page) => day(page, 12).click()],
   ['default-phone', [], 320, async (page) => {
@@ -49,14 +71,20 @@ const shots = [
   ['print', [], 900, async (page) => {
     await day(page, 12).click();
     await page.emulateMedia({ media: 'print' });
-  }]
+  }],
+  ['upcoming-wide', [...views, 'start=upcoming'], 1200, () => {}, clubPage],
+  ['upcoming-phone', [...views, 'start=upcoming'], 320, () => {}, clubPage],
+  // An 'auto' calendar 200 pixels wide starts with the list.
+  ['upcoming-side-column', [...views, 'start=auto'], 600, () => {}, clubColumn],
+  ['subscribe-menu', [...views, 'start=auto'], 1200, (page) => page.click('.views-subscribe'), clubPage],
+  ['subscribe-phone', [...views, 'start=auto'], 320, (page) => page.click('.views-subscribe'), clubPage]
 ];
 
 fs.mkdirSync(out, { recursive: true });
 const browser = await launch();
 const server = await startServer();
-for (const [name, settings, width, prepare] of shots) {
-  const page = await openPage(browser, server.add(publish([settings])), { width, height: 700, touch: true });
+for (const [name, settings, width, prepare, opening = {}] of shots) {
+  const page = await openPage(browser, server.add(publish([settings])), { width, height: 700, touch: true, ...opening });
   const margin = width < 400 ? 10 : 24;
   await page.addStyleTag({
     content: `body { margin: ${margin}px; background: #F5F6F8; } #KaloCalendar1_container { margin: 0; }` +

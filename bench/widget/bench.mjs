@@ -2,7 +2,8 @@
 // visitor meets them: the first month in a fresh page with 1,000, 10,000 and 50,000 events (the
 // headline), the same at 50,000 with the CPU slowed four times, and switches into months that
 // hold events; the minified, gzip-compressed sizes of the files a page loads; then a day of
-// 10,000 events, and 1,000 repeating events beside 10,000 single ones.
+// 10,000 events, 1,000 repeating events beside 10,000 single ones, and a 5 MB iCalendar feed's
+// first month and month switches.
 //
 //   node bench/widget/bench.mjs [BUILD_DIR]      (after the build; BUILD_DIR defaults to build)
 //
@@ -12,6 +13,7 @@
 // ratio is the median of the rounds' ratios, printed with the lowest and the highest.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -374,6 +376,125 @@ repeating events: ${SERIES.toLocaleString('en')} series (daily, weekly, monthly,
     `ratio to one 60 Hz frame ${(middle(day) / FRAME).toFixed(3)}`);
 }
 await browser.close();
+
+// ---- An iCalendar feed ----
+// A 5 MB feed as Google writes one (X-WR-TIMEZONE, TZIDs, UTC times, descriptions and places):
+// 8,000 VEVENTs, 300 of them series (weekly, daily and monthly, some with EXDATE), the others in
+// the year around this month. The page (the widget's files and the feed, served from loopback)
+// is the published one's: the recurrence file in its header, `icsUrl` to the feed.
+const FEED_EVENTS = 8000;
+const FEED_SERIES = 300;
+function makeFeed() {
+  const now = new Date();
+  const pad = (n) => String(n).padStart(2, '0');
+  const stamp = (d, h, m) => `${d.getFullYear()}${pad(d.getMonth() + 1)}${pad(d.getDate())}T${pad(h)}${pad(m)}00`;
+  const lines = ['BEGIN:VCALENDAR', 'PRODID:-//Google Inc//Google Calendar 70.9054//EN', 'VERSION:2.0',
+    'CALSCALE:GREGORIAN', 'METHOD:PUBLISH', 'X-WR-CALNAME:Bench', 'X-WR-TIMEZONE:Europe/Berlin',
+    'BEGIN:VTIMEZONE', 'TZID:Europe/Berlin', 'BEGIN:DAYLIGHT', 'TZOFFSETFROM:+0100', 'TZOFFSETTO:+0200',
+    'DTSTART:19700329T020000', 'RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU', 'END:DAYLIGHT', 'BEGIN:STANDARD',
+    'TZOFFSETFROM:+0200', 'TZOFFSETTO:+0100', 'DTSTART:19701025T030000', 'RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU',
+    'END:STANDARD', 'END:VTIMEZONE'];
+  const description = 'DESCRIPTION:' + 'Agenda\\, notes and the address of the room\\; see the link.\\n'.repeat(7);
+  const rules = ['FREQ=WEEKLY;BYDAY=MO,WE', 'FREQ=DAILY;INTERVAL=2', 'FREQ=MONTHLY;BYDAY=1TU', 'FREQ=WEEKLY;INTERVAL=2'];
+  for (let i = 0; i < FEED_EVENTS; i++) {
+    const day = new Date(now.getFullYear(), now.getMonth() - 6, 1 + ((i * 37) % 365));
+    const hour = 7 + (i % 12);
+    const start = i % 3 ? `DTSTART;TZID=Europe/Berlin:${stamp(day, hour, 0)}` : `DTSTART:${stamp(day, hour - 1, 30)}Z`;
+    const end = i % 3 ? `DTEND;TZID=Europe/Berlin:${stamp(day, hour + 1, 0)}` : `DTEND:${stamp(day, hour, 30)}Z`;
+    lines.push('BEGIN:VEVENT', start, end, `DTSTAMP:${stamp(now, 9, 0)}Z`, `UID:bench-${i}@example.org`,
+      `SUMMARY:Event ${i + 1}`, description, `LOCATION:Room ${i % 40}\\, Main Building`, 'STATUS:CONFIRMED');
+    if (i < FEED_SERIES) {
+      lines.push(`RRULE:${rules[i % rules.length]}`);
+      if (i % 5 === 0) {
+        const skipped = new Date(day.getFullYear(), day.getMonth(), day.getDate() + 14);
+        lines.push(`EXDATE;TZID=Europe/Berlin:${stamp(skipped, hour, 0)}`);
+      }
+    }
+    lines.push('END:VEVENT');
+  }
+  lines.push('END:VCALENDAR');
+  return lines.join('\r\n') + '\r\n';
+}
+
+// The published page of the feed in a context of its own (a visitor in New York, so that every
+// time is moved to the calendar's zone): the time from the calendar's start until its first
+// month shows the feed's events and is laid out; then month switches, 250 ms apart, each against
+// one frame.
+async function feedPage(browser, feed) {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 900 }, timezoneId: 'America/New_York' });
+  const files = {
+    '/jquery.js': [fs.readFileSync(path.join(modules, 'jquery/dist/jquery.min.js')), 'text/javascript'],
+    '/kalo-calendar.min.js': [fs.readFileSync(ours.js), 'text/javascript'],
+    '/kalo-calendar-recurrence.min.js': [fs.readFileSync(ours.recurrence), 'text/javascript'],
+    '/kalo-calendar.min.css': [fs.readFileSync(ours.css), 'text/css'],
+    '/feed.ics': [feed, 'text/calendar'],
+    '/': ['<!DOCTYPE html><html><head><meta charset="utf-8"><link href="kalo-calendar.min.css" rel="stylesheet">' +
+      '<script src="jquery.js"></script><script src="kalo-calendar.min.js"></script>' +
+      '<script src="kalo-calendar-recurrence.min.js"></script></head><body><div id="host" style="width:1100px"></div></body></html>',
+    'text/html']
+  };
+  const server = http.createServer((request, response) => {
+    const [body, contentType] = files[new URL(request.url, 'http://127.0.0.1').pathname] || ['', 'text/plain'];
+    response.writeHead(body ? 200 : 404, { 'content-type': contentType }).end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const page = await context.newPage();
+  try {
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const first = await page.evaluate(() => new Promise((resolve) => {
+      const el = document.getElementById('host');
+      const t0 = performance.now();
+      const observer = new MutationObserver(() => {
+        if (el.querySelector('.has-events')) {
+          observer.disconnect();
+          void document.body.offsetHeight;
+          resolve({ ms: performance.now() - t0, days: el.querySelectorAll('.has-events').length });
+        }
+      });
+      observer.observe(el, { childList: true, subtree: true });
+      $(el).kaloCalendar({ icsUrl: 'feed.ics' });
+    }));
+    const times = [];
+    for (let i = 0; i < 12; i++) {
+      await page.waitForTimeout(250);
+      times.push(await page.evaluate((action) => {
+        const button = document.querySelector(`#host button[data-action="${action}"]`);
+        const t0 = performance.now();
+        button.click();
+        void document.body.offsetHeight;
+        return performance.now() - t0;
+      }, i < 6 ? 'next-month' : 'previous-month'));
+    }
+    return { first, switches: times };
+  } finally {
+    await context.close();
+    await new Promise((resolve) => server.close(resolve));
+  }
+}
+
+{
+  const feed = makeFeed();
+  const browser = await launch();
+  try {
+    const runs = [];
+    for (let run = 0; run < 5; run++) {
+      runs.push(await feedPage(browser, feed));
+    }
+    const firsts = runs.map((run) => run.first.ms);
+    const all = runs.flatMap((run) => run.switches);
+    console.log(`
+iCalendar feed: ${(feed.length / 1e6).toFixed(1)} MB, ${FEED_EVENTS.toLocaleString('en')} VEVENTs of which ` +
+      `${FEED_SERIES} series, X-WR-TIMEZONE Europe/Berlin, a visitor in New York; Chromium ${browser.version()}, ` +
+      `load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} CPUs; 5 fresh pages`);
+    console.log(`  first month with the feed's events (fetch, read, lay out): median ${middle(firsts).toFixed(1)} ms ` +
+      `(${Math.min(...firsts).toFixed(1)} to ${Math.max(...firsts).toFixed(1)}), goal at most 500 ms; ` +
+      `${runs[0].first.days} days with events`);
+    console.log(`  switch month, 250 ms after the last: median ${middle(all).toFixed(2)} ms, highest ` +
+      `${Math.max(...all).toFixed(2)} ms; ratio of the median to one 60 Hz frame ${(middle(all) / FRAME).toFixed(3)}`);
+  } finally {
+    await browser.close().catch(() => {});
+  }
+}
 
 // Sizes as a web server sends them (gzip -6) and at gzip's best (-9).
 const sized = (level) => {

@@ -113,9 +113,13 @@ export function setUp(then = () => {}) {
 // A page of its own context, with the page's errors collected. Requests that leave loopback are
 // answered with a small page, so that a followed event link is seen without reaching the network.
 // `touch` makes a phone's touch screen; `init` runs in the page before its own scripts;
-// `timezoneId` is the page's time zone (the machine's by default).
-export async function openPage(browser, url, { width = 1200, height = 900, touch = false, init, timezoneId } = {}) {
+// `timezoneId` is the page's time zone (the machine's by default); `now` (a Date) the page's
+// clock, which then stands still.
+export async function openPage(browser, url, { width = 1200, height = 900, touch = false, init, timezoneId, now } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, acceptDownloads: true, timezoneId });
+  if (now) {
+    await context.clock.setFixedTime(now);
+  }
   const page = await context.newPage();
   if (init) {
     await page.addInitScript(init);
@@ -130,7 +134,8 @@ export async function openPage(browser, url, { width = 1200, height = 900, touch
   await context.route((target) => target.hostname !== '127.0.0.1', (route) =>
     route.fulfill({ status: 200, contentType: 'text/html', body: '<title>elsewhere</title>' }));
   await page.goto(url);
-  await page.waitForSelector('.kalo-calendar .calendar-table tbody td');
+  // Built: the list view hides the grid's days.
+  await page.waitForSelector('.kalo-calendar .calendar-table tbody td', { state: 'attached' });
   page.errors = errors;
   return page;
 }

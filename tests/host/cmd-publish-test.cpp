@@ -392,15 +392,20 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
         EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
     }
 
-    // `output script` reads a local source too: the driver's lines are its warnings.
+    // `output script` reads a local source too, and `output header` for whether an event repeats:
+    // the driver's lines are their warnings.
     ASSERT_EQ(RunHost({"set", p, "m_nDataSource=3", "m_strFileName=notadb.mdb", "m_strTable=Events"}).status,
               0);
-    const HostRun output = RunHost({"output", p, "script"});
-    EXPECT_EQ(output.status, 0);
-    EXPECT_TRUE(output.out.starts_with("   var events = [\r\n   ];\r\n")) << output.out;
-    ASSERT_FALSE(output.err.empty());
-    for (size_t start = 0; start < output.err.size(); start = output.err.find('\n', start) + 1)
-        EXPECT_TRUE(output.err.substr(start).starts_with("kalo-host output: warning: ")) << output.err;
+    for (const auto& [kind, start] : {std::pair{"script", "   var events = [\r\n   ];\r\n"},
+                                      std::pair{"header", "<link href=\"kalo-calendar.min.css\""}})
+    {
+        const HostRun output = RunHost({"output", p, kind});
+        EXPECT_EQ(output.status, 0);
+        EXPECT_TRUE(output.out.starts_with(start)) << output.out;
+        ASSERT_FALSE(output.err.empty()) << kind;
+        for (size_t at = 0; at < output.err.size(); at = output.err.find('\n', at) + 1)
+            EXPECT_TRUE(output.err.substr(at).starts_with("kalo-host output: warning: ")) << output.err;
+    }
 
     // A relative file name is read from the project's folder, wherever kalo-host runs.
     ASSERT_EQ(RunHost({"new", p, "--force"}).status, 0);

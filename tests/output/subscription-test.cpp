@@ -244,5 +244,15 @@ TEST(CalendarFile, TakesAnotherCalendarsComponentsAndPropertiesButThoseItWritesI
         "long\r\n"
         "  summary\r\nNAME:kept inside an event\r\nEND:VEVENT\r\n");
     EXPECT_EQ(taken("BEGIN:VEVENT\r\nEND:VEVENT\r\n"), "") << "no calendar";
+    EXPECT_EQ(
+        taken("BEGIN:VCALENDAR\nBEGIN:VEVENT\nBEGIN:VCALENDAR\nEND:VCALENDAR\nEND:VEVENT\n"
+              "BEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VEVENT\n fold\nEND:VCALENDAR\nX-KEPT:1\nEND:VCALENDAR\n"),
+        "BEGIN:VEVENT\r\nEND:VEVENT\r\nX-KEPT:1\r\n")
+        << "a calendar inside the calendar would end it early";
+    EXPECT_EQ(
+        taken(
+            "BEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VCALENDAR\nEND:VEVENT\nEND:VTODO\nX-KEPT:1\nEND:VCALENDAR\n"),
+        "BEGIN:VEVENT\r\nEND:VEVENT\r\nX-KEPT:1\r\n")
+        << "an end of what was not begun";
     EXPECT_EQ(taken(""), "");
 }

@@ -22,7 +22,7 @@
  */
 import { LANGUAGES, capitalise, languageOf } from './languages.js';
 import { civilDate, dayNumber, daysInMonth, localDay, parseDateText, sameDayIn, weekday } from './dates.js';
-import { cleanEvent, formatWhen, sortDay } from './events.js';
+import { cleanEvent, eventText, formatWhen, sortDay } from './events.js';
 import { icsFile } from './ics.js';
 import { contrast, parseRgb } from './colours.js';
 import { element, renderEventPanel, renderMonthPanel, renderSidebar, renderToggler } from './render.js';
@@ -64,14 +64,12 @@ const defaults = {
   // followed by a space and 'HH:MM' or 'HH:MM:SS', or an array of a start and an end such text.
   // A `url` with a scheme other than http, https, mailto and tel is emptied.
   calendarEvents: [],
+  // `icsUrl`, the address of an iCalendar feed (relative to the page, same origin) whose events
+  // show too, has no default.
   // Texts per language code, with the keys of LANGUAGES.en; a table may leave keys out, which
   // then come from English.
   languages: LANGUAGES
 };
-
-// The options that are true or false.
-const FLAG_OPTIONS = ['sidebarToggler', 'eventListToggler', 'sidebarDisplayDefault',
-  'eventDisplayDefault', 'todayHighlight'];
 
 let instanceCount = 0;
 // This script's element, beside whose file lie the recurrence and languages files; and the
@@ -101,16 +99,20 @@ function cleanOptions(options) {
   const base = $.fn[NAME].defaults;
   const o = extend({}, base, $.isPlainObject(options) ? options : {});
   const firstDay = Number(o.firstDayOfWeek);
-  const clean = {
+  // The options cleaned up in the copy; others (icsUrl) stay as given, for the other files.
+  extend(o, {
     firstDayOfWeek: /^[0-6]$/.test(firstDay) ? firstDay : 0, // a whole number 0 to 6
     language: (typeof o.language === 'string' && o.language.trim()) || 'en',
     calendarEvents: Array.isArray(o.calendarEvents) ? o.calendarEvents : [],
     languages: $.isPlainObject(o.languages) ? o.languages : base.languages
-  };
-  FLAG_OPTIONS.forEach((name) => {
-    clean[name] = toFlag(o[name], base[name]);
   });
-  return clean;
+  // the options that are true or false
+  Object.keys(defaults).forEach((name) => {
+    if (typeof defaults[name] === 'boolean') {
+      o[name] = toFlag(o[name], base[name]);
+    }
+  });
+  return o;
 }
 
 // What a node is drawn on: the first background of it and its ancestors (the page's fills are
@@ -151,6 +153,9 @@ class KaloCalendar {
     this.goTo_(day);
     this.updateLayout_();
     this.readColours_();
+    if (this.options_.icsUrl) {
+      this.repeat_();
+    }
   }
 
   // ---- Building ----
@@ -324,9 +329,9 @@ class KaloCalendar {
     }
   }
 
-  // A series (an event with `rrule`): the recurrence file (recurrence.js), which this method
-  // loads from beside this script, takes it over and replaces the method; until it has, the
-  // series shows once. (That file also extends setEvents_, eventsOn_, download_, renderMonth_,
+  // A series (an event with `rrule`), or without one the calendar's iCalendar feed (`icsUrl`):
+  // the recurrence file (recurrence.js), which this method loads from beside this script, takes
+  // it over and replaces the method; until it has, the series shows once. (That file also extends setEvents_, eventsOn_, download_, renderMonth_,
   // renderEvent_ and renderEventList_.)
   repeat_() {
     loadBeside('recurrence');
@@ -664,20 +669,24 @@ class KaloCalendar {
     this.parts_.list_.append(fragment);
   }
 
-  // An entry of the list, and beside it the button that downloads it for a calendar program.
+  // An entry of the list, and beside it the button that downloads it for a calendar program; its
+  // place under the time, and its description below, folded to a few lines that open.
   renderEvent_(event, index) {
     const bullet = element('span', 'event-bullet');
+    const text = eventText(event.source_.description);
     bullet.style.backgroundColor = event.color_; // the browser drops what is not a colour
     return element('div', 'event-item', { 'data-index': index },
       element('button', 'event-container', { type: 'button', 'data-index': index },
         element('div', 'event-icon', null, bullet),
         element('div', 'event-info', null,
           element('p', 'event-title', null, event.name_),
-          element('p', 'event-time', null, formatWhen(this.texts_, this.dates_, event)))),
+          element('p', 'event-time', null, formatWhen(this.texts_, this.dates_, event)),
+          element('p', null, null, eventText(event.source_.location)))),
       element('button', 'event-add', {
         type: 'button',
         'data-index': index, 'aria-label': this.texts_.addToCalendar + ': ' + event.name_
-      }));
+      }),
+      text && element('details', null, null, element('summary', null, null, text)));
   }
 
   // ---- The public methods ----

@@ -12,6 +12,7 @@ import { extend } from './extend.js';
 const TEXT_KEYS = ('dayMonth dayLabel calendarLabel noEvents allDay previousYear nextYear previousMonth ' +
   'nextMonth monthsLabel eventsLabel eventOne eventMany addToCalendar weekdaysShort').split(' ');
 
+/* @__NO_SIDE_EFFECTS__ */
 function languageTable(texts) {
   const table = {};
   texts.split('|').forEach((text, i) => {

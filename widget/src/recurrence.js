@@ -9,15 +9,23 @@
  * their occurrences to each day's events (`eventsOn_`), the words of the rule under an
  * occurrence's name (`renderEvent_`), a note to a day's list when a series has more occurrences
  * in the month than are shown (`renderEventList_`), the next months' occurrences worked out
- * while the page is idle (`renderMonth_`), and downloads an occurrence's series.
+ * while the page is idle (`renderMonth_`), and downloads an occurrence's series. It also reads
+ * a calendar's iCalendar feed (`icsUrl`, feed.js), whose events it adds to the calendar's.
  */
 import { dayNumber } from './dates.js';
+import { icsTime } from './ics.js';
 import { dayKey } from './events.js';
 import { extend } from './extend.js';
 import { element } from './render.js';
 import { Repeats } from './repeats.js';
+import { decodeFeed, readFeed } from './feed.js';
+import { zoneNote } from './rule-words.js';
+import { visitorZone } from './zones.js';
 
 const $ = window.jQuery;
+
+// Milliseconds of reading a feed at a time, between which the page goes on.
+const SLICE = 30;
 
 const plugin = $ && $.fn && $.fn.kaloCalendar;
 if (plugin && !plugin.recurrence) {
@@ -26,7 +34,12 @@ if (plugin && !plugin.recurrence) {
   const idle = window.requestIdleCallback ? (work) => requestIdleCallback(work, { timeout: 1000 })
     : (work) => setTimeout(work, 50);
   extend(base, {
+    // A series, or without one (from the constructor) the calendar's feed.
     repeat_(event) {
+      if (!event) {
+        this.feed_();
+        return false;
+      }
       (this.repeats_ = this.repeats_ || new Repeats(this)).add_(event);
       return true;
     },
@@ -77,6 +90,40 @@ if (plugin && !plugin.recurrence) {
       }
       return item;
     },
+    // The feed's events join the calendar's (of a calendar still on the page), first those of the
+    // shown month. A feed that cannot be fetched or is no iCalendar is
+    // one line on the console, as is one that is cut short or has VEVENTs that cannot be read,
+    // which are left out.
+    feed_() {
+      const visitor = visitorZone();
+      const here = () => $.data(this.node_, 'kaloCalendar') === this;
+      // the shown month and a week either side, as YYYYMMDD
+      const day = (months, days) => icsTime(dayNumber(this.year_, this.month_ + months, 1) + days, 0).slice(0, 8);
+      let noted = false;
+      const add = (events, zone) => {
+        if (here()) {
+          // The zone is named once, when it is not the visitor's.
+          if (zone !== visitor && !noted) {
+            this.parts_.list_.before(element('p', 'event-empty', null, zoneNote(this.lang_, zone)));
+          }
+          noted = true;
+          this.addEvents(events);
+        }
+      };
+      fetch(this.options_.icsUrl, { credentials: 'same-origin' })
+        .then((response) => (response.ok ? response.arrayBuffer() : null))
+        .then((buffer) => buffer && readFeed(decodeFeed(new Uint8Array(buffer)), visitor, add,
+          { slice: SLICE, from: day(0, -7), to: day(1, 6) }))
+        .then((feed) => {
+          if (!feed) {
+            throw new Error();
+          }
+          if (feed.left_) {
+            console.error('ICS FEED INCOMPLETE');
+          }
+        })
+        .catch(() => console.error('ICS FEED ERROR'));
+    },
     renderEventList_() {
       renderEventList_.call(this);
       const note = this.repeats_ && this.repeats_.note_(this.selected_);
@@ -86,11 +133,15 @@ if (plugin && !plugin.recurrence) {
     }
   });
   plugin.recurrence = true; // the class is extended once, whichever way the file came
-  // Calendars built before this file came show their series once: they take their events again.
+  // Calendars built before this file came show their series once: they take their events again;
+  // and read their feeds.
   $('.kalo-calendar').each(function () {
     const calendar = $.data(this, 'kaloCalendar');
     if (calendar && calendar.events_.some((event) => event.source_.rrule)) {
       calendar.removeEvents([]);
+    }
+    if (calendar && calendar.options_.icsUrl) {
+      calendar.feed_();
     }
   });
 }

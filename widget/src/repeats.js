@@ -55,6 +55,9 @@ class Series {
     this.event_ = event;
     this.rule_ = parseRule(event.source_.rrule, event.start_, event.startSeconds_);
     this.excluded_ = excludedDays(event.source_.exdate);
+    // A feed's series in a zone other than the calendar's: its times are of its own zone's clock,
+    // and this moves each occurrence to the calendar's (feed.js).
+    this.shift_ = event.source_.shift_;
     // What "add to calendar" writes: the event, with the lines of its rule.
     const series = this;
     this.file_ = Object.create(event, { rules_: { get: () => series.icsLines_() } });
@@ -189,13 +192,16 @@ export class Repeats {
     const days = []; // by the day of the month, from 0
     for (const series of this.series_) {
       const event = series.event_;
-      // Occurrences that begin before the month and run into it count too.
-      const found = series.shown_(first - (event.end_ - event.start_), last);
+      // Occurrences that begin before the month and run into it count too, and those that the
+      // move to the calendar's zone brings into it (by at most 26 hours).
+      const shift = series.shift_;
+      const margin = shift ? 2 : 0;
+      const found = series.shown_(first - (event.end_ - event.start_) - margin, last + margin);
       if (found.capped_) {
         month.capped_.push(event.name_);
       }
       for (const time of found.times_) {
-        const occurrence = series.at_(time);
+        const occurrence = series.at_(shift ? shift(time) : time);
         for (let day = Math.max(first, occurrence.start_); day <= Math.min(last, occurrence.end_); day++) {
           (days[day - first] || (days[day - first] = [])).push(occurrence);
         }

@@ -10,8 +10,8 @@ import { WEEKDAYS } from './rrule.js';
 // `first` the first of the month where it is no number; `nthWords` the places of a weekday in
 // its month; `last` the last days of the month; `date`
 // a day of the year; `of` the months of a yearly rule (`ofVowel` before a vowel); `until`,
-// `count` and `custom` the endings; `capped` the note of a series cut off in a month. {x} is
-// filled in.
+// `count` and `custom` the endings; `capped` the note of a series cut off in a month; `zone` the
+// note of a feed whose times are shown in a zone not the visitor's. {x} is filled in.
 const WORDS = {
   en: {
     every: {
@@ -32,7 +32,8 @@ const WORDS = {
     until: ', until {date}',
     count: [', once', ', {n} times'],
     custom: '{every} (custom)',
-    capped: 'Only the first {n} repeats of “{name}” in this month are shown.'
+    capped: 'Only the first {n} repeats of “{name}” in this month are shown.',
+    zone: 'Times in {zone}'
   },
   de: {
     every: {
@@ -53,7 +54,8 @@ const WORDS = {
     until: ', bis zum {date}',
     count: [', einmal', ', {n}-mal'],
     custom: '{every} (benutzerdefiniert)',
-    capped: 'Nur die ersten {n} Wiederholungen von „{name}“ in diesem Monat werden gezeigt.'
+    capped: 'Nur die ersten {n} Wiederholungen von „{name}“ in diesem Monat werden gezeigt.',
+    zone: 'Zeiten in {zone}'
   },
   es: {
     every: {
@@ -74,7 +76,8 @@ const WORDS = {
     until: ', hasta el {date}',
     count: [', una vez', ', {n} veces'],
     custom: '{every} (personalizado)',
-    capped: 'Solo se muestran las primeras {n} repeticiones de «{name}» en este mes.'
+    capped: 'Solo se muestran las primeras {n} repeticiones de «{name}» en este mes.',
+    zone: 'Horas en {zone}'
   },
   fr: {
     every: {
@@ -97,7 +100,8 @@ const WORDS = {
     until: ', jusqu’au {date}',
     count: [', une fois', ', {n} fois'],
     custom: '{every} (personnalisé)',
-    capped: 'Seules les {n} premières répétitions de « {name} » de ce mois sont affichées.'
+    capped: 'Seules les {n} premières répétitions de « {name} » de ce mois sont affichées.',
+    zone: 'Heures de {zone}'
   },
   pt: {
     every: {
@@ -119,7 +123,8 @@ const WORDS = {
     until: ', até {date}',
     count: [', uma vez', ', {n} vezes'],
     custom: '{every} (personalizado)',
-    capped: 'Só são mostradas as primeiras {n} repetições de “{name}” neste mês.'
+    capped: 'Só são mostradas as primeiras {n} repetições de “{name}” neste mês.',
+    zone: 'Horários em {zone}'
   },
   nl: {
     every: {
@@ -140,7 +145,8 @@ const WORDS = {
     until: ', tot en met {date}',
     count: [', één keer', ', {n} keer'],
     custom: '{every} (aangepast)',
-    capped: 'Alleen de eerste {n} herhalingen van ‘{name}’ in deze maand worden getoond.'
+    capped: 'Alleen de eerste {n} herhalingen van ‘{name}’ in deze maand worden getoond.',
+    zone: 'Tijden in {zone}'
   }
 };
 
@@ -255,4 +261,9 @@ export function describeRule(rule, first, lang, names) {
 // The note of a day's list when a series has more occurrences in the month than are shown.
 export function cappedNote(lang, name, limit) {
   return fill(wordsOf(lang).capped, { name, n: limit.toLocaleString(lang) });
+}
+
+// The note of a calendar whose feed's times are shown in `zone`, which is not the visitor's.
+export function zoneNote(lang, zone) {
+  return fill(wordsOf(lang).zone, { zone });
 }

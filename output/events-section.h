@@ -43,7 +43,7 @@ public:
 
 private:
     static constexpr size_t kListed = 10;
-    const CString& m_file;
+    CString m_file;
     CString m_text;
     size_t m_count = 0;
 };

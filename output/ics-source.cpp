@@ -136,107 +136,6 @@ CString EventProblem(const std::string& text)
     return CString();
 }
 
-/// Follows a calendar's lines as they are copied: the first must begin the calendar, each event
-/// is checked once its END:VEVENT comes, and the end must close what was begun.
-class CIcsChecker
-{
-public:
-    explicit CIcsChecker(const CString& file) : m_problems(file) {}
-
-    void Line(std::string_view line)
-    {
-        ++m_number;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (m_number == 1 && line.starts_with("\xEF\xBB\xBF"sv))
-            line.remove_prefix(3);
-        if (m_refused)
-            return;
-        if (!m_begun)
-        {
-            if (line.find_first_not_of(" \t") == std::string_view::npos)
-                return;
-            if (!StartsWithNoCase(line, "BEGIN:VCALENDAR"))
-            {
-                m_problems.Add(m_number,
-                               u"the file does not begin with BEGIN:VCALENDAR, so it is no iCalendar text");
-                m_refused = true;
-                return;
-            }
-            m_begun = true;
-            return;
-        }
-        const bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-        if (m_depth == 0)
-        {
-            if (!folded && StartsWithNoCase(line, "BEGIN:VEVENT"))
-            {
-                m_depth = 1;
-                m_eventLine = m_number;
-                m_event.clear();
-                m_checked = true;
-                Keep(line);
-            }
-            else if (!folded && StartsWithNoCase(line, "END:VCALENDAR"))
-                m_ended = true;
-            return;
-        }
-        Keep(line);
-        if (folded)
-            return;
-        if (StartsWithNoCase(line, "BEGIN:"))
-            ++m_depth;
-        else if (StartsWithNoCase(line, "END:") && --m_depth == 0)
-        {
-            if (m_checked)
-                if (const CString problem = EventProblem(m_event); !problem.IsEmpty())
-                    m_problems.Add(m_eventLine, problem);
-            m_event.clear();
-        }
-    }
-
-    /// Tells what was found, after the last line.
-    void Finish()
-    {
-        if (!m_refused)
-        {
-            if (!m_begun)
-                m_problems.Add(m_number == 0 ? 1 : m_number,
-                               u"the file is empty, so it is no iCalendar text");
-            else if (m_depth > 0)
-                m_problems.Add(m_eventLine, u"the event begun here is cut short at the end of the file");
-            else if (!m_ended)
-                m_problems.Add(m_number, u"the file ends without END:VCALENDAR: it is cut short");
-        }
-        m_problems.Tell();
-    }
-
-private:
-    void Keep(std::string_view line)
-    {
-        if (!m_checked)
-            return;
-        if (m_event.size() + line.size() > kLargestCheckedEvent)
-        {
-            m_checked = false;
-            std::string().swap(m_event);
-            return;
-        }
-        m_event += line;
-        m_event += "\r\n";
-    }
-
-    CNoEventLines m_problems;
-    size_t m_number = 0;
-    bool m_begun = false;
-    bool m_refused = false;
-    bool m_ended = false;
-    int m_depth = 0;
-    size_t m_eventLine = 0;
-    bool m_checked = true;
-    std::string m_event;
-};
-
 // The target file in the sub-folder of its type, created when missing.
 CString TargetPath(CMarvaneExtension& e, const CString& publishFolder)
 {
@@ -295,6 +194,86 @@ int CopyCheckedFile(CMarvaneExtension& e, const CString& target)
     return out.Finish() && out.Commit() ? 1 : 0;
 }
 } // namespace
+
+void CIcsChecker::Line(std::string_view line)
+{
+    ++m_number;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (m_number == 1 && line.starts_with("\xEF\xBB\xBF"sv))
+        line.remove_prefix(3);
+    if (m_refused)
+        return;
+    if (!m_begun)
+    {
+        if (line.find_first_not_of(" \t") == std::string_view::npos)
+            return;
+        if (!StartsWithNoCase(line, "BEGIN:VCALENDAR"))
+        {
+            m_problems.Add(m_number,
+                           u"the file does not begin with BEGIN:VCALENDAR, so it is no iCalendar text");
+            m_refused = true;
+            return;
+        }
+        m_begun = true;
+        return;
+    }
+    const bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    if (m_depth == 0)
+    {
+        if (!folded && StartsWithNoCase(line, "BEGIN:VEVENT"))
+        {
+            m_depth = 1;
+            m_eventLine = m_number;
+            m_event.clear();
+            m_checked = true;
+            Keep(line);
+        }
+        else if (!folded && StartsWithNoCase(line, "END:VCALENDAR"))
+            m_ended = true;
+        return;
+    }
+    Keep(line);
+    if (folded)
+        return;
+    if (StartsWithNoCase(line, "BEGIN:"))
+        ++m_depth;
+    else if (StartsWithNoCase(line, "END:") && --m_depth == 0)
+    {
+        if (m_checked)
+            if (const CString problem = EventProblem(m_event); !problem.IsEmpty())
+                m_problems.Add(m_eventLine, problem);
+        m_event.clear();
+    }
+}
+
+void CIcsChecker::Finish()
+{
+    if (!m_refused)
+    {
+        if (!m_begun)
+            m_problems.Add(m_number == 0 ? 1 : m_number, u"the file is empty, so it is no iCalendar text");
+        else if (m_depth > 0)
+            m_problems.Add(m_eventLine, u"the event begun here is cut short at the end of the file");
+        else if (!m_ended)
+            m_problems.Add(m_number, u"the file ends without END:VCALENDAR: it is cut short");
+    }
+    m_problems.Tell();
+}
+
+void CIcsChecker::Keep(std::string_view line)
+{
+    if (!m_checked)
+        return;
+    if (m_event.size() + line.size() > kLargestCheckedEvent)
+    {
+        m_checked = false;
+        std::string().swap(m_event);
+        return;
+    }
+    m_event += line;
+    m_event += "\r\n";
+}
 
 bool IsIcsSource(const CMarvaneExtension& e)
 {

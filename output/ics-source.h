@@ -2,8 +2,12 @@
 // file published beside the page (local). The widget fetches either from the page's `icsUrl`.
 #pragma once
 
+#include "output/events-section.h"
 #include "platform/base/cstring.h"
 #include "platform/base/resources.h"
+
+#include <string>
+#include <string_view>
 
 class CMarvaneExtension;
 
@@ -37,3 +41,30 @@ class CMarvaneExtension;
 /// the lines of a local CSV file. A file that cannot be read writes nothing (the host tells it, as
 /// for a CSV file); nor do the other sources. Returns 0 when the file cannot be written, else 1.
 int CopyIcsSource(CMarvaneExtension& e, const CString& publishFolder, const CResourceModule& module);
+
+/// Follows a local calendar's lines (each without its line feed) as they are copied: the first
+/// that is not blank must begin the calendar, each event is checked by libical once its END:VEVENT
+/// comes (one larger than 1 MB is not), and the end must close what was begun. What the widget
+/// cannot show is told as CNoEventLines tells it, naming `file` and the line.
+class CIcsChecker
+{
+public:
+    explicit CIcsChecker(const CString& file) : m_problems(file) {}
+
+    void Line(std::string_view line);
+    /// Tells what was found, after the last line.
+    void Finish();
+
+private:
+    void Keep(std::string_view line);
+
+    CNoEventLines m_problems;
+    size_t m_number = 0;
+    bool m_begun = false;
+    bool m_refused = false;
+    bool m_ended = false;
+    int m_depth = 0;
+    size_t m_eventLine = 0;
+    bool m_checked = true;
+    std::string m_event;
+};

@@ -2,9 +2,10 @@
 // calendar and a restyled one at a wide and a 320-pixel phone width, the phone with its list open
 // after a tap, a tablet, a wide screen, a light accent and a dark page, a right-to-left language,
 // a 200-pixel side column and the print preview; and the views of a club's calendar on a fixed
-// day: the upcoming list wide, on a phone and in a side column, and the Subscribe menu. Run after
-// the build:
-//   node scripts/widget-screenshots.mjs
+// day: the upcoming list wide, on a phone and in a side column, and the Subscribe menu; and the
+// club's iCalendar file of examples/ published beside its page. Run after the build (NAME...
+// makes only those, e.g. ics-feed):
+//   node scripts/widget-screenshots.mjs [NAME...]
 import fs from 'node:fs';
 import path from 'node:path';
 import { day, launch, openPage, publish, scratchFile, sourceDir, startServer } from '../tests/browser/helper.mjs';
@@ -77,13 +78,20 @@ const shots = [
   // An 'auto' calendar 200 pixels wide starts with the list.
   ['upcoming-side-column', [...views, 'start=auto'], 600, () => {}, clubColumn],
   ['subscribe-menu', [...views, 'start=auto'], 1200, (page) => page.click('.views-subscribe'), clubPage],
-  ['subscribe-phone', [...views, 'start=auto'], 320, (page) => page.click('.views-subscribe'), clubPage]
+  ['subscribe-phone', [...views, 'start=auto'], 320, (page) => page.click('.views-subscribe'), clubPage],
+  // A real feed's events, seen from Berlin on a day of the club's calendar.
+  ['ics-feed', ['m_nDataSource=7', `m_strFileName=${path.join(sourceDir, 'examples/events.ics')}`], 1200,
+    async (page) => {
+      await page.waitForFunction(() => document.querySelectorAll('#KaloCalendar1 .has-events').length > 0);
+      await day(page, 15).click();
+    }, { now: new Date('2026-01-15T12:00:00+01:00'), timezoneId: 'Europe/Berlin' }]
 ];
+const only = process.argv.slice(2);
 
 fs.mkdirSync(out, { recursive: true });
 const browser = await launch();
 const server = await startServer();
-for (const [name, settings, width, prepare, opening = {}] of shots) {
+for (const [name, settings, width, prepare, opening = {}] of shots.filter(([n]) => !only.length || only.includes(n))) {
   const page = await openPage(browser, server.add(publish([settings])), { width, height: 700, touch: true, ...opening });
   const margin = width < 400 ? 10 : 24;
   await page.addStyleTag({

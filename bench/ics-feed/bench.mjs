@@ -96,10 +96,9 @@ try {
   const mb = (fs.statSync(cache).size / 1e6).toFixed(1);
   console.log(`script from the cache: ${median(times.script).toFixed(2)} ms an answer; ` +
     `the cached file served as it is: ${median(times.file).toFixed(2)} ms (medians)`);
-  console.log(`conditions: ${rounds} rounds of ${requests} requests each, a ${mb} MB copy, php -S with 4 workers ` +
-    `(${process.versions.node ? 'node ' + process.versions.node : ''}), ${os.cpus().length} processors, ` +
-    `load average ${load()}`);
-  console.log(`ratio feed script from its cache / php -S serving the cached file [${rounds} rounds]: ` +
+  const conditions = `${rounds} rounds of ${requests} requests each, a ${mb} MB copy, php -S with 4 workers, ` +
+    `${os.cpus().length} processors, load average ${load()}`;
+  console.log(`ratio feed script from its cache / php -S serving the cached file [${conditions}]: ` +
     `${median(ratios).toFixed(3)} (rounds from ${Math.min(...ratios).toFixed(3)} to ${Math.max(...ratios).toFixed(3)})`);
 } catch (error) {
   console.error(`bench ics-feed: ${error.message}`);

@@ -47,6 +47,8 @@ function changingFeed(name, text) {
 }
 
 const served = (path) => requests.filter((r) => r.path === path);
+// Connections that spoke no HTTP to the feed server: a TLS handshake, for one.
+let notHttp = 0;
 
 let temp;
 let site;
@@ -94,6 +96,10 @@ before(async () => {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not here');
     }
   });
+  feedServer.on('clientError', (error, socket) => {
+    notHttp++;
+    socket.destroy();
+  });
   feedServer.on('connection', (socket) => {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
@@ -125,7 +131,9 @@ before(async () => {
   feeds.toFile = { url: `${origin}/to-file.ics` };
   feeds.missing = { url: `${origin}/missing.ics` };
   feeds.login = { url: `${origin}/login.html` };
-  for (const name of ['moved', 'loop', 'toFile', 'missing', 'login']) {
+  // A webcal address is fetched over https: the plain server of this test sees a TLS handshake.
+  feeds.webcal = { url: `webcal://127.0.0.1:${feedServer.address().port}/webcal.ics` };
+  for (const name of ['moved', 'loop', 'toFile', 'missing', 'login', 'webcal']) {
     feeds[name].index = addCalendar(feeds[name].url);
   }
   site = publish(secrets.map((url) => ['m_nDataSource=6', `m_strURL=${url}`]));
@@ -248,6 +256,14 @@ describe('the feed script', () => {
       assert.equal(served(new URL(feed.url).pathname).length, asked);
     });
   }
+
+  test('fetches a webcal address over https', async () => {
+    const before = notHttp;
+    const answer = await visit(feeds.webcal.index);
+    assert.equal(answer.status, 503);
+    assert.equal(served('/webcal.ics').length, 0, 'no plain http request');
+    assert.ok(notHttp > before, 'a TLS handshake reached the server');
+  });
 
   test('answers 503 without a body when there is no copy', async () => {
     for (const name of ['missing', 'login']) {

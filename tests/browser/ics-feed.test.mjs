@@ -352,7 +352,9 @@ describe('published pages of the iCalendar sources', () => {
     await new Promise((resolve) => feedServer.listen(0, '127.0.0.1', resolve));
     try {
       const site = publish([['m_nDataSource=6', `m_strURL=http://127.0.0.1:${feedServer.address().port}/calendar.ics`]]);
-      const php = await startPhpServer(site);
+      // The feed's copy goes to a folder of this run's, not to the system's temporary folder.
+      const cache = path.dirname(scratchFile('feed-cache/.keep', ''));
+      const php = await startPhpServer(site, ['-d', `sys_temp_dir=${cache}`]);
       const page = await openFeed(php.url, '2027-06-01', { timezoneId: 'America/New_York' });
       const shown = await shownDays(page, ['2027-06']);
       assert.deepEqual(shown, { '2027-06-08': [['Teamrunde', '15:00 – 16:00']] });

@@ -6,6 +6,8 @@
 #include "platform/base/wintypes.h"
 #include "site/site-structure.h"
 
+#include <optional>
+
 #define KALO_EXPORT __attribute__((visibility("default")))
 
 class CArchive;
@@ -124,6 +126,11 @@ public:
     // The element identifier the host gives the object on the page (SetUniqueName), which names
     // the files published for it alone; never stored, and GetUniqueName still gives nothing.
     CString m_strUniqueName;
+
+    // Whether one of the events the page carries repeats, as the page's header found it while it
+    // was published; the files beside the page, copied last, take it rather than read a local
+    // source once more, and forget it. Never stored.
+    std::optional<bool> m_pageEventsRepeat;
 };
 
 /// Data-source numbers, as the "Data source:" combo box orders them.

@@ -47,7 +47,8 @@ CString HeaderHtml(CMarvaneExtension& e)
     html += u"<script type=\"text/javascript\" src=\"";
     AppendReference(html, scriptFolder, u"kalo-calendar.min.js");
     html += u"\"></script>\r\n";
-    if (PageEventsRepeat(e) || IsIcsSource(e))
+    e.m_pageEventsRepeat = PageEventsRepeat(e);
+    if (*e.m_pageEventsRepeat || IsIcsSource(e))
     {
         html += u"<script type=\"text/javascript\" src=\"";
         AppendReference(html, scriptFolder, kRecurrenceScript);

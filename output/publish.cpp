@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace
 {
@@ -54,8 +56,10 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
                               module);
     // The header includes the recurrence script for the events the page carries and for the
     // iCalendar sources, whose text it reads; the widget loads it from beside its own script when
-    // it meets a repeating event of the feed's.
-    if (e.m_nDataSource == kSourceJson || IsIcsSource(e) || PageEventsRepeat(e))
+    // it meets a repeating event of the feed's. The header of this publish has read the page's
+    // events already, unless the files are copied without it.
+    const std::optional<bool> repeats = std::exchange(e.m_pageEventsRepeat, std::nullopt);
+    if (e.m_nDataSource == kSourceJson || IsIcsSource(e) || (repeats ? *repeats : PageEventsRepeat(e)))
         (void)ExtractResourceFile(kRecurrenceScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     if (UsesViewsScript(e))
         (void)ExtractResourceFile(kViewsScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);

@@ -1,4 +1,5 @@
 #include "core/extension.h"
+#include "output/markup.h"
 #include "output/publish.h"
 #include "resources/resource-table.h"
 
@@ -277,6 +278,44 @@ TEST_F(Publish, TheRecurrenceScriptIsWrittenWhenThePageMayHoldARepeatingEvent)
         EXPECT_EQ(Names(m_root / "site" / "css"), std::vector<std::string>{"kalo-calendar.min.css"});
         fs::remove_all(m_root / "site");
     }
+}
+
+// A publish reads a local file's events for its header, its script and its files: the files take
+// the header's finding, so that they agree with the page even when the file changes in between,
+// and only that publish takes it; files copied without a header read the file themselves.
+TEST_F(Publish, TheFilesOfAPublishTakeItsHeadersFindingOfRepeats)
+{
+    static constexpr unsigned char kRecurrenceBytes[] = "window.recurrence = 1;\n";
+    const CResourceEntry entries[] = {
+        {u"JS", u"KALO-CALENDAR.MIN.JS", 0, 1033, kScriptBytes, sizeof kScriptBytes - 1},
+        {u"CSS", u"KALO-CALENDAR.MIN.CSS", 0, 1033, kStyleBytes, sizeof kStyleBytes - 1},
+        {u"JS", u"KALO-CALENDAR-RECURRENCE.MIN.JS", 0, 1033, kRecurrenceBytes, sizeof kRecurrenceBytes - 1},
+    };
+    const CResourceModule module{entries};
+    const fs::path csv = m_root / "events.csv";
+    CMarvaneExtension e;
+    HandOver(e, {u"js|js", u"css|css"});
+    e.m_nDataSource = kSourceCsvLocal;
+    e.m_strSeparator = u";";
+    e.m_strFileName = CString::FromUtf8(csv.string());
+    const auto recurrenceWritten = [&]
+    {
+        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), module), 1);
+        const bool written = fs::exists(m_root / "site/js/kalo-calendar-recurrence.min.js");
+        fs::remove_all(m_root / "site");
+        return written;
+    };
+
+    WriteText(csv, "Party;2027-01-09\n");
+    EXPECT_EQ(HeaderHtml(e).Find(u"kalo-calendar-recurrence.min.js"), -1);
+    WriteText(csv, "Training;2027-01-05;18:00;;20:00;;;FREQ=WEEKLY;BYDAY=TU\n");
+    EXPECT_FALSE(recurrenceWritten()) << "the files follow the header of their publish";
+    EXPECT_TRUE(recurrenceWritten()) << "without a header the files read the file";
+
+    EXPECT_NE(HeaderHtml(e).Find(u"kalo-calendar-recurrence.min.js"), -1);
+    WriteText(csv, "Party;2027-01-09\n");
+    EXPECT_TRUE(recurrenceWritten());
+    EXPECT_FALSE(recurrenceWritten());
 }
 
 // The languages file is written beside the widget's script for a language the script has no

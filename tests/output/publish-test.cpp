@@ -31,6 +31,18 @@ const CResourceEntry kEntries[] = {
 };
 const CResourceModule kModule{kEntries};
 
+// The widget's files under the module's own names, with the files published only when a page
+// needs them.
+constexpr unsigned char kRecurrenceBytes[] = "window.recurrence = 1;\n";
+constexpr unsigned char kLanguagesBytes[] = "window.languages = 1;\n";
+const CResourceEntry kWidgetEntries[] = {
+    {u"JS", u"KALO-CALENDAR.MIN.JS", 0, 1033, kScriptBytes, sizeof kScriptBytes - 1},
+    {u"CSS", u"KALO-CALENDAR.MIN.CSS", 0, 1033, kStyleBytes, sizeof kStyleBytes - 1},
+    {u"JS", u"KALO-CALENDAR-RECURRENCE.MIN.JS", 0, 1033, kRecurrenceBytes, sizeof kRecurrenceBytes - 1},
+    {u"JS", u"KALO-CALENDAR-LANGUAGES.MIN.JS", 0, 1033, kLanguagesBytes, sizeof kLanguagesBytes - 1},
+};
+const CResourceModule kWidgetModule{kWidgetEntries};
+
 class Publish : public ::testing::Test
 {
 protected:
@@ -219,13 +231,6 @@ TEST_F(Publish, CopyFilesFillsTheSubFoldersOfTheirTypes)
 // event, and never else: a calendar without repeats publishes the files it always did.
 TEST_F(Publish, TheRecurrenceScriptIsWrittenWhenThePageMayHoldARepeatingEvent)
 {
-    static constexpr unsigned char kRecurrenceBytes[] = "window.recurrence = 1;\n";
-    const CResourceEntry entries[] = {
-        {u"JS", u"KALO-CALENDAR.MIN.JS", 0, 1033, kScriptBytes, sizeof kScriptBytes - 1},
-        {u"CSS", u"KALO-CALENDAR.MIN.CSS", 0, 1033, kStyleBytes, sizeof kStyleBytes - 1},
-        {u"JS", u"KALO-CALENDAR-RECURRENCE.MIN.JS", 0, 1033, kRecurrenceBytes, sizeof kRecurrenceBytes - 1},
-    };
-    const CResourceModule module{entries};
     WriteText(m_root / "series.csv",
               "Party;2027-01-09\nTraining;2027-01-05;18:00;;20:00;;;FREQ=WEEKLY;BYDAY=TU\n");
     WriteText(m_root / "plain.csv", "Party;2027-01-09;;;;;;;2027-01-12\n");
@@ -267,7 +272,7 @@ TEST_F(Publish, TheRecurrenceScriptIsWrittenWhenThePageMayHoldARepeatingEvent)
         e.m_arrEvents = Array(c.events);
         e.m_strSeparator = u";";
         e.m_strFileName = CString::FromUtf8((m_root / c.file).string());
-        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), module), 1);
+        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), kWidgetModule), 1);
         EXPECT_EQ(Names(m_root / "site" / "js"),
                   c.written
                       ? (std::vector<std::string>{"kalo-calendar-recurrence.min.js", "kalo-calendar.min.js"})
@@ -285,13 +290,6 @@ TEST_F(Publish, TheRecurrenceScriptIsWrittenWhenThePageMayHoldARepeatingEvent)
 // and only that publish takes it; files copied without a header read the file themselves.
 TEST_F(Publish, TheFilesOfAPublishTakeItsHeadersFindingOfRepeats)
 {
-    static constexpr unsigned char kRecurrenceBytes[] = "window.recurrence = 1;\n";
-    const CResourceEntry entries[] = {
-        {u"JS", u"KALO-CALENDAR.MIN.JS", 0, 1033, kScriptBytes, sizeof kScriptBytes - 1},
-        {u"CSS", u"KALO-CALENDAR.MIN.CSS", 0, 1033, kStyleBytes, sizeof kStyleBytes - 1},
-        {u"JS", u"KALO-CALENDAR-RECURRENCE.MIN.JS", 0, 1033, kRecurrenceBytes, sizeof kRecurrenceBytes - 1},
-    };
-    const CResourceModule module{entries};
     const fs::path csv = m_root / "events.csv";
     CMarvaneExtension e;
     HandOver(e, {u"js|js", u"css|css"});
@@ -300,7 +298,7 @@ TEST_F(Publish, TheFilesOfAPublishTakeItsHeadersFindingOfRepeats)
     e.m_strFileName = CString::FromUtf8(csv.string());
     const auto recurrenceWritten = [&]
     {
-        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), module), 1);
+        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), kWidgetModule), 1);
         const bool written = fs::exists(m_root / "site/js/kalo-calendar-recurrence.min.js");
         fs::remove_all(m_root / "site");
         return written;
@@ -323,13 +321,6 @@ TEST_F(Publish, TheFilesOfAPublishTakeItsHeadersFindingOfRepeats)
 // never for the six it carries.
 TEST_F(Publish, TheLanguagesFileIsWrittenForALanguageTheScriptDoesNotCarry)
 {
-    static constexpr unsigned char kLanguagesBytes[] = "window.languages = 1;\n";
-    const CResourceEntry entries[] = {
-        {u"JS", u"KALO-CALENDAR.MIN.JS", 0, 1033, kScriptBytes, sizeof kScriptBytes - 1},
-        {u"CSS", u"KALO-CALENDAR.MIN.CSS", 0, 1033, kStyleBytes, sizeof kStyleBytes - 1},
-        {u"JS", u"KALO-CALENDAR-LANGUAGES.MIN.JS", 0, 1033, kLanguagesBytes, sizeof kLanguagesBytes - 1},
-    };
-    const CResourceModule module{entries};
     const struct
     {
         const char16_t* language;
@@ -345,7 +336,7 @@ TEST_F(Publish, TheLanguagesFileIsWrittenForALanguageTheScriptDoesNotCarry)
         HandOver(e, {u"js|js", u"css|css"});
         e.m_strLanguage = c.language;
         EXPECT_EQ(NeedsLanguagesScript(e), c.written);
-        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), module), 1);
+        EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), kWidgetModule), 1);
         EXPECT_EQ(Names(m_root / "site" / "js"),
                   c.written
                       ? (std::vector<std::string>{"kalo-calendar-languages.min.js", "kalo-calendar.min.js"})

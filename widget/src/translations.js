@@ -5,6 +5,7 @@
 import { dayNumber } from './dates.js';
 import { DAYS_IN_INTL, capitalise } from './languages.js';
 import { extend } from './extend.js';
+import { RULE_WORDS } from './more-rule-words.js';
 
 // The texts of a table, written in this order and separated by "|"; then the count's forms, each
 // a plural category and its text, separated by ";", where "#" stands for the number. A category
@@ -105,12 +106,13 @@ export function intlDates(locale) {
 }
 
 // The tables as the calendar reads them: the texts by their keys, `eventForms` the count's form
-// per plural category, and the browser's dates.
+// per plural category, the browser's dates and the words of repeating events (`ruleWords`, for
+// the languages that have them).
 export function translations() {
   const tables = {};
   Object.keys(TABLES).forEach((code) => {
     const parts = TABLES[code].split('|');
-    const table = (tables[code] = { eventForms: {}, dates_: intlDates });
+    const table = (tables[code] = { eventForms: {}, dates_: intlDates, ruleWords: RULE_WORDS[code] });
     KEYS.forEach((key, i) => {
       table[key] = parts[i];
     });

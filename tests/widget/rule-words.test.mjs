@@ -18,6 +18,15 @@ function words(lang, rule, [year, month, day], seconds = 36000) {
   return describeRule(parseRule(rule, first, seconds), first, language.lang_, language.texts_);
 }
 
+// A test per case of [language, rule, first day, words].
+function testPhrases(cases) {
+  for (const [lang, rule, first, expected] of cases) {
+    test(`${lang}: ${rule}`, () => {
+      assert.equal(words(lang, rule, first), expected);
+    });
+  }
+}
+
 // A note in a language: [the cut-off note, the zone note].
 function notes(lang) {
   const language = languageOf(lang, languages);
@@ -85,11 +94,7 @@ describe('in the other built-in languages', () => {
       'Om de 2 weken op dinsdag en donderdag, tot en met 31 december 2027'],
     ['nl', 'FREQ=YEARLY', [2027, 3, 10], 'Elk jaar op 10 maart']
   ];
-  for (const [lang, rule, first, expected] of cases) {
-    test(`${lang}: ${rule}`, () => {
-      assert.equal(words(lang, rule, first), expected);
-    });
-  }
+  testPhrases(cases);
 });
 
 // The languages of the languages file that have words, and those that show rules in English.
@@ -178,11 +183,7 @@ describe('in the languages of the languages file', () => {
     ['pl', 'FREQ=MONTHLY;INTERVAL=5;BYDAY=-1SU', [2027, 1, 31], 'Co 5 miesięcy w ostatnią niedzielę'],
     ['pl', 'FREQ=WEEKLY', [2027, 1, 2], 'W każdą sobotę']
   ];
-  for (const [lang, rule, first, expected] of cases) {
-    test(`${lang}: ${rule}`, () => {
-      assert.equal(words(lang, rule, first), expected);
-    });
-  }
+  testPhrases(cases);
 
   // A language of the file without words, and one in no table: the phrase the English calendar
   // shows, with English names, the numbers in English digits (not "Every вторник", nor "۲").

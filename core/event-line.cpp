@@ -152,21 +152,39 @@ bool Skip(std::u16string_view text, size_t& at, char16_t unit)
 
 std::optional<int> DayNumber(std::u16string_view date)
 {
-    size_t at = 0;
-    const std::optional<int> year = Digits(date, at, 4, 4);
-    if (!year || !Skip(date, at, u'-'))
-        return std::nullopt;
-    const std::optional<int> month = Digits(date, at, 1, 2);
-    if (!month || !Skip(date, at, u'-'))
-        return std::nullopt;
-    const std::optional<int> day = Digits(date, at, 1, 2);
-    if (!day || at != date.size())
-        return std::nullopt;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    // Most dates have two-digit months and days, read at once; the others digit by digit.
+    const auto digit = [date](size_t i) { return static_cast<unsigned>(date[i]) - unsigned{u'0'}; };
+    if (date.size() == 10 && date[4] == u'-' && date[7] == u'-' && digit(0) < 10 && digit(1) < 10 &&
+        digit(2) < 10 && digit(3) < 10 && digit(5) < 10 && digit(6) < 10 && digit(8) < 10 && digit(9) < 10)
+    {
+        year = static_cast<int>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+        month = static_cast<int>(digit(5) * 10 + digit(6));
+        day = static_cast<int>(digit(8) * 10 + digit(9));
+    }
+    else
+    {
+        size_t at = 0;
+        const std::optional<int> y = Digits(date, at, 4, 4);
+        if (!y || !Skip(date, at, u'-'))
+            return std::nullopt;
+        const std::optional<int> m = Digits(date, at, 1, 2);
+        if (!m || !Skip(date, at, u'-'))
+            return std::nullopt;
+        const std::optional<int> d = Digits(date, at, 1, 2);
+        if (!d || at != date.size())
+            return std::nullopt;
+        year = *y;
+        month = *m;
+        day = *d;
+    }
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-    if (*month < 1 || *month > 12 || *day < 1 || *day > kDays[*month - 1] + (*month == 2 && leap ? 1 : 0))
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
         return std::nullopt;
-    return DayNumberOf(*year, *month, *day);
+    return DayNumberOf(year, month, day);
 }
 
 int DayNumberOf(int year, int month, int day)

@@ -85,7 +85,7 @@ function tableDates(texts, lang) {
 export const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSystem: 'latn' };
 
 // The names of months and weekdays that the browser knows for a locale.
-function intlNames(locale) {
+export function intlNames(locale) {
   const name = (date, options) => date.toLocaleDateString(locale, extend({}, DAYS_IN_INTL, options));
   const months = (style) => Array.from({ length: 12 }, (_, i) =>
     name(new Date(Date.UTC(2021, i, 15)), { month: style }));

@@ -161,13 +161,14 @@ function fill(template, values) {
   return template.replace(/\{(\w+)\}/g, (whole, key) => (key in values ? values[key] : whole));
 }
 
-const ENGLISH_NAMES = intlNames('en');
+let englishNames; // the browser's, once a calendar needs them
 
 // The words of a calendar in language `lang` with texts `texts` (its table, with the names of
 // weekdays and months as it shows them), the language they are in and the names they take.
 function wordsOf(lang, texts) {
   const words = WORDS[lang.toLowerCase().split(/[-_]/)[0]] || texts.ruleWords;
-  return words ? { words_: words, lang_: lang, names_: texts } : { words_: WORDS.en, lang_: 'en', names_: ENGLISH_NAMES };
+  return words ? { words_: words, lang_: lang, names_: texts }
+    : { words_: WORDS.en, lang_: 'en', names_: (englishNames = englishNames || intlNames('en')) };
 }
 
 // The text of `forms` (see WORDS) for the number n, written in the language's digits.

@@ -89,7 +89,7 @@ export const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSys
 const cut = (names, length) => names.map((name) => name.slice(0, length));
 const MONTHS = 'January February March April May June July August September October November December'.split(' ');
 const WEEKDAYS = 'Sunday Monday Tuesday Wednesday Thursday Friday Saturday'.split(' ');
-const ENGLISH_NAMES = {
+export const ENGLISH_NAMES = {
   months: MONTHS, monthsShort: cut(MONTHS, 3), weekdays: WEEKDAYS, weekdaysShort: cut(WEEKDAYS, 3), weekdaysMin: cut(WEEKDAYS, 1)
 };
 

@@ -165,7 +165,8 @@ function fill(template, values) {
 // weekdays and months as it shows them), the language they are in and the names they take.
 function wordsOf(lang, texts) {
   const words = WORDS[lang.toLowerCase().split(/[-_]/)[0]] || texts.ruleWords;
-  return words ? { words_: words, lang_: lang, names_: texts } : { words_: WORDS.en, lang_: 'en', names_: ENGLISH_NAMES };
+  return words ? { words_: words, lang_: lang, names_: texts }
+    : { words_: WORDS.en, lang_: 'en', names_: ENGLISH_NAMES };
 }
 
 // The text of `forms` (see WORDS) for the number n, written in the language's digits.

@@ -229,7 +229,7 @@ private:
 bool ForEachPart(CFile& file, std::string_view ends, CsvEncoding encoding,
                  const std::function<void(std::string_view)>& lines)
 {
-    size_t size = 1 << 20;
+    size_t size = 1 << 16;
     auto buffer = std::make_unique_for_overwrite<char[]>(size);
     try
     {

@@ -225,14 +225,13 @@ describe('the upcoming list', () => {
 
 describe('in the languages of the languages file', () => {
   // The calendar is drawn in English first and again once the languages file has come: with the
-  // views' texts of its language, its views there once; a language the file does not hold
-  // either stays English throughout. The words under a repeating event are the language's, or
-  // wholly English for a language without them.
+  // views' texts of its language, its views there once, and the words under a repeating event
+  // in its language; a language the file does not hold either stays English throughout.
   const cases = [
     { language: 'ja', title: '今後の予定', toggle: '月', subscribe: '購読', more: 'さらに表示',
       items: ['ダウンロード', 'リンクをコピー'], day: '1月10日日曜日', month: '2027年1月', repeat: '毎週火曜日' },
     { language: 'he', title: 'אירועים קרובים', toggle: 'חודש', subscribe: 'הרשמה', more: 'עוד',
-      items: ['הורדה', 'העתקת קישור'], day: 'יום ראשון, 10 בינואר', month: 'ינואר 2027', repeat: 'Every Tuesday' },
+      items: ['הורדה', 'העתקת קישור'], day: 'יום ראשון, 10 בינואר', month: 'ינואר 2027', repeat: 'כל יום שלישי' },
     { language: 'sw', title: 'Upcoming events', toggle: 'Month', subscribe: 'Subscribe', more: 'More',
       items: ['Download', 'Copy link'], day: 'Sunday, January 10', month: 'January 2027', repeat: 'Every Tuesday' }
   ];

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
 {
     // Far longer than the pieces the reader decodes at a time and than the buffer it reads the
-    // file into (a mebibyte), with characters of every width and line ends of both kinds falling
+    // file into (64 KiB), with characters of every width and line ends of both kinds falling
     // on every offset, and one line that is longer than that buffer by itself.
     constexpr size_t kLines = 60000;
     const auto padding = [](size_t i, size_t kinds) { return i == kLines / 2 ? (1 << 21) + 3 : i % kinds; };

@@ -97,9 +97,7 @@ describe('in the other built-in languages', () => {
   testPhrases(cases);
 });
 
-// The languages of the languages file that have words, and those that show rules in English.
-const worded = Object.keys(tables).filter((code) => tables[code].ruleWords);
-const english = Object.keys(tables).filter((code) => !tables[code].ruleWords);
+const worded = Object.keys(tables);
 
 // Rules of every kind the event dialog writes, and of a kind the words do not cover.
 const RULES = [
@@ -115,9 +113,9 @@ describe('in the languages of the languages file', () => {
   test('the words of each have every part, their plural forms in the language\'s categories', () => {
     const parts = 'every one frame days monthDays last nth nthWords date of until count custom capped zone'.split(' ');
     const frequencies = 'SECONDLY MINUTELY HOURLY DAILY WEEKLY MONTHLY YEARLY'.split(' ');
-    assert.ok(worded.length >= 10, worded.join());
     for (const code of worded) {
       const table = tables[code].ruleWords;
+      assert.ok(table, code);
       assert.deepEqual(parts.filter((part) => !table[part]), [], code);
       assert.deepEqual(frequencies.filter((freq) => !table.every[freq]), [], code);
       const categories = new Intl.PluralRules(code).resolvedOptions().pluralCategories;
@@ -137,7 +135,7 @@ describe('in the languages of the languages file', () => {
       for (const [rule, first] of RULES) {
         const text = words(code, rule, first);
         assert.doesNotMatch(text, /[{}]|\b(Every|on|and|of|until|times|once|the|custom|last|day)\b/, `${rule}: ${text}`);
-        if (/^(ja|zh|ko|ru|uk)$/.test(code)) {
+        if (/^(ja|zh|ko|ru|uk|el|he|ar|fa)$/.test(code)) {
           assert.doesNotMatch(text, /[A-Za-z]/, `${rule}: ${text}`);
         }
       }
@@ -146,8 +144,9 @@ describe('in the languages of the languages file', () => {
   }
 
   // [language, rule, first day, words]: each language's grammar once or more (weekdays in the case
-  // and gender a phrase needs, prepositions that change before a cluster, elision), and the
-  // numbers of every plural category a language's integers take.
+  // and gender a phrase needs, prepositions that change before a cluster, elision), the numbers
+  // of every plural category a language's integers take, and the lists as Intl joins them (Czech
+  // keeps "a" on the line of the word after it).
   const cases = [
     ['ja', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20271231', [2027, 1, 5], '2週間ごとの火曜日、木曜日、2027年12月31日まで'],
     ['ja', 'FREQ=YEARLY;BYMONTH=10;BYDAY=-1FR', [2027, 10, 29], '毎年10月の最終金曜日'],
@@ -181,18 +180,48 @@ describe('in the languages of the languages file', () => {
     ['pl', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20271231', [2027, 1, 5], 'Co 2 tygodnie we wtorek i w czwartek, do 31 grudnia 2027'],
     ['pl', 'FREQ=WEEKLY;INTERVAL=22', [2027, 1, 6], 'Co 22 tygodnie w środę'],
     ['pl', 'FREQ=MONTHLY;INTERVAL=5;BYDAY=-1SU', [2027, 1, 31], 'Co 5 miesięcy w ostatnią niedzielę'],
-    ['pl', 'FREQ=WEEKLY', [2027, 1, 2], 'W każdą sobotę']
+    ['pl', 'FREQ=WEEKLY', [2027, 1, 2], 'W każdą sobotę'],
+    ['cs', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20271231', [2027, 1, 5],
+      'Každé 2 týdny v úterý a\u00a0ve čtvrtek, do 31. prosince 2027'],
+    ['cs', 'FREQ=MONTHLY;INTERVAL=5;BYDAY=2SA,2TH', [2027, 1, 9], 'Každých 5 měsíců druhou sobotu a\u00a0druhý čtvrtek'],
+    ['cs', 'FREQ=WEEKLY', [2027, 1, 6], 'Každou středu'],
+    ['ro', 'FREQ=DAILY;INTERVAL=19;COUNT=20', [2027, 1, 5], 'La fiecare 19 zile, de 20 de ori'],
+    ['ro', 'FREQ=WEEKLY;INTERVAL=20;BYDAY=TU,TH', [2027, 1, 5], 'La fiecare 20 de săptămâni marțea și joia'],
+    ['ro', 'FREQ=YEARLY;BYMONTH=10;BYDAY=-1FR', [2027, 10, 29], 'Anual în ultima vineri din octombrie'],
+    ['el', 'FREQ=MONTHLY;BYDAY=1SA,2MO', [2027, 1, 2], 'Κάθε μήνα το πρώτο Σάββατο και τη δεύτερη Δευτέρα'],
+    ['el', 'FREQ=YEARLY;BYMONTH=10;BYDAY=-1FR', [2027, 10, 29], 'Κάθε χρόνο την τελευταία Παρασκευή του Οκτωβρίου'],
+    ['tr', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;COUNT=6', [2027, 1, 5], '2 haftada bir, Salı ve Perşembe, 6 kez'],
+    ['tr', 'FREQ=MONTHLY', [2027, 1, 23], 'Her ay, ayın 23. günü'],
+    ['hu', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20271231', [2027, 1, 5],
+      '2 hetente kedden és csütörtökön, 2027. december 31. napjáig'],
+    ['hu', 'FREQ=YEARLY;BYMONTH=10;BYDAY=-1FR', [2027, 10, 29], 'Évente októberben az utolsó pénteken'],
+    ['fi', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,WE', [2027, 1, 5], '2 viikon välein tiistaisin ja keskiviikkoisin'],
+    ['fi', 'FREQ=YEARLY;BYMONTH=10;BYDAY=-1FR', [2027, 10, 29], 'Joka vuosi lokakuun viimeisenä perjantaina'],
+    ['he', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;COUNT=2', [2027, 1, 5], 'כל שבועיים ביום שלישי וביום חמישי, פעמיים'],
+    ['he', 'FREQ=MONTHLY;INTERVAL=3;BYDAY=-1FR', [2027, 1, 29], 'כל 3 חודשים ביום שישי האחרון'],
+    ['ar', 'FREQ=WEEKLY;INTERVAL=2;COUNT=2', [2027, 1, 5], 'كل أسبوعين يوم الثلاثاء، مرتين'],
+    ['ar', 'FREQ=DAILY;INTERVAL=3;COUNT=11', [2027, 1, 5], 'كل 3 أيام، 11 مرة'],
+    ['ar', 'FREQ=MONTHLY;INTERVAL=11;BYDAY=-1FR,1MO', [2027, 1, 29], 'كل 11 شهرًا في الجمعة الأخيرة وفي الاثنين الأول'],
+    ['ar', 'FREQ=YEARLY;INTERVAL=100', [2027, 3, 10], 'كل 100 سنة في 10 مارس'],
+    ['fa', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20271231', [2027, 1, 5], 'هر ۲ هفته، سه‌شنبه‌ها و پنجشنبه‌ها، تا ۳۱ دسامبر ۲۰۲۷']
   ];
   testPhrases(cases);
 
-  // A language of the file without words, and one in no table: the phrase the English calendar
-  // shows, with English names, the numbers in English digits (not "Every вторник", nor "۲").
-  for (const code of [...english, 'sw']) {
-    test(`${code}: English throughout`, () => {
-      for (const [rule, first] of RULES) {
-        assert.equal(words(code, rule, first), words('en', rule, first), rule);
+  // A language in no table, and one whose table (a page's own) has no words: the phrase the
+  // English calendar shows, with English names (not "Every Jumanne").
+  const own = Object.assign({}, languages, { sw: { noEvents: 'Hakuna matukio', weekdays: 'Jumapili Jumatatu Jumanne Jumatano Alhamisi Ijumaa Jumamosi' } });
+  for (const [name, table] of [['sw, in no table', languages], ['sw, a page\'s table without words', own]]) {
+    test(`${name}: English throughout`, () => {
+      const language = languageOf('sw', table);
+      const english = languageOf('en', languages);
+      for (const [rule, [year, month, day]] of RULES) {
+        const first = dayNumber(year, month - 1, day);
+        const parsed = parseRule(rule, first, 36000);
+        assert.equal(describeRule(parsed, first, language.lang_, language.texts_),
+          describeRule(parsed, first, english.lang_, english.texts_), rule);
       }
-      assert.deepEqual(notes(code), notes('en'));
+      assert.deepEqual([cappedNote(language.lang_, language.texts_, 'Ping', 1000),
+        zoneNote(language.lang_, language.texts_, 'Asia/Tokyo')], notes('en'));
     });
   }
 });

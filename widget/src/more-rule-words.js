@@ -1,7 +1,6 @@
-// The words of recurrence rules (see WORDS in rule-words.js) in those languages of the languages
-// file whose grammar they are written for; the file's other languages show a rule in English.
-// A language's words take a weekday in the form its phrases need from `dayValues` (Sunday
-// first), and ordinals agree with the weekday's gender `g`.
+// The words of recurrence rules (see WORDS in rule-words.js) in the twenty languages of the
+// languages file. A language's words take a weekday in the form its phrases need from
+// `dayValues` (Sunday first), and ordinals agree with the weekday's gender `g`.
 
 // The frequencies' words for 1 and for more, per frequency from seconds to years.
 const FREQUENCIES = 'SECONDLY MINUTELY HOURLY DAILY WEEKLY MONTHLY YEARLY'.split(' ');
@@ -284,5 +283,236 @@ export const RULE_WORDS = {
       other: 'Wyświetlanych jest tylko pierwszych {n} powtórzeń „{name}” w tym miesiącu.'
     },
     zone: 'Godziny w strefie {zone}'
+  },
+  cs: {
+    every: frequencies(['Každou sekundu', { few: 'Každé {n} sekundy', other: 'Každých {n} sekund' }],
+      ['Každou minutu', { few: 'Každé {n} minuty', other: 'Každých {n} minut' }],
+      ['Každou hodinu', { few: 'Každé {n} hodiny', other: 'Každých {n} hodin' }],
+      ['Každý den', { few: 'Každé {n} dny', other: 'Každých {n} dní' }],
+      ['Každý týden', { few: 'Každé {n} týdny', other: 'Každých {n} týdnů' }],
+      ['Každý měsíc', { few: 'Každé {n} měsíce', other: 'Každých {n} měsíců' }],
+      ['Každý rok', { few: 'Každé {n} roky', other: 'Každých {n} let' }]),
+    // every and in (accusative) the weekday, "ve" before "st" and "čt", its gender
+    dayValues: {
+      each: 'Každou Každé Každé Každou Každý Každý Každou',
+      acc: 'neděli pondělí úterý středu čtvrtek pátek sobotu',
+      v: 'v v v ve ve v v',
+      g: 'f n n f m m f'
+    },
+    one: '{each} {acc}',
+    frame: '{every} {list}',
+    days: '{v} {acc}',
+    monthDays: 'dne {n}.',
+    last: ['poslední den', 'předposlední den'],
+    nth: '{nth} {acc}',
+    nthWords: {
+      m: ['první', 'druhý', 'třetí', 'čtvrtý', 'pátý', 'poslední', 'předposlední'],
+      n: ['první', 'druhé', 'třetí', 'čtvrté', 'páté', 'poslední', 'předposlední'],
+      f: ['první', 'druhou', 'třetí', 'čtvrtou', 'pátou', 'poslední', 'předposlední']
+    },
+    date: '{date}',
+    of: '{every} {list} v {months}',
+    months: 'lednu únoru březnu dubnu květnu červnu červenci srpnu září říjnu listopadu prosinci',
+    until: ', do {date}',
+    count: [', jednou', ', {n}krát'],
+    custom: '{every} (vlastní pravidlo)',
+    capped: 'V tomto měsíci se zobrazuje jen prvních {n} opakování „{name}“.',
+    zone: 'Časy v pásmu {zone}'
+  },
+  ro: {
+    every: frequencies(['În fiecare secundă', { few: 'La fiecare {n} secunde', other: 'La fiecare {n} de secunde' }],
+      ['În fiecare minut', { few: 'La fiecare {n} minute', other: 'La fiecare {n} de minute' }],
+      ['În fiecare oră', { few: 'La fiecare {n} ore', other: 'La fiecare {n} de ore' }],
+      ['Zilnic', { few: 'La fiecare {n} zile', other: 'La fiecare {n} de zile' }],
+      ['Săptămânal', { few: 'La fiecare {n} săptămâni', other: 'La fiecare {n} de săptămâni' }],
+      ['Lunar', { few: 'La fiecare {n} luni', other: 'La fiecare {n} de luni' }],
+      ['Anual', { few: 'La fiecare {n} ani', other: 'La fiecare {n} de ani' }]),
+    // on the weekday: its articled form ("marțea")
+    dayValues: { art: 'duminica lunea marțea miercurea joia vinerea sâmbăta' },
+    one: 'În fiecare {day}',
+    frame: '{every} {list}',
+    days: '{art}',
+    monthDays: 'pe {n}',
+    last: ['în ultima zi', 'în penultima zi'],
+    nth: 'în {nth} {day}',
+    nthWords: ['prima', 'a doua', 'a treia', 'a patra', 'a cincea', 'ultima', 'penultima'],
+    date: 'pe {date}',
+    of: '{every} {list} din {months}',
+    until: ', până la {date}',
+    count: [', o dată', { few: ', de {n} ori', other: ', de {n} de ori' }],
+    custom: '{every} (personalizat)',
+    capped: {
+      few: 'Sunt afișate doar primele {n} repetări ale „{name}” din această lună.',
+      other: 'Sunt afișate doar primele {n} de repetări ale „{name}” din această lună.'
+    },
+    zone: 'Ore în fusul {zone}'
+  },
+  el: {
+    every: frequencies(['Κάθε δευτερόλεπτο', 'Κάθε {n} δευτερόλεπτα'], ['Κάθε λεπτό', 'Κάθε {n} λεπτά'],
+      ['Κάθε ώρα', 'Κάθε {n} ώρες'], ['Κάθε μέρα', 'Κάθε {n} μέρες'], ['Κάθε εβδομάδα', 'Κάθε {n} εβδομάδες'],
+      ['Κάθε μήνα', 'Κάθε {n} μήνες'], ['Κάθε χρόνο', 'Κάθε {n} χρόνια']),
+    // the weekday's article in the accusative, its gender
+    dayValues: { art: 'την τη την την την την το', g: 'f f f f f f n' },
+    one: 'Κάθε {day}',
+    frame: '{every} {list}',
+    days: '{art} {day}',
+    monthDays: 'στις {n}',
+    last: ['την τελευταία ημέρα', 'την προτελευταία ημέρα'],
+    nth: '{nth} {day}',
+    nthWords: {
+      f: ['την πρώτη', 'τη δεύτερη', 'την τρίτη', 'την τέταρτη', 'την πέμπτη', 'την τελευταία', 'την προτελευταία'],
+      n: ['το πρώτο', 'το δεύτερο', 'το τρίτο', 'το τέταρτο', 'το πέμπτο', 'το τελευταίο', 'το προτελευταίο']
+    },
+    date: 'στις {date}',
+    of: '{every} {list} του {months}',
+    months: 'Ιανουαρίου Φεβρουαρίου Μαρτίου Απριλίου Μαΐου Ιουνίου Ιουλίου Αυγούστου Σεπτεμβρίου Οκτωβρίου ' +
+      'Νοεμβρίου Δεκεμβρίου',
+    until: ', έως τις {date}',
+    count: [', μία φορά', ', {n} φορές'],
+    custom: '{every} (προσαρμοσμένο)',
+    capped: 'Εμφανίζονται μόνο οι πρώτες {n} επαναλήψεις του «{name}» σε αυτόν τον μήνα.',
+    zone: 'Ώρες ζώνης {zone}'
+  },
+  tr: {
+    every: frequencies(['Her saniye', '{n} saniyede bir'], ['Her dakika', '{n} dakikada bir'],
+      ['Her saat', '{n} saatte bir'], ['Her gün', '{n} günde bir'], ['Her hafta', '{n} haftada bir'],
+      ['Her ay', '{n} ayda bir'], ['Her yıl', '{n} yılda bir']),
+    one: 'Her {day}',
+    frame: '{every}, {list}',
+    days: '{day}',
+    monthDays: 'ayın {n}. günü',
+    last: ['ayın son günü', 'ayın sondan ikinci günü'],
+    nth: '{nth} {day}',
+    nthWords: ['ilk', 'ikinci', 'üçüncü', 'dördüncü', 'beşinci', 'son', 'sondan ikinci'],
+    date: '{date}',
+    of: '{every}, {months} ayında {list}',
+    until: ', {date} tarihine kadar',
+    count: [', 1 kez', ', {n} kez'],
+    custom: '{every} (özel)',
+    capped: 'Bu ay “{name}” etkinliğinin yalnızca ilk {n} tekrarı gösteriliyor.',
+    zone: 'Saatler {zone} saat dilimine göre'
+  },
+  hu: {
+    every: frequencies(['Másodpercenként', '{n} másodpercenként'], ['Percenként', '{n} percenként'],
+      ['Óránként', '{n} óránként'], ['Naponta', '{n} naponta'], ['Hetente', '{n} hetente'],
+      ['Havonta', '{n} havonta'], ['Évente', '{n} évente']),
+    // on the weekday
+    dayValues: { on: 'vasárnap hétfőn kedden szerdán csütörtökön pénteken szombaton' },
+    one: 'Minden {on}',
+    frame: '{every} {list}',
+    days: '{on}',
+    monthDays: 'a hónap {n}. napján',
+    last: ['a hónap utolsó napján', 'a hónap utolsó előtti napján'],
+    nth: '{nth} {on}',
+    nthWords: ['az első', 'a második', 'a harmadik', 'a negyedik', 'az ötödik', 'az utolsó', 'az utolsó előtti'],
+    date: '{date} napján',
+    of: '{every} {months} {list}',
+    months: 'januárban februárban márciusban áprilisban májusban júniusban júliusban augusztusban szeptemberben ' +
+      'októberben novemberben decemberben',
+    until: ', {date} napjáig',
+    count: [', egyszer', ', {n} alkalommal'],
+    custom: '{every} (egyéni szabály)',
+    capped: 'A(z) „{name}” ismétlődései közül ebben a hónapban csak az első {n} látható.',
+    zone: 'Időpontok: {zone}'
+  },
+  fi: {
+    every: frequencies(['Joka sekunti', '{n} sekunnin välein'], ['Joka minuutti', '{n} minuutin välein'],
+      ['Joka tunti', '{n} tunnin välein'], ['Joka päivä', '{n} päivän välein'], ['Joka viikko', '{n} viikon välein'],
+      ['Joka kuukausi', '{n} kuukauden välein'], ['Joka vuosi', '{n} vuoden välein']),
+    // on the weekdays, and on one of them
+    dayValues: {
+      on: 'sunnuntaisin maanantaisin tiistaisin keskiviikkoisin torstaisin perjantaisin lauantaisin',
+      ess: 'sunnuntaina maanantaina tiistaina keskiviikkona torstaina perjantaina lauantaina'
+    },
+    one: 'Joka {day}',
+    frame: '{every} {list}',
+    days: '{on}',
+    monthDays: '{n}. päivänä',
+    last: ['viimeisenä päivänä', 'toiseksi viimeisenä päivänä'],
+    nth: '{nth} {ess}',
+    nthWords: ['ensimmäisenä', 'toisena', 'kolmantena', 'neljäntenä', 'viidentenä', 'viimeisenä', 'toiseksi viimeisenä'],
+    date: '{date}',
+    of: '{every} {months} {list}',
+    months: 'tammikuun helmikuun maaliskuun huhtikuun toukokuun kesäkuun heinäkuun elokuun syyskuun lokakuun ' +
+      'marraskuun joulukuun',
+    until: ', {date} asti',
+    count: [', kerran', ', {n} kertaa'],
+    custom: '{every} (mukautettu)',
+    capped: 'Tässä kuussa näytetään vain tapahtuman ”{name}” {n} ensimmäistä toistoa.',
+    zone: 'Ajat aikavyöhykkeellä {zone}'
+  },
+  he: {
+    every: frequencies(['כל שנייה', { two: 'כל שתי שניות', other: 'כל {n} שניות' }],
+      ['כל דקה', { two: 'כל שתי דקות', other: 'כל {n} דקות' }],
+      ['כל שעה', { two: 'כל שעתיים', other: 'כל {n} שעות' }],
+      ['כל יום', { two: 'כל יומיים', other: 'כל {n} ימים' }],
+      ['כל שבוע', { two: 'כל שבועיים', other: 'כל {n} שבועות' }],
+      ['כל חודש', { two: 'כל חודשיים', other: 'כל {n} חודשים' }],
+      ['כל שנה', { two: 'כל שנתיים', other: 'כל {n} שנים' }]),
+    one: 'כל {day}',
+    frame: '{every} {list}',
+    days: 'ב{day}',
+    monthDays: 'ב-{n} בחודש',
+    last: ['ביום האחרון בחודש', 'ביום שלפני האחרון בחודש'],
+    nth: 'ב{day} {nth}',
+    nthWords: ['הראשון', 'השני', 'השלישי', 'הרביעי', 'החמישי', 'האחרון', 'שלפני האחרון'],
+    date: 'ב-{date}',
+    of: '{every} {list} של {months}',
+    until: ', עד {date}',
+    count: [', פעם אחת', { two: ', פעמיים', other: ', {n} פעמים' }],
+    custom: '{every} (מותאם אישית)',
+    capped: 'בחודש זה מוצגות רק {n} החזרות הראשונות של “{name}”.',
+    zone: 'השעות לפי {zone}'
+  },
+  ar: {
+    every: frequencies(
+      ['كل ثانية', { two: 'كل ثانيتين', few: 'كل {n} ثوانٍ', other: 'كل {n} ثانية' }],
+      ['كل دقيقة', { two: 'كل دقيقتين', few: 'كل {n} دقائق', other: 'كل {n} دقيقة' }],
+      ['كل ساعة', { two: 'كل ساعتين', few: 'كل {n} ساعات', other: 'كل {n} ساعة' }],
+      ['كل يوم', { two: 'كل يومين', few: 'كل {n} أيام', many: 'كل {n} يومًا', other: 'كل {n} يوم' }],
+      ['كل أسبوع', { two: 'كل أسبوعين', few: 'كل {n} أسابيع', many: 'كل {n} أسبوعًا', other: 'كل {n} أسبوع' }],
+      ['كل شهر', { two: 'كل شهرين', few: 'كل {n} أشهر', many: 'كل {n} شهرًا', other: 'كل {n} شهر' }],
+      ['كل سنة', { two: 'كل سنتين', few: 'كل {n} سنوات', other: 'كل {n} سنة' }]),
+    // the weekday without its article, its gender
+    dayValues: { bare: 'أحد اثنين ثلاثاء أربعاء خميس جمعة سبت', g: 'm m m m m f m' },
+    one: 'كل يوم {bare}',
+    frame: '{every} {list}',
+    days: 'يوم {day}',
+    monthDays: 'في اليوم {n}',
+    last: ['في اليوم الأخير', 'في اليوم قبل الأخير'],
+    nth: 'في {day} {nth}',
+    nthWords: {
+      m: ['الأول', 'الثاني', 'الثالث', 'الرابع', 'الخامس', 'الأخير', 'قبل الأخير'],
+      f: ['الأولى', 'الثانية', 'الثالثة', 'الرابعة', 'الخامسة', 'الأخيرة', 'قبل الأخيرة']
+    },
+    date: 'في {date}',
+    of: '{every} {list} من {months}',
+    until: '، حتى {date}',
+    count: ['، مرة واحدة', { two: '، مرتين', few: '، {n} مرات', other: '، {n} مرة' }],
+    custom: '{every} (مخصص)',
+    capped: {
+      few: 'لا تظهر في هذا الشهر إلا أول {n} تكرارات لـ«{name}».',
+      many: 'لا يظهر في هذا الشهر إلا أول {n} تكرارًا لـ«{name}».',
+      other: 'لا يظهر في هذا الشهر إلا أول {n} تكرار لـ«{name}».'
+    },
+    zone: 'الأوقات بتوقيت {zone}'
+  },
+  fa: {
+    every: frequencies(['هر ثانیه', 'هر {n} ثانیه'], ['هر دقیقه', 'هر {n} دقیقه'], ['هر ساعت', 'هر {n} ساعت'],
+      ['هر روز', 'هر {n} روز'], ['هر هفته', 'هر {n} هفته'], ['هر ماه', 'هر {n} ماه'], ['هر سال', 'هر {n} سال']),
+    one: 'هر {day}',
+    frame: '{every}، {list}',
+    days: '{day}\u200cها',
+    monthDays: 'روز {n}',
+    last: ['روز آخر', 'روز یکی مانده به آخر'],
+    nth: '{nth} {day}',
+    nthWords: ['اولین', 'دومین', 'سومین', 'چهارمین', 'پنجمین', 'آخرین', 'یکی مانده به آخرین'],
+    date: '{date}',
+    of: '{every}، {list} در {months}',
+    until: '، تا {date}',
+    count: ['، یک بار', '، {n} بار'],
+    custom: '{every} (سفارشی)',
+    capped: 'در این ماه فقط {n} تکرار نخست «{name}» نمایش داده می‌شود.',
+    zone: 'زمان‌ها به وقت {zone}'
   }
 };

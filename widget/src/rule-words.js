@@ -4,7 +4,7 @@
 // browser's names of weekdays and months. A language without words is English throughout, its
 // names too. A rule with parts these words do not cover is named by its frequency, "(custom)".
 import { civilDate, weekday } from './dates.js';
-import { intlNames } from './languages.js';
+import { ENGLISH_NAMES } from './languages.js';
 import { WEEKDAYS } from './rrule.js';
 
 // Per language: `every` the frequencies; `one` a single weekday every week; `days`, `monthDays`,
@@ -161,13 +161,12 @@ function fill(template, values) {
   return template.replace(/\{(\w+)\}/g, (whole, key) => (key in values ? values[key] : whole));
 }
 
-const ENGLISH_NAMES = intlNames('en');
-
 // The words of a calendar in language `lang` with texts `texts` (its table, with the names of
 // weekdays and months as it shows them), the language they are in and the names they take.
 function wordsOf(lang, texts) {
   const words = WORDS[lang.toLowerCase().split(/[-_]/)[0]] || texts.ruleWords;
-  return words ? { words_: words, lang_: lang, names_: texts } : { words_: WORDS.en, lang_: 'en', names_: ENGLISH_NAMES };
+  return words ? { words_: words, lang_: lang, names_: texts }
+    : { words_: WORDS.en, lang_: 'en', names_: ENGLISH_NAMES };
 }
 
 // The text of `forms` (see WORDS) for the number n, written in the language's digits.

@@ -424,6 +424,9 @@ describe('add to calendar', () => {
     const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-05-12'));
     const base = new URL(page.url());
+    // The file that writes them comes with the first click, once.
+    const addScripts = () => page.$$eval('script[src]', (nodes) => nodes.filter((node) => /-add\.min\.js$/.test(node.src)).length);
+    assert.equal(await addScripts(), 0);
     const files = {};
     for (const name of ['Meeting', 'Holiday', 'Lunch', 'Fair', 'Ünïcödé']) {
       const entry = page.locator('.event-item', { hasText: name });
@@ -469,6 +472,29 @@ describe('add to calendar', () => {
     }
     assert.ok(long.text.includes('\r\n '), 'the long summary is folded');
     assert.equal(await page.evaluate(() => window.location.href), base.href, 'downloading chose no event');
+    assert.equal(await addScripts(), 1);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('entries asked for while the file that writes them is on its way are all saved', async () => {
+    const events = scratchFile('ics-two.txt', lines.slice(0, 2).join('\n') + '\n');
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-05-12'));
+    let held;
+    const asked = new Promise((resolve) => {
+      page.route(/-add\.min\.js$/, (route) => resolve(held = route));
+    });
+    const names = [];
+    page.on('download', (download) => names.push(download.suggestedFilename()));
+    for (const name of ['Meeting', 'Holiday', 'Meeting']) {
+      await page.locator('.event-item', { hasText: name }).getByRole('button', { name: /^Add to calendar: / }).click();
+    }
+    await asked;
+    assert.deepEqual(names, []);
+    const third = page.waitForEvent('download', { predicate: () => names.length === 3 });
+    await held.continue();
+    await third;
+    assert.deepEqual(names.sort(), ['Holiday.ics', 'Meeting; Room 1, North.ics', 'Meeting; Room 1, North.ics']);
     assert.deepEqual(page.errors, []);
   });
 });

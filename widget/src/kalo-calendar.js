@@ -23,7 +23,6 @@
 import { LANGUAGES, capitalise, languageOf } from './languages.js';
 import { civilDate, dayNumber, daysInMonth, localDay, parseDateText, sameDayIn, weekday } from './dates.js';
 import { cleanEvent, eventText, formatWhen, sortDay } from './events.js';
-import { icsFile } from './ics.js';
 import { contrast, parseRgb } from './colours.js';
 import { element, renderEventPanel, renderMonthPanel, renderSidebar, renderToggler } from './render.js';
 import { extend } from './extend.js';
@@ -72,7 +71,7 @@ const defaults = {
 };
 
 let instanceCount = 0;
-// This script's element, beside whose file lie the recurrence and languages files; and the
+// This script's element, beside whose file lie the recurrence, languages and add files; and the
 // elements of those a calendar loaded, by their part of the name.
 const SCRIPT = document.currentScript;
 const loaded = {};
@@ -81,6 +80,7 @@ function loadBeside(part) {
   if (!loaded[part]) {
     SCRIPT.after(loaded[part] = element('script', null, { src: SCRIPT.src.replace(/\.min\.js/, '-' + part + '$&') }));
   }
+  return loaded[part];
 }
 
 // ---- Options and texts, cleaned up in one place. ----
@@ -435,19 +435,16 @@ class KaloCalendar {
     }
   }
 
+  // "Add to calendar" saves the event's iCalendar file, which the add file (add.js) writes: this
+  // method loads it from beside this script on the first click, and the event is saved once it
+  // has come.
   download_(index) {
     const event = this.dayEvents_[index];
-    // The event's link goes in as the page resolves it.
-    const ics = icsFile(event, new Date(), location.hostname || 'kalo-calendar',
-      (url) => element('a', null, { href: url }).href);
-    const link = element('a', null, {
-      href: URL.createObjectURL(new Blob([ics], { type: 'text/calendar' })),
-      // A name for any file system: no controls, path or reserved characters.
-      // eslint-disable-next-line no-control-regex
-      download: (event.name_.replace(/[\s\0-\x1f\\/:*?"<>|]+/g, ' ').trim().slice(0, 80) || 'event') + '.ics'
-    });
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    if (this.saveFile_) {
+      this.saveFile_(event);
+    } else {
+      loadBeside('add').addEventListener('load', () => this.saveFile_(event));
+    }
   }
 
   // ---- Layout ----

@@ -39,9 +39,9 @@ const TINY_EMS = 14;
 // Ranges longer than a month grid are checked per shown month instead of being indexed by day.
 const LONG_RANGE_DAYS = 42;
 const MAX_MARKERS = 3;
-// Entries the event list draws at a time, more as it scrolls: a few screenfuls (a wide calendar's
-// list shows about five, a phone's about ten). Every month switch draws a piece for the day it
-// selects, which a calendar of series fills.
+// Entries the event list draws at a time, the others as it scrolls: a few screenfuls (a wide
+// calendar's list shows about five, a phone's about ten). Every month switch draws a piece for the
+// day it selects, which a calendar of series fills.
 const LIST_PIECE = 20;
 
 const defaults = {
@@ -148,7 +148,6 @@ class KaloCalendar {
   show_(day) {
     this.narrow_ = this.tiny_ = false;
     this.dayEvents_ = []; // the chosen day's events, as listed
-    this.listed_ = 0; // how many of them the list shows so far
     this.build_();
     this.goTo_(day);
     this.updateLayout_();
@@ -235,21 +234,23 @@ class KaloCalendar {
           self.onDayKey_(e, number(this, 'day'));
         }
       })
-      // Tab from the last entries draws the next ones before the focus moves on.
+      // Tab from the last entry drawn draws the next ones before the focus moves on, Shift+Tab
+      // from the first the ones before.
       .on('keydown' + NS, '.event-item', function (e) {
-        if (e.key === 'Tab' && number(this, 'index') >= self.listed_ - 2) {
-          self.renderMore_();
+        const index = number(this, 'index');
+        if (e.key === 'Tab' && index === (e.shiftKey ? self.first_ : self.end_ - 1)) {
+          self.drawList_(index - LIST_PIECE / 2);
         }
       })
       .on('keydown' + NS, '.calendar-sidebar', (e) => this.onDrawerKey_(e));
-    // The next entries come as the list nears its end.
-    $(this.parts_.list_).on('scroll' + NS, () => {
-      const list = this.parts_.list_;
-      if (list.scrollTop + 2 * list.clientHeight >= list.scrollHeight) {
-        this.renderMore_();
-      }
+    // The entries in view are drawn as the list scrolls, five at a time (from the first when the
+    // list was drawn folded, which measures the entries), and ten more.
+    $(this.parts_.list_).on('scroll' + NS, function () {
+      const height = self.rowHeight_ || Infinity;
+      self.drawList_(Math.floor(this.scrollTop / height / 5) * 5 - 5,
+        Math.max(LIST_PIECE, Math.ceil(this.clientHeight / height) + 10));
     });
-    this.onPrint_ = () => this.renderMore_(true);
+    this.onPrint_ = () => this.drawList_(0, this.dayEvents_.length);
     window.addEventListener('beforeprint', this.onPrint_);
     this.observer_ = new ResizeObserver(() => this.updateLayout_());
     this.observer_.observe(this.node_);
@@ -647,23 +648,42 @@ class KaloCalendar {
     parts.heading_.textContent = this.dates_.heading_(selected);
     parts.count_.textContent = list.length ? this.countText_(list.length) : '';
     parts.list_.textContent = ''; // which also scrolls it back to its top
-    this.listed_ = 0;
-    if (!list.length) {
+    if (list.length) {
+      parts.rows_ = parts.list_.appendChild(element('div', null, { role: 'list' }));
+      this.first_ = this.end_ = this.rowHeight_ = 0;
+      this.drawList_(0);
+    } else {
       parts.list_.append(element('p', 'event-empty', null, this.texts_.noEvents));
     }
-    this.renderMore_();
   }
 
-  // The next screenfuls of the list, or all of it.
-  renderMore_(all) {
+  // Draws `count` entries from `start` on, and in a longer list room for the others above and
+  // below them, each as tall as the first drawn, so that the scroll bar stands for the whole list.
+  // The entry with the focus, drawn anew, takes it again.
+  drawList_(start, count = LIST_PIECE) {
     const list = this.dayEvents_;
-    const end = all ? list.length : Math.min(list.length, this.listed_ + LIST_PIECE);
-    const fragment = document.createDocumentFragment();
-    for (let i = this.listed_; i < end; i++) {
-      fragment.append(this.renderEvent_(list[i], i));
+    const rows = this.parts_.rows_;
+    const length = list.length;
+    start = Math.max(0, Math.min(start, length - count));
+    const end = Math.min(length, start + count);
+    if (start !== this.first_ || end !== this.end_) {
+      const focus = document.activeElement;
+      const index = rows.contains(focus) && focus.getAttribute('data-index');
+      const fragment = document.createDocumentFragment();
+      for (let i = start; i < end; i++) {
+        fragment.append(this.renderEvent_(list[i], i));
+      }
+      rows.textContent = '';
+      rows.append(fragment);
+      this.first_ = start;
+      this.end_ = end;
+      const again = index && rows.querySelector('.' + focus.className + '[data-index="' + index + '"]');
+      if (again) {
+        again.focus();
+      }
     }
-    this.listed_ = end;
-    this.parts_.list_.append(fragment);
+    const height = length > count && (this.rowHeight_ = this.rowHeight_ || rows.offsetHeight / (end - start));
+    rows.style.padding = height ? start * height + 'px 0 ' + (length - end) * height + 'px' : '';
   }
 
   // An entry of the list, and beside it the button that downloads it for a calendar program; its
@@ -672,7 +692,9 @@ class KaloCalendar {
     const bullet = element('span', 'event-bullet');
     const text = eventText(event.source_.description);
     bullet.style.backgroundColor = event.color_; // the browser drops what is not a colour
-    return element('div', 'event-item', { 'data-index': index },
+    return element('div', 'event-item', {
+      'data-index': index, role: 'listitem', 'aria-setsize': this.dayEvents_.length, 'aria-posinset': index + 1
+    },
       element('button', 'event-container', { type: 'button', 'data-index': index },
         element('div', 'event-icon', null, bullet),
         element('div', 'event-info', null,

@@ -379,7 +379,7 @@ describe('many events', () => {
     const first = await drawn(page);
     assert.ok(first.count <= 50, `${first.count} entries drawn at first`);
     assert.equal(first.setSize, '10000');
-    assert.deepEqual(first.titles.slice(0, 2), ['Event 1', 'Event 2']);
+    assert.deepEqual(first.shown.slice(0, 2), [1, 2]);
     // every entry has its room: the list is about 10,000 entries tall
     const ratio = first.scrollHeight / (10000 * first.entryHeight);
     assert.ok(ratio > 0.95 && ratio < 1.1, `list ${first.scrollHeight} px for entries of ${first.entryHeight} px`);
@@ -393,7 +393,7 @@ describe('many events', () => {
       assert.ok(shown.count <= 50, `${shown.count} entries drawn`);
       assert.ok(shown.shown.length > 0 && shown.shown.every((n) => n >= from - 20 && n <= to), JSON.stringify(shown.shown));
       if (where === 1) {
-        assert.equal(shown.titles[shown.titles.length - 1], 'Event 10000');
+        assert.equal(shown.shown[shown.shown.length - 1], 10000);
       }
     }
     assert.deepEqual(page.errors, []);

@@ -399,6 +399,29 @@ describe('many events', () => {
     assert.deepEqual(page.errors, []);
   });
 
+  // Entries drawn already stay as the list scrolls on: an opened description is not closed, and
+  // the focus is not lost.
+  test('an opened description and the focus stay while the list draws the entries before them', async () => {
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${eventsOnOneDay(1)}`]])));
+    await page.evaluate(() => {
+      $('#KaloCalendar1').kaloCalendar('addEvents', Array.from({ length: 200 }, (_, i) =>
+        ({ name: `Talk ${i + 1}`, date: '2030-01-06 10:00', description: `About talk ${i + 1}` })));
+      $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-06');
+    });
+    const entry = page.locator('.event-list .event-item[aria-posinset="8"]');
+    await entry.locator('summary').click();
+    await entry.locator('.event-container').focus();
+    const firstDrawn = () => page.$eval('.event-list .event-item', (item) => item.getAttribute('aria-posinset'));
+    assert.equal(await firstDrawn(), '1');
+    // twelve entries down: the list draws from the sixth on
+    await page.$eval('.event-list', (list) => { list.scrollTop = 12 * list.querySelector('.event-item').offsetHeight; });
+    await page.waitForFunction(() => document.querySelector('.event-list .event-item').getAttribute('aria-posinset') !== '1');
+    assert.equal(await firstDrawn(), '6');
+    assert.deepEqual(await entry.evaluate((item) => [item.querySelector('details').open,
+      item.querySelector('.event-container') === document.activeElement]), [true, true]);
+    assert.deepEqual(page.errors, []);
+  });
+
   test('tabbing through a long list reaches every entry, forward and back, and the focus stays', async () => {
     const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${eventsOnOneDay(130)}`]])));
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-05'));

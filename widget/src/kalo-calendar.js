@@ -237,9 +237,8 @@ class KaloCalendar {
       // Tab from the last entry drawn draws the next ones before the focus moves on, Shift+Tab
       // from the first the ones before.
       .on('keydown' + NS, '.event-item', function (e) {
-        const index = number(this, 'index');
-        if (e.key === 'Tab' && index === (e.shiftKey ? self.first_ : self.end_ - 1)) {
-          self.drawList_(index - LIST_PIECE / 2);
+        if (e.key === 'Tab' && !(e.shiftKey ? this.previousSibling : this.nextSibling)) {
+          self.drawList_(number(this, 'index') - LIST_PIECE / 2);
         }
       })
       .on('keydown' + NS, '.calendar-sidebar', (e) => this.onDrawerKey_(e));
@@ -250,7 +249,7 @@ class KaloCalendar {
       self.drawList_(Math.floor(this.scrollTop / height / 5) * 5 - 5,
         Math.max(LIST_PIECE, Math.ceil(this.clientHeight / height) + 10));
     });
-    this.onPrint_ = () => this.drawList_(0, this.dayEvents_.length);
+    this.onPrint_ = () => this.dayEvents_.length && this.drawList_(0, this.dayEvents_.length);
     window.addEventListener('beforeprint', this.onPrint_);
     this.observer_ = new ResizeObserver(() => this.updateLayout_());
     this.observer_.observe(this.node_);
@@ -263,15 +262,16 @@ class KaloCalendar {
   readColours_() {
     const node = this.node_;
     const readable = (fill) => contrast(fill, [0, 0, 0]) > contrast(fill, [255, 255, 255]) ? '#000' : '#fff';
-    [
-      ['accent', '.calendar-year > p'],
-      ['hover', '.active-month > .month-button'],
-      ['title', '.calendar-title-text'],
-      ['text', '.calendar-header-day'],
-      ['list', '.event-header > p'],
-      ['today', '.calendar-today > .day-number']
-    ].forEach(([role, selector]) => {
-      const text = node.querySelector(selector);
+    const texts = {
+      accent: '.calendar-year>p',
+      hover: '.active-month>.month-button',
+      title: '.calendar-title-text',
+      text: '.calendar-header-day',
+      list: '.event-header>p',
+      today: '.calendar-today>.day-number'
+    };
+    Object.keys(texts).forEach((role) => {
+      const text = node.querySelector(texts[role]);
       if (!text) {
         return; // today is not marked
       }
@@ -650,7 +650,7 @@ class KaloCalendar {
     parts.list_.textContent = ''; // which also scrolls it back to its top
     if (list.length) {
       parts.rows_ = parts.list_.appendChild(element('div', null, { role: 'list' }));
-      this.first_ = this.end_ = this.rowHeight_ = 0;
+      this.rowHeight_ = 0;
       this.drawList_(0);
     } else {
       parts.list_.append(element('p', 'event-empty', null, this.texts_.noEvents));
@@ -659,29 +659,19 @@ class KaloCalendar {
 
   // Draws `count` entries from `start` on, and in a longer list room for the others above and
   // below them, each as tall as the first drawn, so that the scroll bar stands for the whole list.
-  // The entry with the focus, drawn anew, takes it again.
+  // The entries drawn already stay, and with them the focus and an opened description.
   drawList_(start, count = LIST_PIECE) {
     const list = this.dayEvents_;
     const rows = this.parts_.rows_;
+    const drawn = rows.children;
     const length = list.length;
+    const place = (item) => +item.getAttribute('data-index');
+    const entries = (from, to) => Array.from({ length: to - from }, (_, i) => this.renderEvent_(list[from + i], from + i));
     start = Math.max(0, Math.min(start, length - count));
     const end = Math.min(length, start + count);
-    if (start !== this.first_ || end !== this.end_) {
-      const focus = document.activeElement;
-      const index = rows.contains(focus) && focus.getAttribute('data-index');
-      const fragment = document.createDocumentFragment();
-      for (let i = start; i < end; i++) {
-        fragment.append(this.renderEvent_(list[i], i));
-      }
-      rows.textContent = '';
-      rows.append(fragment);
-      this.first_ = start;
-      this.end_ = end;
-      const again = index && rows.querySelector('.' + focus.className + '[data-index="' + index + '"]');
-      if (again) {
-        again.focus();
-      }
-    }
+    Array.from(drawn).forEach((item) => (place(item) < start || place(item) >= end) && item.remove());
+    rows.prepend(...entries(start, drawn.length ? place(drawn[0]) : end));
+    rows.append(...entries(place(rows.lastChild) + 1, end));
     const height = length > count && (this.rowHeight_ = this.rowHeight_ || rows.offsetHeight / (end - start));
     rows.style.padding = height ? start * height + 'px 0 ' + (length - end) * height + 'px' : '';
   }
@@ -695,14 +685,13 @@ class KaloCalendar {
     return element('div', 'event-item', {
       'data-index': index, role: 'listitem', 'aria-setsize': this.dayEvents_.length, 'aria-posinset': index + 1
     },
-      element('button', 'event-container', { type: 'button', 'data-index': index },
+      element('button', 'event-container', { 'data-index': index },
         element('div', 'event-icon', null, bullet),
         element('div', 'event-info', null,
           element('p', 'event-title', null, event.name_),
           element('p', 'event-time', null, formatWhen(this.texts_, this.dates_, event)),
           element('p', null, null, eventText(event.source_.location)))),
       element('button', 'event-add', {
-        type: 'button',
         'data-index': index, 'aria-label': this.texts_.addToCalendar + ': ' + event.name_
       }),
       text && element('details', null, null, element('summary', null, null, text)));
@@ -736,8 +725,8 @@ class KaloCalendar {
     this.observer_.disconnect();
     window.removeEventListener('beforeprint', this.onPrint_);
     this.$node_.off(NS).removeData(NAME);
-    [this.sidebar_, this.inner_, this.eventPanel_].concat(this.$node_.children('#eventListToggler').get())
-      .forEach((child) => child.remove());
+    [this.sidebar_, this.inner_, this.eventPanel_, this.toggles_.events && this.toggles_.events.parentNode]
+      .forEach((child) => child && child.remove());
     this.$node_.attr(this.savedAttributes_); // a null value removes the attribute
     this.node_.append(...this.savedNodes_);
   }

@@ -9,7 +9,8 @@
 // already in memory (what `record export` wrote):
 //   show            the module reading the record (Serialize): every member show prints
 //   output script   reading the record, then GetDocumentReadyScript
-//   record export   reading the record, then writing it again
+//   record export   reading the record, then writing it again into a file, as the export
+//                   must: the same replacement of the file by the same call
 // Both sides are new processes, so neither finds memory that an earlier run freed. Each round
 // runs everything at every size once and gives two ratios per command, kalo-host's time to the
 // module's: on a processor (CPU time, the program's and the system's for it, which a busy
@@ -48,7 +49,7 @@ struct Command
 const std::vector<Command> kCommands = {
     {"show", "show", "the module reading the record"},
     {"output script", "script", "the module reading the record and making the script"},
-    {"record export", "export", "the module reading the record and writing it again"},
+    {"record export", "export", "the module reading the record and writing it into a file"},
 };
 
 // The processor time of this process so far, its own and the system's for it.
@@ -59,8 +60,9 @@ double CpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The module's side: prints the seconds the work took, wall time and CPU time.
-int ModuleWork(const std::string& kind, const std::string& recordPath)
+// The module's side: prints the seconds the work took, wall time and CPU time. An export writes
+// into `exported`.
+int ModuleWork(const std::string& kind, const std::string& recordPath, const std::string& exported)
 {
     const CExtensionModule module(CExtensionModule::DefaultPath());
     const std::string bytes = ReadFileBytes(recordPath, kRecordFile);
@@ -68,17 +70,17 @@ int ModuleWork(const std::string& kind, const std::string& recordPath)
     Bytes record(at, at + bytes.size());
     // The results outlive the clock: freeing them is not the work.
     CString script;
-    Bytes stored;
+    size_t stored = 0;
     const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     ExtensionObjectPtr object = LoadRecord(module, std::move(record));
     if (kind == "script")
         script = object->GetDocumentReadyScript();
     else if (kind == "export")
-        stored = StoreRecord(*object);
+        stored = WriteRecordFile(*object, exported);
     const auto end = std::chrono::steady_clock::now();
     std::printf("%.9f %.9f\n", std::chrono::duration<double>(end - start).count(), CpuSeconds() - cpuStart);
-    return script.GetLength() > 0 || !stored.empty() || kind == "show" ? 0 : 1;
+    return script.GetLength() > 0 || stored > 0 || kind == "show" ? 0 : 1;
 }
 
 std::string LoadAverage()
@@ -140,11 +142,13 @@ void RunRound(const std::string& host, const fs::path& dir, const fs::path& fres
 
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const fs::path seconds = dir / "seconds.txt";
+    // Both sides replace the same file, so that each finds one there.
+    const fs::path exported = dir / "exported.bin";
     for (size_t c = 0; c < kCommands.size(); ++c)
     {
-        sample.commands[c].host.push_back(
-            Measure(HostArgs(host, kCommands[c].kind, sample, dir / "exported.bin")));
-        (void)Measure({self, "--module-work", kCommands[c].kind, sample.record.string()}, seconds.string());
+        sample.commands[c].host.push_back(Measure(HostArgs(host, kCommands[c].kind, sample, exported)));
+        (void)Measure({self, "--module-work", kCommands[c].kind, sample.record.string(), exported.string()},
+                      seconds.string());
         Run module;
         std::ifstream(seconds) >> module.seconds >> module.cpuSeconds;
         if (module.seconds <= 0 || module.cpuSeconds <= 0)
@@ -223,8 +227,8 @@ void Report(const std::vector<Sample>& samples, int rounds)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--module-work")
-        return ModuleWork(argv[2], argv[3]);
+    if (argc == 5 && std::string(argv[1]) == "--module-work")
+        return ModuleWork(argv[2], argv[3], argv[4]);
     const auto [rounds, sizes] = ReadBenchArgs(argc, argv);
 
     const std::string host = HostPath();

@@ -130,6 +130,35 @@ Bytes StoreRecord(IExtensionObject& object, size_t expected)
     return file.Detach();
 }
 
+size_t WriteRecordFile(IExtensionObject& object, const std::string& path)
+{
+    CFileReplacement replacement;
+    FileResult result = replacement.Begin(path);
+    size_t size = 0;
+    if (result)
+    {
+        CReplacementFile file(replacement);
+        try
+        {
+            CArchive ar(&file, CArchive::store);
+            object.Serialize(ar);
+            ar.Flush();
+        }
+        catch (const CFileException&)
+        {
+            result = file.result();
+        }
+        size = static_cast<size_t>(file.GetLength());
+    }
+    if (result)
+        result = replacement.Finish();
+    if (result)
+        result = replacement.Commit();
+    if (!result)
+        throw HostError("cannot write " + path + ": " + WriteProblem(path, result));
+    return size;
+}
+
 size_t SelectedCalendar(const ParsedArgs& args, const Project& project)
 {
     const std::string* given = args.Value("calendar");

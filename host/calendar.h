@@ -26,6 +26,11 @@
 /// aside first, so that the memory does not grow while a long record is written (which would
 /// hold it twice for a moment).
 [[nodiscard]] Bytes StoreRecord(IExtensionObject& object, size_t expected = 0);
+/// The object's record written into the file `path` as its Serialize stores it, the archive over
+/// the file itself, a piece at a time: the record is never held in memory whole. The file is
+/// replaced by renaming (CFileReplacement), so a failure leaves it as it was. Returns the
+/// record's size; throws HostError naming the file and why it cannot be written.
+size_t WriteRecordFile(IExtensionObject& object, const std::string& path);
 
 /// The calendar a command acts on: --calendar N (from 1), else the first.
 [[nodiscard]] size_t SelectedCalendar(const ParsedArgs& args, const Project& project);

@@ -124,13 +124,15 @@ int RunPublish(const std::vector<std::string>& words)
     const bool needsPhp = NeedsPhp(calendars);
     const std::string pageName = needsPhp ? "index.php" : "index.html";
     SiteFiles files(outdir, ReadFiles(args, calendars));
+    // The headers before the files: the files take the headers' reading of a local source.
+    const std::vector<std::string> headLines = HeadLines(calendars, warnings);
     // Every file but the page is known before the page is made, so the disk writes them while it is.
     const std::vector<std::string> scripts =
         AddSiteFiles(files, calendars, JQueryPath(args), options, warnings);
     // A page of the other kind from an earlier publish would be served instead of this one.
     PageFile page(files.BeginPage(pageName, needsPhp ? "index.html" : "index.php"),
                   (outdir / pageName).string());
-    ComposePage(page, calendars, scripts, options, warnings);
+    ComposePage(page, calendars, scripts, headLines, options, warnings);
     ReportWarnings(warnings, args.Has("strict"));
     page.Flush();
 

@@ -5,8 +5,6 @@
 #include "host/member-values.h"
 #include "host/text.h"
 
-#include "platform/base/file-system.h"
-
 namespace
 {
 int Export(const std::vector<std::string>& words)
@@ -20,13 +18,10 @@ int Export(const std::vector<std::string>& words)
                    DecodeRecordWithoutLines(project.calendars[n].record));
     CheckOutputFile(out, args.Has("force"), {args.positional[0]});
     const CExtensionModule module(CExtensionModule::DefaultPath());
-    const size_t size = project.calendars[n].record.size();
     ExtensionObjectPtr object = LoadCalendar(module, std::move(project.calendars[n]));
-    const Bytes record = StoreRecord(*object, size);
-    if (const FileResult written = WriteFileAtomically(out, record.data(), record.size()); !written)
-        throw HostError("cannot write " + out + ": " + WriteProblem(out, written));
-    Print("calendar " + std::to_string(n + 1) + ": record of " + std::to_string(record.size()) +
-          " bytes written to " + out + "\n");
+    const size_t size = WriteRecordFile(*object, out);
+    Print("calendar " + std::to_string(n + 1) + ": record of " + std::to_string(size) + " bytes written to " +
+          out + "\n");
     return 0;
 }
 

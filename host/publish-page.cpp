@@ -76,37 +76,8 @@ std::string PageLanguage(const CalendarRecord& record)
     return language;
 }
 
-// Head lines that several calendars share, once each, in the order they first come.
-std::vector<std::string> HeadLines(const std::vector<PublishedCalendar>& calendars,
-                                   std::vector<std::string>& warnings)
-{
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < calendars.size(); ++i)
-    {
-        const PublishedCalendar& c = calendars[i];
-        // A local source is read for whether one of its events repeats.
-        StderrCapture capture;
-        const std::string header = Placed(c.object->GetHeaderHtml(), c.element);
-        AddCalendarWarnings(warnings, i, capture.Finish());
-        size_t start = 0;
-        while (start < header.size())
-        {
-            size_t end = header.find('\n', start);
-            if (end == std::string::npos)
-                end = header.size();
-            std::string line = header.substr(start, end - start);
-            if (line.ends_with('\r'))
-                line.pop_back();
-            if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
-                lines.push_back(line);
-            start = end + 1;
-        }
-    }
-    return lines;
-}
-
 void AppendHead(PageFile& page, const std::vector<PublishedCalendar>& calendars,
-                const std::vector<std::string>& scripts, std::vector<std::string>& warnings)
+                const std::vector<std::string>& scripts, const std::vector<std::string>& headLines)
 {
     page += "<!DOCTYPE html>\r\n<html lang=\"" + PageLanguage(calendars[0].record) +
             "\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
@@ -119,7 +90,7 @@ void AppendHead(PageFile& page, const std::vector<PublishedCalendar>& calendars,
         page += FontLink(family);
     for (const std::string& script : scripts)
         page += "<script type=\"text/javascript\" src=\"" + script + "\"></script>\r\n";
-    for (const std::string& line : HeadLines(calendars, warnings))
+    for (const std::string& line : headLines)
         page += line + "\r\n";
 }
 
@@ -241,12 +212,40 @@ void PageFile::Flush()
     m_out.Flush();
 }
 
+std::vector<std::string> HeadLines(const std::vector<PublishedCalendar>& calendars,
+                                   std::vector<std::string>& warnings)
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < calendars.size(); ++i)
+    {
+        const PublishedCalendar& c = calendars[i];
+        // A local source is read for whether one of its events repeats.
+        StderrCapture capture;
+        const std::string header = Placed(c.object->GetHeaderHtml(), c.element);
+        AddCalendarWarnings(warnings, i, capture.Finish());
+        size_t start = 0;
+        while (start < header.size())
+        {
+            size_t end = header.find('\n', start);
+            if (end == std::string::npos)
+                end = header.size();
+            std::string line = header.substr(start, end - start);
+            if (line.ends_with('\r'))
+                line.pop_back();
+            if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
+                lines.push_back(line);
+            start = end + 1;
+        }
+    }
+    return lines;
+}
+
 void ComposePage(PageFile& page, const std::vector<PublishedCalendar>& calendars,
-                 const std::vector<std::string>& scripts, const OutputOptions& options,
-                 std::vector<std::string>& warnings)
+                 const std::vector<std::string>& scripts, const std::vector<std::string>& headLines,
+                 const OutputOptions& options, std::vector<std::string>& warnings)
 {
     AppendEach(page, calendars, &IExtensionObject::GetStartofPageHTML);
-    AppendHead(page, calendars, scripts, warnings);
+    AppendHead(page, calendars, scripts, headLines);
     AppendStyle(page, calendars, options);
     page += "</head>\r\n<body>\r\n";
     AppendEach(page, calendars, &IExtensionObject::GetBeginOfBodyHTML);

@@ -36,15 +36,22 @@ private:
     Utf8Output m_out;
 };
 
+/// The lines the calendars' headers (GetHeaderHtml) put into the page's head, "$ID$" replaced,
+/// each once, in the order they first come. A calendar reads its local source for them, to learn
+/// whether one of its events repeats, and its CopyFiles takes that finding when it follows, rather
+/// than read the source once more: they are asked for before the files are copied. What the
+/// module and the database driver report meanwhile is added to `warnings`.
+[[nodiscard]] std::vector<std::string> HeadLines(const std::vector<PublishedCalendar>& calendars,
+                                                 std::vector<std::string>& warnings);
+
 /// Composes the page of the calendars into `page`, the designer's way: each calendar's start of
 /// page, the head with the font links the calendars ask for, the shared `scripts` (as the page
-/// names them) and the head lines, the stylesheets, then each calendar's element and
-/// initialisation script. What the
-/// module and the database driver report while they read a local source is added to `warnings`.
-/// The last bytes stay held until the caller's Flush.
+/// names them) and the `headLines` (HeadLines), the stylesheets, then each calendar's element and
+/// initialisation script. What the module and the database driver report while they read a local
+/// source is added to `warnings`. The last bytes stay held until the caller's Flush.
 void ComposePage(PageFile& page, const std::vector<PublishedCalendar>& calendars,
-                 const std::vector<std::string>& scripts, const OutputOptions& options,
-                 std::vector<std::string>& warnings);
+                 const std::vector<std::string>& scripts, const std::vector<std::string>& headLines,
+                 const OutputOptions& options, std::vector<std::string>& warnings);
 
 /// Whether the page was written by this program: a later publish may replace or remove such a
 /// page, never one written by someone else.

@@ -73,7 +73,9 @@ public:
     void Flush();
 
 private:
-    static constexpr size_t kSize = 1 << 20; // bytes handed over at a time
+    // Bytes handed over at a time: enough that writing them costs little, few enough that the
+    // buffer adds little to the memory of a publish.
+    static constexpr size_t kSize = 1 << 16;
 
     std::function<void(std::string_view)> m_write;
     std::unique_ptr<char[]> m_buffer;

@@ -229,7 +229,7 @@ private:
 bool ForEachPart(CFile& file, std::string_view ends, CsvEncoding encoding,
                  const std::function<void(std::string_view)>& lines)
 {
-    size_t size = 1 << 20;
+    size_t size = 1 << 16;
     auto buffer = std::make_unique_for_overwrite<char[]>(size);
     try
     {
@@ -391,16 +391,14 @@ void SplitCsvEventFields(std::u16string_view line, char16_t separator, EventFiel
     fields[kEventRule] = {};
     fields[kEventExcludedDates] = {};
     scratch.clear();
-    // The rest of the line, after the seventh separator.
-    size_t begin = 0;
-    for (int i = 0; i < kEventPlainFieldCount; ++i)
-    {
-        const size_t at = line.find(separator, begin);
-        if (at == std::u16string_view::npos)
-            return;
-        begin = at + 1;
-    }
-    const std::u16string_view rest = line.substr(begin);
+    // The rest of the line follows the seventh separator, just after the link; a line of fewer
+    // separators has none (nor a link where it has fewer than six).
+    const std::u16string_view link = fields[kEventLink];
+    const size_t linkEnd =
+        link.data() == nullptr ? line.size() : static_cast<size_t>(link.data() - line.data()) + link.size();
+    if (linkEnd == line.size())
+        return;
+    const std::u16string_view rest = line.substr(linkEnd + 1);
     // The dates start at the earliest column but the first from which on every column is one of
     // dates; `dates` is where that column starts, past the end when there is none.
     size_t dates = rest.size() + 1;
@@ -426,6 +424,16 @@ void SplitCsvEventFields(std::u16string_view line, char16_t separator, EventFiel
         from = at + 1;
     }
     fields[kEventExcludedDates] = scratch;
+}
+
+bool CsvEventRepeats(std::u16string_view line, char16_t separator)
+{
+    if (CountUnit(line, separator) < kEventPlainFieldCount)
+        return false;
+    EventFields fields;
+    std::u16string scratch;
+    SplitCsvEventFields(line, separator, fields, scratch);
+    return !fields[kEventRule].empty();
 }
 
 BOOL ReadAccessRows(const CString& path, const CString& table, CStringArray& lines, DatabaseErrors errors)

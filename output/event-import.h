@@ -45,6 +45,11 @@ BOOL ForEachCsvFileLine(const CString& path,
 void SplitCsvEventFields(std::u16string_view line, char16_t separator, EventFields& fields,
                          std::u16string& scratch);
 
+/// Whether the event of a line of a CSV file separated by `separator` repeats: the rule
+/// SplitCsvEventFields gives it is not empty. A line of fewer than seven separators, which holds
+/// no rule, is only counted, not split.
+[[nodiscard]] bool CsvEventRepeats(std::u16string_view line, char16_t separator);
+
 /// The separator of the texts ReadAccessRows gives.
 constexpr char16_t kAccessSeparator = u';';
 

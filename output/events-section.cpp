@@ -139,6 +139,15 @@ void ForEachPageEvent(const CMarvaneExtension& e, DatabaseErrors errors,
 bool PageEventsRepeat(const CMarvaneExtension& e)
 {
     bool repeats = false;
+    if (e.m_nDataSource == kSourceCsvLocal)
+    {
+        // A large file's lines are looked at for this before the page is written, so cheaply.
+        const char16_t separator = CsvSeparator(e);
+        ForEachCsvFileLine(e.m_strFileName, {},
+                           [&](std::u16string_view line, size_t)
+                           { repeats = repeats || CsvEventRepeats(line, separator); });
+        return repeats;
+    }
     ForEachPageEvent(e, DatabaseErrors::Unshown,
                      [&](const EventFields& fields)
                      {

@@ -239,22 +239,17 @@ void CArchive::WriteStrings(std::span<const CString> values)
             size += StringSize(value.view());
         return size;
     };
-    // The second half's place is known from the sizes, so the halves are written side by side:
-    // two sequences of reads keep the memory busier than one.
+    if (!m_pMemFile)
+    {
+        WriteStringsInPieces(values, sizeOf(values));
+        return;
+    }
+    // Over memory straight into the file's bytes, grown once for all of them. The second half's
+    // place is known from the sizes, so the halves are written side by side: two sequences of
+    // reads keep the memory busier than one.
     const size_t half = values.size() / 2;
     const size_t firstHalfSize = sizeOf(values.first(half));
-    const size_t size = firstHalfSize + sizeOf(values.subspan(half));
-    // Over memory straight into the file's bytes, grown once for all of them; otherwise built
-    // here and written in one piece.
-    std::vector<unsigned char> bytes;
-    unsigned char* at = nullptr;
-    if (m_pMemFile)
-        at = m_pMemFile->WriteInPlace(size);
-    else
-    {
-        bytes.resize(size);
-        at = bytes.data();
-    }
+    unsigned char* at = m_pMemFile->WriteInPlace(firstHalfSize + sizeOf(values.subspan(half)));
     unsigned char* second = at + firstHalfSize;
     for (size_t i = 0; i < half; ++i)
     {
@@ -263,13 +258,39 @@ void CArchive::WriteStrings(std::span<const CString> values)
     }
     if (values.size() % 2 != 0)
         PutString(second, values.back().view());
-    for (size_t done = 0; done < bytes.size();)
+}
+
+// Over a file on disk a piece at a time, so that a long list is never held here whole: as many
+// strings as fit in a piece, a string longer than that alone.
+void CArchive::WriteStringsInPieces(std::span<const CString> values, size_t size)
+{
+    constexpr size_t kPiece = 256 << 10;
+    std::vector<unsigned char> piece(std::min(size, kPiece));
+    size_t used = 0;
+    const auto writeOut = [&]
     {
-        // In pieces, since Write counts in unsigned.
-        const unsigned piece = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 0x40000000u));
-        m_pFile->Write(bytes.data() + done, piece);
-        done += piece;
+        for (size_t done = 0; done < used;)
+        {
+            // In parts, since Write counts in unsigned.
+            const unsigned part = static_cast<unsigned>(std::min<size_t>(used - done, 0x40000000u));
+            m_pFile->Write(piece.data() + done, part);
+            done += part;
+        }
+        used = 0;
+    };
+    for (const CString& value : values)
+    {
+        const size_t next = StringSize(value.view());
+        if (used + next > piece.size())
+        {
+            writeOut();
+            if (next > piece.size())
+                piece.resize(next);
+        }
+        PutString(piece.data() + used, value.view());
+        used += next;
     }
+    writeOut();
 }
 
 std::pair<std::uint64_t, unsigned> CArchive::ReadStringHeader()

@@ -100,6 +100,8 @@ public:
 
 private:
     void ReadExactly(void* data, size_t count);
+    /// WriteStrings over a file that is not in memory; `size` the bytes of them all.
+    void WriteStringsInPieces(std::span<const CString> values, size_t size);
     /// The next string's length in units and the size of a unit (1 for the 8-bit form, 2 for
     /// UTF-16), checked against the data that remains.
     std::pair<std::uint64_t, unsigned> ReadStringHeader();

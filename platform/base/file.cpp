@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -128,6 +129,49 @@ void CMemFile::Grow(size_t capacity)
     if (!m_bytes.empty())
         std::memcpy(grown.data(), m_bytes.data(), m_bytes.size());
     m_bytes.swap(grown);
+}
+
+CReplacementFile::CReplacementFile(CFileReplacement& replacement)
+    : m_replacement(replacement), m_buffer(std::make_unique_for_overwrite<unsigned char[]>(kSize))
+{
+}
+
+unsigned CReplacementFile::Read(void*, unsigned)
+{
+    throw CFileException("the file is being written");
+}
+
+void CReplacementFile::Write(const void* buffer, unsigned count)
+{
+    // After a failure too, which Flush reports again.
+    if (!m_result || m_used + count > kSize)
+        Flush();
+    if (count >= kSize)
+        HandOver(buffer, count);
+    else if (count > 0)
+    {
+        std::memcpy(m_buffer.get() + m_used, buffer, count);
+        m_used += count;
+    }
+}
+
+void CReplacementFile::Flush()
+{
+    HandOver(m_buffer.get(), std::exchange(m_used, 0));
+}
+
+void CReplacementFile::SeekToBegin()
+{
+    throw CFileException("the file is being written");
+}
+
+void CReplacementFile::HandOver(const void* data, size_t size)
+{
+    if (m_result && size > 0)
+        m_result = m_replacement.Write(data, size);
+    if (!m_result)
+        throw CFileException("write failed: " + m_result.Reason());
+    m_handedOver += size;
 }
 
 std::string ToNativePath(const CString& path)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/cstring.h"
+#include "platform/base/file-system.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -141,6 +142,41 @@ private:
 
     Buffer m_bytes;
     size_t m_position = 0;
+};
+
+/// A file's new content, written into a replacement whose Begin succeeded: what is written is
+/// held in a buffer of a fixed size, reused, and handed to the replacement each time it fills (a
+/// write of more than that goes on at once), so that an archive stored here reaches the file
+/// without ever being held whole. Flush hands over what is held; Finish and Commit stay the
+/// replacement's. A failed write throws CFileException, and result() then says why: the
+/// replacement has removed its temporary by then.
+class CReplacementFile : public CFile
+{
+public:
+    explicit CReplacementFile(CFileReplacement& replacement);
+
+    /// Throws: the file is written only.
+    unsigned Read(void* buffer, unsigned count) override;
+    void Write(const void* buffer, unsigned count) override;
+    void Flush() override;
+    void Close() override { Flush(); }
+    /// The bytes written, those held included.
+    [[nodiscard]] std::uint64_t GetLength() const override { return m_handedOver + m_used; }
+    [[nodiscard]] std::uint64_t GetPosition() const override { return GetLength(); }
+    /// Throws: the file is written from its start to its end once.
+    void SeekToBegin() override;
+    [[nodiscard]] const FileResult& result() const { return m_result; }
+
+private:
+    void HandOver(const void* data, size_t size);
+
+    static constexpr size_t kSize = 256 << 10;
+
+    CFileReplacement& m_replacement;
+    std::unique_ptr<unsigned char[]> m_buffer;
+    size_t m_used = 0;
+    std::uint64_t m_handedOver = 0;
+    FileResult m_result;
 };
 
 /// The platform's path form of a text path (UTF-8 bytes).

@@ -87,6 +87,23 @@ size_t FindUnitBelowOrAmong(std::u16string_view text, size_t from = 0)
     return std::u16string_view::npos;
 }
 
+/// How many times `unit` occurs in `text`.
+inline size_t CountUnit(std::u16string_view text, char16_t unit)
+{
+    size_t count = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    for (; i + scan_detail::kLanes <= text.size(); i += scan_detail::kLanes)
+        count += static_cast<size_t>(std::popcount(static_cast<unsigned>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi16(scan_detail::Load(text.data() + i), wanted))))) /
+                 2;
+#endif
+    for (; i < text.size(); ++i)
+        count += text[i] == unit ? size_t{1} : size_t{0};
+    return count;
+}
+
 /// The units of a zero-terminated text before its zero: what std::char_traits<char16_t>::length
 /// gives, eight units at a time.
 [[nodiscard]] size_t TerminatedLength(const char16_t* text);

@@ -223,6 +223,72 @@ describe('the upcoming list', () => {
   });
 });
 
+describe('in the languages of the languages file', () => {
+  // The calendar is drawn in English first and again once the languages file has come: with the
+  // views' texts of its language, its views there once, and the words under a repeating event
+  // in its language; a language the file does not hold either stays English throughout.
+  const cases = [
+    { language: 'ja', title: '今後の予定', toggle: '月', subscribe: '購読', more: 'さらに表示',
+      items: ['ダウンロード', 'リンクをコピー'], day: '1月10日日曜日', month: '2027年1月', repeat: '毎週火曜日' },
+    { language: 'he', title: 'אירועים קרובים', toggle: 'חודש', subscribe: 'הרשמה', more: 'עוד',
+      items: ['הורדה', 'העתקת קישור'], day: 'יום ראשון, 10 בינואר', month: 'ינואר 2027', repeat: 'כל יום שלישי' },
+    { language: 'sw', title: 'Upcoming events', toggle: 'Month', subscribe: 'Subscribe', more: 'More',
+      items: ['Download', 'Copy link'], day: 'Sunday, January 10', month: 'January 2027', repeat: 'Every Tuesday' }
+  ];
+  for (const c of cases) {
+    test(c.language, async () => {
+      const page = await open(['start=upcoming', 'upcoming=2', 'subscribe=1', `m_strLanguage=${c.language}`]);
+      await page.waitForFunction(() => $.fn.kaloCalendar.moreLanguages);
+      assert.deepEqual(await view(page), { list: true, grid: 'presentation', title: c.title, toggle: c.toggle });
+      assert.equal(await page.textContent('.views-subscribe'), c.subscribe);
+      assert.deepEqual(await page.$$eval('.views-menu [role="menuitem"]', (items) => items.slice(3).map((i) => i.textContent)),
+        c.items);
+      const list = await readList(page, c.more);
+      assert.deepEqual([list.days[0][0], list.more], [c.day, true]);
+      assert.equal(await page.locator('#KaloCalendar1 .calendar-views, #KaloCalendar1 .views-list').count(), 2);
+      // "More", the toggle and the menu work in the calendar drawn again.
+      await page.click('.views-more');
+      assert.equal((await readList(page, c.more)).days.flatMap(([, entries]) => entries).length, 4);
+      await page.click('.views-subscribe');
+      assert.equal(await page.isVisible('.views-menu'), true);
+      await page.keyboard.press('Escape');
+      await page.click('.views-toggle');
+      assert.deepEqual(await view(page), { list: false, grid: 'grid', title: c.month, toggle: c.title });
+      await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2027-01-12'));
+      assert.deepEqual(await page.$$eval('#KaloCalendar1 .event-repeat', (nodes) => nodes.map((n) => n.textContent)), [c.repeat]);
+      assert.deepEqual(page.errors, []);
+    });
+  }
+
+  // Every line of the list ends at its box's right edge: the days' headings, the entries' names
+  // (without the day read out after them), times and places. ("More" is centred either way.)
+  test('right to left (ar), every line of the upcoming list is aligned right', async () => {
+    const page = await open(['start=upcoming', 'upcoming=3', 'm_strLanguage=ar']);
+    await page.waitForFunction(() => $.fn.kaloCalendar.moreLanguages);
+    const found = await page.evaluate(() => {
+      const lines = document.querySelectorAll('#KaloCalendar1 .views-day, #KaloCalendar1 .views-list .event-info > p');
+      return Array.from(lines).map((line) => {
+        const range = document.createRange();
+        range.selectNodeContents(line);
+        if (line.classList.contains('event-title')) {
+          range.setEndBefore(line.querySelector('.views-unseen'));
+        }
+        const text = range.getBoundingClientRect();
+        const box = line.getBoundingClientRect();
+        const style = getComputedStyle(line);
+        return { line: line.textContent, left: Math.round(text.left - box.left - parseFloat(style.paddingLeft)),
+          right: Math.round(box.right - parseFloat(style.paddingRight) - text.right) };
+      });
+    });
+    // two days' headings, three entries' names and times
+    assert.equal(found.length, 8, JSON.stringify(found));
+    for (const { line, left, right } of found) {
+      assert.ok(right <= 1 && left > right, `${line}: ${left} px left, ${right} px right`);
+    }
+    assert.equal((await view(page)).title, 'الأحداث القادمة');
+  });
+});
+
 describe('the view a calendar starts with', () => {
   // settings, container width, window width; whether it starts with the list.
   const cases = [

@@ -1,4 +1,6 @@
 // kalo-host record, run as a user runs it: a calendar's record exported and imported.
+#include "tests/support/event-file.h"
+#include "tests/support/file-size-limit.h"
 #include "tests/support/host-cli.h"
 
 #include "host/record.h"
@@ -7,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 TEST_F(HostCliTest, RecordExportAndImportKeepEveryByte)
 {
@@ -29,6 +33,36 @@ TEST_F(HostCliTest, RecordExportAndImportKeepEveryByte)
     EXPECT_EQ(a, ReadBytes(dir / "b.bin"));
     EXPECT_EQ(a.substr(0, 4), std::string("\x64\0\0\0", 4)); // the record's version, 100
     EXPECT_EQ(Show(p), Show(dir / "q.kalo"));
+}
+
+// The record goes into the file as it is written: one that cannot be written whole (the disk
+// full, here a limit on file sizes) leaves the file it was to replace as it was, and nothing
+// beside it.
+TEST_F(HostCliTest, RecordExportThatCannotBeWrittenLeavesTheFileAsItWas)
+{
+    const std::string p = dir / "p.kalo";
+    MakeProject(p);
+    WriteCsvEventFile(dir / "events.txt", 5000, '|');
+    ASSERT_EQ(RunHost({"set", p, "m_arrEvents=@" + (dir / "events.txt")}).status, 0);
+    WriteBytes(dir / "a.bin", "old");
+    {
+        const CFileSizeLimit limit(65536);
+        ASSERT_TRUE(limit.Active());
+        const HostRun run = RunHost({"record", "export", p, dir / "a.bin", "--force"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "kalo-host record: cannot write " + (dir / "a.bin") + ": File too large\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadBytes(dir / "a.bin"), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "events.txt", "p.kalo"}));
+    // Without the limit the same export is written whole.
+    const HostRun run = RunHost({"record", "export", p, dir / "a.bin", "--force"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(ReadBytes(dir / "a.bin").size(), 65536u);
 }
 
 TEST_F(HostCliTest, RecordsWithAMemberOutOfItsRangeAreRefused)

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CsvRead, LongFilesReadAsTheirLinesAcrossEveryPiece)
 {
     // Far longer than the pieces the reader decodes at a time and than the buffer it reads the
-    // file into (a mebibyte), with characters of every width and line ends of both kinds falling
+    // file into (64 KiB), with characters of every width and line ends of both kinds falling
     // on every offset, and one line that is longer than that buffer by itself.
     constexpr size_t kLines = 60000;
     const auto padding = [](size_t i, size_t kinds) { return i == kLines / 2 ? (1 << 21) + 3 : i % kinds; };
@@ -345,6 +345,8 @@ TEST(ScriptUrl, RecognisesLinksThatRunScript)
         EXPECT_EQ(IsScriptUrl(c.url), c.runsScript) << CString(c.url).ToUtf8();
 }
 
+// A line repeats when its rule is not empty, which a line of fewer than seven separators tells
+// without being split.
 TEST(CsvEventFields, TheRuleAndTheDatesAreTheRestOfTheLineWhateverTheSeparator)
 {
     const struct
@@ -372,6 +374,11 @@ TEST(CsvEventFields, TheRuleAndTheDatesAreTheRestOfTheLineWhateverTheSeparator)
         // The first column after the link is the rule, even when it looks like dates.
         {u"T;2027-01-05;;;;;;2027-01-06", u';', u"2027-01-06", u""},
         {u"T;2027-01-05;;;;;;;2027-01-06", u';', u"", u"2027-01-06"},
+        // An empty first column is part of the rule when a column after it is no dates.
+        {u"T;2027-01-05;;;;;;;FREQ=DAILY", u';', u";FREQ=DAILY", u""},
+        // Quotes do not hold a separator: a quoted one moves the fields after it.
+        {u"\"Bar;Grill\";2027-01-05;;;;;FREQ=DAILY", u';', u"FREQ=DAILY", u""},
+        {u"\"Bar;Grill\";2027-01-05;;;;https://example.org/", u';', u"", u""},
         // A date that is none in the last column belongs to the rule, which the check then refuses.
         {u"T;2027-01-05;;;;;;FREQ=DAILY;5 Jan", u';', u"FREQ=DAILY;5 Jan", u""},
         {u"T;2027-01-05;;;;;;FREQ=DAILY;5 Jan;2027-01-06", u';', u"FREQ=DAILY;5 Jan", u"2027-01-06"},
@@ -388,6 +395,7 @@ TEST(CsvEventFields, TheRuleAndTheDatesAreTheRestOfTheLineWhateverTheSeparator)
         std::u16string scratch(u"stale");
         SplitCsvEventFields(c.line, c.separator, fields, scratch);
         EXPECT_EQ(fields[kEventRule], c.rule) << CString(c.line).ToUtf8();
+        EXPECT_EQ(CsvEventRepeats(c.line, c.separator), *c.rule != u'\0') << CString(c.line).ToUtf8();
         EXPECT_EQ(fields[kEventExcludedDates], c.dates) << CString(c.line).ToUtf8();
         // The fields before them are those of SplitFields.
         std::array<std::u16string_view, kEventPlainFieldCount> plain;

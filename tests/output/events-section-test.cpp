@@ -143,4 +143,47 @@ INSTANTIATE_TEST_SUITE_P(
                     u"      type: 'event',\n      url: ''\n   }\n   ];\n"},
         SectionCase{"MissingFile", u";", std::nullopt, u"   var events = [\n   ];\n"}),
     [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
+
+// Whether a local file's events repeat is read from its lines as the events section reads them:
+// decoded, split at their own line ends, trimmed, on the calendar's separator.
+TEST(CsvPageEvents, RepeatWhereALineOfTheFileHasARule)
+{
+    const struct
+    {
+        const char* what;
+        const char16_t* separator;
+        std::string file;
+        bool repeats;
+    } cases[] = {
+        {"a rule in the last line only, with no line end after it", u";",
+         "Party;2027-01-09\r\nFair;2027-01-10;;;;;https://example.org/"
+         "\r\nTraining;2027-01-05;;;;;;FREQ=DAILY",
+         true},
+        {"lines of seven fields or fewer", u";",
+         "Party;2027-01-09\nFair;2027-01-10;;;;;https://example.org/\n", false},
+        {"excluded dates alone", u";", "Party;2027-01-09;;;;;;;2027-01-12\n", false},
+        {"the seventh separator ends the line", u";", "Party;2027-01-09;;;;;;\n", false},
+        {"lines ended by carriage returns alone", u";",
+         "Party;2027-01-09\rTraining;2027-01-05;;;;;;FREQ=DAILY\r", true},
+        {"UTF-16", u";", Utf16WithBom(u"Party;2027-01-09\r\nTraining;2027-01-05;;;;;;FREQ=DAILY\r\n", false),
+         true},
+        {"UTF-16 big-endian", u";", Utf16WithBom(u"Party;2027-01-09;;;;;;\r\n", true), false},
+        // Trimming takes the tabs at the end of a line, which leaves it fewer than seven.
+        {"tabs at the end of a tab-separated line", u"\t", "Party\t2027-01-09\t\t\t\t\t\t\t\t\n", false},
+        {"a rule after tabs", u"\t", "Training\t2027-01-05\t\t\t\t\t\tFREQ=DAILY\n", true},
+        {"separators of another kind", u",", "Training;2027-01-05;;;;;;FREQ=DAILY\n", false},
+        {"a separator that is no ASCII", u"\u00A7",
+         "Training\u00A72027-01-05\u00A7\u00A7\u00A7\u00A7\u00A7\u00A7FREQ=DAILY\n", true},
+        {"an empty file", u";", "", false},
+    };
+    const ScratchFolder dir;
+    for (const auto& c : cases)
+    {
+        CMarvaneExtension e;
+        e.m_nDataSource = kSourceCsvLocal;
+        e.m_strSeparator = c.separator;
+        e.m_strFileName = CString::FromUtf8(WriteIn(dir, "events.csv", c.file));
+        EXPECT_EQ(PageEventsRepeat(e), c.repeats) << c.what;
+    }
+}
 } // namespace

@@ -3,13 +3,11 @@
 #include "output/publish.h"
 #include "resources/resource-table.h"
 
+#include "tests/support/file-size-limit.h"
 #include "tests/support/string-arrays.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,32 +97,6 @@ void ExpectWidgetFile(const fs::path& folder, const char16_t* type, const char16
     EXPECT_EQ(Contents(path), std::string(reinterpret_cast<const char*>(resource->data), resource->size))
         << path;
 }
-
-// Files larger than `bytes` cannot be written while this lives: a write fails half-way.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_previous.rlim_max};
-        m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~CFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-    [[nodiscard]] bool Active() const { return m_active; }
-
-private:
-    rlimit m_previous{};
-    void (*m_handler)(int) = SIG_DFL;
-    bool m_active = false;
-};
 } // namespace
 
 TEST_F(Publish, ExtractWritesTheResourceUnderItsLowerCaseName)

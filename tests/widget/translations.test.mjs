@@ -27,6 +27,24 @@ describe('the tables', () => {
   });
 });
 
+describe('the views\' texts', () => {
+  // [key, the English text, which widget/src/views.js holds for the built-in languages]
+  const english = [['subscribe', 'Subscribe'], ['download', 'Download'], ['copyLink', 'Copy link'],
+    ['linkCopied', 'Link copied'], ['upcoming', 'Upcoming events'], ['month', 'Month'], ['more', 'More'],
+    ['noUpcoming', 'No upcoming events']];
+  for (const [code, table] of Object.entries(tables)) {
+    test(`${code} has each of them, its own`, () => {
+      for (const [key, text] of english) {
+        assert.ok(table[key] && table[key] !== text && !/[|;#]/.test(table[key]), `${key}: ${table[key]}`);
+      }
+    });
+  }
+  test('word for word, in three scripts', () => {
+    assert.deepEqual([tables.ja.upcoming, tables.ja.noUpcoming, tables.ru.more, tables.he.subscribe, tables.ar.month],
+      ['今後の予定', '今後の予定はありません', 'Показать ещё', 'הרשמה', 'الشهر']);
+  });
+});
+
 describe('the count of a day\'s events', () => {
   // [language, count, text]: each plural category of the language, its grouping of digits
   const cases = [

@@ -27,33 +27,28 @@ export function sameDayIn(number, months) {
     Math.min(date.day_, daysInMonth(first.year_, first.month_)));
 }
 
-const DATE_TEXT = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(.*?))?\s*$/;
-const TIME_TEXT = /^(\d{1,2}):(\d{2})(?::(\d{2}))?$/;
+// The time is read when all that follows the date is one (and blanks).
+const DATE_TEXT = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(?:(\d{1,2}):(\d{2})(?::(\d{2}))?|.*?))?\s*$/;
 
 // 'YYYY-MM-DD', optionally followed by ' HH:MM' or ' HH:MM:SS': { day, seconds, time }, or null
 // when there is no valid date. A date with no valid time has null seconds and time.
 export function parseDateText(text) {
-  const match = typeof text === 'string' ? DATE_TEXT.exec(text) : null;
+  const match = typeof text === 'string' && DATE_TEXT.exec(text);
   if (!match) {
     return null;
   }
   const year = +match[1];
-  const month = +match[2] - 1;
+  const month = match[2] - 1;
   const day = +match[3];
   const number = dayNumber(year, month, day);
-  if (month < 0 || month > 11 || day < 1 || number >= dayNumber(year, month + 1, 1)) {
+  if (month < 0 || month > 11 || day < 1 || (day > 28 && number >= dayNumber(year, month + 1, 1))) {
     return null;
   }
-  const result = { day_: number, seconds_: null, time_: null };
-  const time = TIME_TEXT.exec(match[4] || '');
-  if (time) {
-    const hours = +time[1];
-    const minutes = +time[2];
-    const seconds = +(time[3] || 0);
-    if (hours <= 23 && minutes <= 59 && seconds <= 59) {
-      result.seconds_ = hours * 3600 + minutes * 60 + seconds;
-      result.time_ = (hours < 10 ? '0' : '') + hours + ':' + time[2];
-    }
-  }
-  return result;
+  // without a time, match[4] is undefined and the comparison false
+  const time = match[4] < 24 && match[5] < 60 && !(match[6] > 59);
+  return {
+    day_: number,
+    seconds_: time ? match[4] * 3600 + match[5] * 60 + (match[6] | 0) : null,
+    time_: time ? match[4].padStart(2, '0') + ':' + match[5] : null
+  };
 }

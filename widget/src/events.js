@@ -35,10 +35,10 @@ export function cleanEvent(source, seq) {
     return null;
   }
   let end = Array.isArray(date) ? parseDateText(date[1]) : null;
-  // An end before the start is ignored: the event shows on its start day.
-  if (end && (end.day_ < start.day_ ||
-      (end.day_ === start.day_ && end.seconds_ !== null && start.seconds_ !== null &&
-       end.seconds_ < start.seconds_))) {
+  // An end before the start is ignored: the event shows on its start day. Days weigh more than
+  // a day's seconds, and a day without a time counts from its midnight here: an end so ignored
+  // would have shown as the start day alike.
+  if (end && end.day_ * 1e5 + end.seconds_ < start.day_ * 1e5 + start.seconds_) {
     end = null;
   }
   return {

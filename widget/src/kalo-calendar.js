@@ -147,7 +147,6 @@ class KaloCalendar {
   // Builds the calendar's panels in its language and shows the month of a day.
   show_(day) {
     this.narrow_ = this.tiny_ = false;
-    this.dayEvents_ = []; // the chosen day's events, as listed
     this.build_();
     this.goTo_(day);
     this.updateLayout_();
@@ -295,8 +294,9 @@ class KaloCalendar {
 
   setEvents_(list) {
     this.events_ = []; // every cleaned-up event
-    this.byDay_ = new Map(); // day number -> its events, for events of up to LONG_RANGE_DAYS days
-    this.unsorted_ = new Set(); // the days whose events are not in list order yet
+    // day number -> its events, for events of up to LONG_RANGE_DAYS days; each list keeps in
+    // `sorted_` how many of its events were in list order when it was last shown
+    this.byDay_ = new Map();
     this.longEvents_ = []; // the longer ones
     this.addToIndex_(list);
   }
@@ -304,30 +304,23 @@ class KaloCalendar {
   addToIndex_(list) {
     const events = this.events_;
     const byDay = this.byDay_;
-    const touched = this.unsorted_;
-    for (let i = 0; i < list.length; i++) {
-      const event = cleanEvent(list[i], events.length);
+    list.forEach((source) => {
+      const event = cleanEvent(source, events.length);
       if (!event) {
-        continue;
+        return;
       }
       events.push(event);
       if (event.source_.rrule && this.repeat_(event)) {
-        continue;
+        return;
       }
       if (event.end_ - event.start_ > LONG_RANGE_DAYS) {
         this.longEvents_.push(event);
-        continue;
+        return;
       }
       for (let day = event.start_; day <= event.end_; day++) {
-        let bucket = byDay.get(day);
-        if (!bucket) {
-          bucket = [];
-          byDay.set(day, bucket);
-        }
-        bucket.push(event);
-        touched.add(day);
+        (byDay.get(day) || byDay.set(day, []).get(day)).push(event);
       }
-    }
+    });
   }
 
   // A series (an event with `rrule`), or without one the calendar's iCalendar feed (`icsUrl`):
@@ -338,11 +331,12 @@ class KaloCalendar {
     loadBeside('recurrence');
   }
 
-  // The events of one day, in list order: a day is sorted when it is first shown.
+  // The events of one day, in list order: a day is sorted when it is first shown after events
+  // came.
   eventsOn_(day) {
     const indexed = this.byDay_.get(day) || [];
-    if (this.unsorted_.delete(day)) {
-      sortDay(indexed, day);
+    if (indexed.sorted_ !== indexed.length) {
+      indexed.sorted_ = sortDay(indexed, day).length;
     }
     const long = this.longEvents_.filter((e) => e.start_ <= day && e.end_ >= day);
     return long.length ? sortDay(long.concat(indexed), day) : indexed;
@@ -643,7 +637,7 @@ class KaloCalendar {
   renderEventList_() {
     const parts = this.parts_;
     const selected = this.selected_;
-    const list = (this.dayEvents_ = this.eventsOn_(selected));
+    const list = (this.dayEvents_ = this.eventsOn_(selected)); // the chosen day's events, as listed
     parts.weekdayText_.textContent = capitalise(this.texts_.weekdays[weekday(selected)], this.lang_);
     parts.heading_.textContent = this.dates_.heading_(selected);
     parts.count_.textContent = list.length ? this.countText_(list.length) : '';

@@ -84,19 +84,26 @@ function tableDates(texts, lang) {
 // own calendar and digits (Persian, Islamic, Buddhist), so that dates agree with the grid.
 export const DAYS_IN_INTL = { timeZone: 'UTC', calendar: 'gregory', numberingSystem: 'latn' };
 
-// The names of months and weekdays that the browser knows for a locale.
+// English's names as the browser's Intl writes them, the short ones their first letters, so that
+// an English calendar never waits for Intl's first use in a page (tens of milliseconds).
+const cut = (names, length) => names.map((name) => name.slice(0, length));
+const MONTHS = 'January February March April May June July August September October November December'.split(' ');
+const WEEKDAYS = 'Sunday Monday Tuesday Wednesday Thursday Friday Saturday'.split(' ');
+export const ENGLISH_NAMES = {
+  months: MONTHS, monthsShort: cut(MONTHS, 3), weekdays: WEEKDAYS, weekdaysShort: cut(WEEKDAYS, 3), weekdaysMin: cut(WEEKDAYS, 1)
+};
+
+// The names of months and weekdays that the browser knows for a locale, from days that are
+// Sunday to Saturday and in January to December alike: 17 January 2021 and every 29th day on.
 function intlNames(locale) {
-  const name = (date, options) => date.toLocaleDateString(locale, extend({}, DAYS_IN_INTL, options));
-  const months = (style) => Array.from({ length: 12 }, (_, i) =>
-    name(new Date(Date.UTC(2021, i, 15)), { month: style }));
-  const weekdays = (style) => Array.from({ length: 7 }, (_, i) =>
-    name(new Date(Date.UTC(2021, 0, 3 + i)), { weekday: style })); // from a Sunday
+  const names = (options, length = 12) => Array.from({ length }, (_, i) =>
+    new Date(Date.UTC(2021, 0, 17 + 29 * i)).toLocaleDateString(locale, extend({}, DAYS_IN_INTL, options)));
   return {
-    months: months('long'),
-    monthsShort: months('short'),
-    weekdays: weekdays('long'),
-    weekdaysShort: weekdays('short'),
-    weekdaysMin: weekdays('narrow')
+    months: names({ month: 'long' }),
+    monthsShort: names({ month: 'short' }),
+    weekdays: names({ weekday: 'long' }, 7),
+    weekdaysShort: names({ weekday: 'short' }, 7),
+    weekdaysMin: names({ weekday: 'narrow' }, 7)
   };
 }
 
@@ -107,13 +114,15 @@ export function languageOf(tag, languages) {
   const primary = tag.toLowerCase().split(/[-_]/)[0];
   const table = {}.hasOwnProperty.call(languages, primary) && languages[primary];
   const lang = table ? primary : 'en';
-  let locale;
-  try {
-    locale = Intl.DateTimeFormat.supportedLocalesOf([lang])[0];
-  } catch {
-    // not a well-formed language tag
+  let names = ENGLISH_NAMES;
+  if (lang !== 'en') {
+    try {
+      names = intlNames(Intl.DateTimeFormat.supportedLocalesOf(lang)[0] || 'en');
+    } catch {
+      // not a well-formed language tag
+    }
   }
-  const texts = withNameLists(extend({}, LANGUAGES.en, languages.en, intlNames(locale || 'en'), table));
+  const texts = withNameLists(extend({}, LANGUAGES.en, languages.en, names, table));
   return {
     texts_: texts,
     lang_: lang,

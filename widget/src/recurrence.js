@@ -104,7 +104,7 @@ if (plugin && !plugin.recurrence) {
         if (here()) {
           // The zone is named once, when it is not the visitor's.
           if (zone !== visitor && !noted) {
-            this.parts_.list_.before(element('p', 'event-empty', null, zoneNote(this.lang_, zone)));
+            this.parts_.list_.before(element('p', 'event-empty', null, zoneNote(this.lang_, this.texts_, zone)));
           }
           noted = true;
           this.addEvents(events);

@@ -158,7 +158,7 @@ export class Repeats {
 
   note_(day) {
     const calendar = this.calendar_;
-    return this.month_(day).capped_.map((name) => cappedNote(calendar.lang_, name, MONTH_LIMIT)).join(' ');
+    return this.month_(day).capped_.map((name) => cappedNote(calendar.lang_, calendar.texts_, name, MONTH_LIMIT)).join(' ');
   }
 
   month_(day) {

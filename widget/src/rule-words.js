@@ -1,17 +1,23 @@
 // The words of a recurrence rule under an event's name ("Every Tuesday", "Every 2 weeks on
-// Tuesday and Thursday, until December 31, 2027") in the widget's built-in languages, with the
-// browser's names of weekdays and months; other languages get the English words with their own
-// names. A rule with parts these words do not cover is named by its frequency, "(custom)".
+// Tuesday and Thursday, until December 31, 2027") in the widget's built-in languages here, and
+// in those of the languages file that has words for them in its tables (`ruleWords`), with the
+// browser's names of weekdays and months. A language without words is English throughout, its
+// names too. A rule with parts these words do not cover is named by its frequency, "(custom)".
 import { civilDate, weekday } from './dates.js';
+import { ENGLISH_NAMES } from './languages.js';
 import { WEEKDAYS } from './rrule.js';
 
-// Per language: `every` the frequencies (once, N times); `one` a single weekday every week;
-// `days`, `monthDays`, `nth` the items of a list and `frame` how a list follows the frequency;
-// `first` the first of the month where it is no number; `nthWords` the places of a weekday in
-// its month; `last` the last days of the month; `date`
-// a day of the year; `of` the months of a yearly rule (`ofVowel` before a vowel); `until`,
-// `count` and `custom` the endings; `capped` the note of a series cut off in a month; `zone` the
-// note of a feed whose times are shown in a zone not the visitor's. {x} is filled in.
+// Per language: `every` the frequencies; `one` a single weekday every week; `days`, `monthDays`,
+// `nth` the items of a list and `frame` how a list follows the frequency; `first` the first of
+// the month where it is no number; `nthWords` the places of a weekday in its month (or such lists
+// by the weekday's `g`); `last` the last days of the month; `date` a day of the year; `of` the
+// weekdays in months of a yearly rule (`ofVowel` before a vowel, `months` the names it takes where
+// they are not the calendar's); `until`, `count` and `custom` the endings; `capped` the note of a
+// series cut off in a month; `zone` the note of a feed whose times are shown in a zone not the
+// visitor's. `dayValues` gives more to fill in for a weekday: lists of seven words from Sunday
+// (a form of its name, a gender). {x} is filled in, {n} a number: a text with a number is one
+// text, or a pair, the text for 1 and that for other numbers, the latter a text or one per
+// plural category of Intl.PluralRules (`other` for the categories not given).
 const WORDS = {
   en: {
     every: {
@@ -28,7 +34,7 @@ const WORDS = {
     nth: 'the {nth} {day}',
     nthWords: ['first', 'second', 'third', 'fourth', 'fifth', 'last', 'second-to-last'],
     date: '{date}',
-    of: ' of {months}',
+    of: '{every} on {list} of {months}',
     until: ', until {date}',
     count: [', once', ', {n} times'],
     custom: '{every} (custom)',
@@ -50,7 +56,7 @@ const WORDS = {
     nth: '{nth} {day}',
     nthWords: ['ersten', 'zweiten', 'dritten', 'vierten', 'fünften', 'letzten', 'vorletzten'],
     date: '{date}',
-    of: ' im {months}',
+    of: '{every} am {list} im {months}',
     until: ', bis zum {date}',
     count: [', einmal', ', {n}-mal'],
     custom: '{every} (benutzerdefiniert)',
@@ -72,7 +78,7 @@ const WORDS = {
     nth: 'el {nth} {day}',
     nthWords: ['primer', 'segundo', 'tercer', 'cuarto', 'quinto', 'último', 'penúltimo'],
     date: 'el {date}',
-    of: ' de {months}',
+    of: '{every} {list} de {months}',
     until: ', hasta el {date}',
     count: [', una vez', ', {n} veces'],
     custom: '{every} (personalizado)',
@@ -95,8 +101,8 @@ const WORDS = {
     nth: 'le {nth} {day}',
     nthWords: ['premier', 'deuxième', 'troisième', 'quatrième', 'cinquième', 'dernier', 'avant-dernier'],
     date: 'le {date}',
-    of: ' de {months}',
-    ofVowel: ' d’{months}',
+    of: '{every} {list} de {months}',
+    ofVowel: '{every} {list} d’{months}',
     until: ', jusqu’au {date}',
     count: [', une fois', ', {n} fois'],
     custom: '{every} (personnalisé)',
@@ -110,16 +116,17 @@ const WORDS = {
       WEEKLY: ['Todas as semanas', 'A cada {n} semanas'], MONTHLY: ['Todos os meses', 'A cada {n} meses'],
       YEARLY: ['Todos os anos', 'A cada {n} anos']
     },
-    // Weekdays ending in "-feira" are feminine, sábado and domingo masculine: {a} and {o} follow.
+    // The weekdays ending in "-feira" are feminine, sábado and domingo masculine: {o} follows.
+    dayValues: { o: 'o a a a a a o' },
     one: 'Tod{o} {day}',
     frame: '{every} {list}',
-    days: 'n{a} {day}',
+    days: 'n{o} {day}',
     monthDays: 'no dia {n}',
     last: ['no último dia', 'no penúltimo dia'],
-    nth: 'n{a} {nth} {day}',
+    nth: 'n{o} {nth} {day}',
     nthWords: ['primeir{o}', 'segund{o}', 'terceir{o}', 'quart{o}', 'quint{o}', 'últim{o}', 'penúltim{o}'],
     date: 'em {date}',
-    of: ' de {months}',
+    of: '{every} {list} de {months}',
     until: ', até {date}',
     count: [', uma vez', ', {n} vezes'],
     custom: '{every} (personalizado)',
@@ -141,7 +148,7 @@ const WORDS = {
     nth: 'de {nth} {day}',
     nthWords: ['eerste', 'tweede', 'derde', 'vierde', 'vijfde', 'laatste', 'voorlaatste'],
     date: '{date}',
-    of: ' van {months}',
+    of: '{every} op {list} van {months}',
     until: ', tot en met {date}',
     count: [', één keer', ', {n} keer'],
     custom: '{every} (aangepast)',
@@ -154,8 +161,23 @@ function fill(template, values) {
   return template.replace(/\{(\w+)\}/g, (whole, key) => (key in values ? values[key] : whole));
 }
 
-function wordsOf(lang) {
-  return WORDS[lang.toLowerCase().split(/[-_]/)[0]] || WORDS.en;
+// The words of a calendar in language `lang` with texts `texts` (its table, with the names of
+// weekdays and months as it shows them), the language they are in and the names they take.
+function wordsOf(lang, texts) {
+  const words = WORDS[lang.toLowerCase().split(/[-_]/)[0]] || texts.ruleWords;
+  return words ? { words_: words, lang_: lang, names_: texts }
+    : { words_: WORDS.en, lang_: 'en', names_: ENGLISH_NAMES };
+}
+
+// The text of `forms` (see WORDS) for the number n, written in the language's digits.
+const rules = {};
+function counted(forms, n, lang) {
+  let text = Array.isArray(forms) ? forms[n === 1 ? 0 : 1] : forms;
+  if (typeof text !== 'string') {
+    const plural = (rules[lang] = rules[lang] || new Intl.PluralRules(lang));
+    text = text[plural.select(n)] || text.other;
+  }
+  return fill(text, { n: n.toLocaleString(lang) });
 }
 
 // English ordinal numbers (1st, 2nd, 23rd, 11th); the other languages write the number as it is.
@@ -164,34 +186,35 @@ function englishOrdinal(n) {
   return n + (tens > 10 && tens < 14 ? 'th' : ['th', 'st', 'nd', 'rd'][n % 10] || 'th');
 }
 
-// The words of `rule` (rrule.js) for an event that starts on day `first`, in language `lang`,
-// whose `names` are the calendar's texts (weekdays and months, as the calendar shows them).
-export function describeRule(rule, first, lang, names) {
-  const words = wordsOf(lang);
-  const number = (n) => n.toLocaleString(lang);
-  // lists in the words' language: English words join with "and"
+// The words of `rule` (rrule.js) for an event that starts on day `first`, for a calendar in
+// language `calendarLang` whose texts are `texts` (its weekdays and months as it shows them).
+export function describeRule(rule, first, calendarLang, texts) {
+  const { words_: words, lang_: lang, names_: names } = wordsOf(calendarLang, texts);
+  // lists in the words' language
   const join = (items) => {
     try {
-      return new Intl.ListFormat(words === WORDS.en ? 'en' : lang, { type: 'conjunction' }).format(items);
+      return new Intl.ListFormat(lang, { type: 'conjunction' }).format(items);
     } catch {
       return items.join(', '); // a browser without Intl.ListFormat
     }
   };
   const dayName = (day) => {
-    const name = names.weekdays[day];
-    // Portuguese gender, for the other languages nothing to fill in
-    const feminine = /feira$/.test(name);
-    return { day: name, a: feminine ? 'a' : 'o', o: feminine ? 'a' : 'o' };
+    const values = { day: names.weekdays[day] };
+    Object.keys(words.dayValues || {}).forEach((key) => {
+      values[key] = words.dayValues[key].split(' ')[day];
+    });
+    return values;
   };
-  const date = (options, month, day) => new Intl.DateTimeFormat(lang, { timeZone: 'UTC', ...options })
+  // the days of a year on the grid's calendar, also where the language's own is another
+  const date = (options, month, day) => new Intl.DateTimeFormat(lang, { timeZone: 'UTC', calendar: 'gregory', ...options })
     .format(new Date(Date.UTC(2000, month, day)));
   const parts = rule.recur_.parts;
   const kinds = Object.keys(parts).sort().join();
   const list = (name) => [].concat(parts[name]);
   const start = civilDate(first);
   const n = rule.interval_;
-  const every = fill(words.every[rule.freq_][n === 1 ? 0 : 1], { n: number(n) });
-  const framed = (items) => fill(words.frame, { every, list: join(items) });
+  const every = counted(words.every[rule.freq_], n, lang);
+  const framed = (items) => items && fill(words.frame, { every, list: join(items) });
   let text = null;
   const weekdays = (days) => {
     if (days.some((d) => !WEEKDAYS.includes(d))) {
@@ -202,10 +225,11 @@ export function describeRule(rule, first, lang, names) {
       : framed(indices.map((d) => fill(words.days, dayName(d))));
   };
   const monthDays = (days) => {
-    const dayOf = (d) => (words === WORDS.en ? englishOrdinal(d) : (d === 1 && words.first) || d);
+    const dayOf = (d) => (words === WORDS.en ? englishOrdinal(d) : (d === 1 && words.first) || d.toLocaleString(lang));
     const items = days.map((d) => (d > 0 ? fill(words.monthDays, { n: dayOf(d) }) : words.last[-d - 1]));
     return items.every(Boolean) ? framed(items) : null;
   };
+  // the items of weekdays in their months, or null
   const places = (days) => {
     const items = days.map((d) => {
       const match = /^([+-]?\d+)([A-Z]{2})$/.exec(d);
@@ -214,13 +238,15 @@ export function describeRule(rule, first, lang, names) {
         return null;
       }
       const name = dayName(WEEKDAYS.indexOf(match[2]));
-      return fill(words.nth, { ...name, nth: fill(words.nthWords[place], name) });
+      const nth = Array.isArray(words.nthWords) ? words.nthWords : words.nthWords[name.g];
+      return fill(words.nth, { ...name, nth: fill(nth[place], name) });
     });
-    return items.every(Boolean) ? framed(items) : null;
+    return items.every(Boolean) ? items : null;
   };
-  const months = () => {
-    const named = join(list('BYMONTH').map((m) => names.months[m - 1]));
-    return fill(words.ofVowel && /^[aeiouéh]/i.test(named) ? words.ofVowel : words.of, { months: named });
+  const inMonths = (items) => {
+    const named = join(list('BYMONTH').map((m) => (words.months ? words.months.split(' ') : names.months)[m - 1]));
+    return items && fill(words.ofVowel && /^[aeiouéh]/i.test(named) ? words.ofVowel : words.of,
+      { every, list: join(items), months: named });
   };
   if (!kinds) {
     text = {
@@ -234,10 +260,9 @@ export function describeRule(rule, first, lang, names) {
   } else if (kinds === 'BYMONTHDAY' && rule.freq_ === 'MONTHLY') {
     text = monthDays(list('BYMONTHDAY'));
   } else if (kinds === 'BYDAY' && rule.freq_ === 'MONTHLY') {
-    text = places(list('BYDAY'));
+    text = framed(places(list('BYDAY')));
   } else if (kinds === 'BYDAY,BYMONTH' && rule.freq_ === 'YEARLY') {
-    text = places(list('BYDAY'));
-    text = text && text + months();
+    text = inMonths(places(list('BYDAY')));
   } else if ((kinds === 'BYMONTH' || kinds === 'BYMONTH,BYMONTHDAY') && rule.freq_ === 'YEARLY') {
     const days = parts.BYMONTHDAY ? list('BYMONTHDAY') : [start.day_];
     text = days.every((d) => d > 0) && list('BYMONTH').length * days.length <= 6
@@ -249,21 +274,22 @@ export function describeRule(rule, first, lang, names) {
   if (rule.until_ !== Infinity) {
     const until = civilDate(Math.floor(rule.until_ / 86400));
     text += fill(words.until, {
-      date: new Intl.DateTimeFormat(lang, { timeZone: 'UTC', day: 'numeric', month: 'long', year: 'numeric' })
+      date: new Intl.DateTimeFormat(lang, { timeZone: 'UTC', calendar: 'gregory', day: 'numeric', month: 'long', year: 'numeric' })
         .format(new Date(Date.UTC(until.year_, until.month_, until.day_)))
     });
   } else if (rule.count_ > 0) {
-    text += fill(words.count[rule.count_ === 1 ? 0 : 1], { n: number(rule.count_) });
+    text += counted(words.count, rule.count_, lang);
   }
   return text;
 }
 
 // The note of a day's list when a series has more occurrences in the month than are shown.
-export function cappedNote(lang, name, limit) {
-  return fill(wordsOf(lang).capped, { name, n: limit.toLocaleString(lang) });
+export function cappedNote(calendarLang, texts, name, limit) {
+  const { words_: words, lang_: lang } = wordsOf(calendarLang, texts);
+  return fill(counted(words.capped, limit, lang), { name });
 }
 
 // The note of a calendar whose feed's times are shown in `zone`, which is not the visitor's.
-export function zoneNote(lang, zone) {
-  return fill(wordsOf(lang).zone, { zone });
+export function zoneNote(calendarLang, texts, zone) {
+  return fill(wordsOf(calendarLang, texts).words_.zone, { zone });
 }

@@ -13,11 +13,12 @@
  *                        the month and the list.
  *   upcoming: N          events the list shows, and "More" adds (1 to 100, default 10)
  *
- * It wraps the plug-in method, so that a calendar built with these options gets them, and extends
- * the calendar's class ($.fn.kaloCalendar.Constructor): the list's title in place of the month's
- * (`renderTitle_`), the list drawn again when the events change (`renderMonth_`), its entries
- * chosen through the calendar's own handler (`selectEvent_`), the start of an 'auto' calendar
- * that has no width yet (`updateLayout_`) and the menu shut on `destroy`.
+ * It extends the calendar's class ($.fn.kaloCalendar.Constructor): the views its options ask for
+ * each time the calendar is built (`show_`: when made, and again in its language when the
+ * languages file has come), the list's title in place of the month's (`renderTitle_`), the list
+ * drawn again when the events change (`renderMonth_`), its entries chosen through the calendar's
+ * own handler (`selectEvent_`), the start of an 'auto' calendar that has no width yet
+ * (`updateLayout_`) and the menu shut on `destroy`.
  */
 // views.css, minified: the build gives the stylesheet this name.
 import css from 'kalo-calendar-views.css';
@@ -32,8 +33,9 @@ const $ = window.jQuery;
 const NAME = 'kaloCalendar';
 const NS = '.' + NAME;
 
-// The texts of the views per built-in language, in the order of TEXT_KEYS; a page's `languages`
-// table may give them under the same keys. Other languages take English.
+// The texts of the views per built-in language, in the order of TEXT_KEYS. A language table gives
+// them under the same keys: those of the languages file do, and so may a page's `languages`. A
+// calendar in a language known to neither is English throughout, its views too.
 const TEXT_KEYS = 'subscribe download copyLink linkCopied upcoming month more noUpcoming'.split(' ');
 const TEXTS = {
   en: 'Subscribe|Download|Copy link|Link copied|Upcoming events|Month|More|No upcoming events',
@@ -74,7 +76,8 @@ let styled = false;
 
 // The views of one calendar, for the options it was built with; none for options that ask for
 // neither, so that such a calendar stays as it is.
-function addViews(calendar, options) {
+function addViews(calendar) {
+  const options = calendar.options_;
   const links = typeof options.subscribe === 'string' && options.subscribe.trim() &&
     subscribeLinks(options.subscribe.trim(), location.href, document.title.trim());
   const hasList = ['month', 'upcoming', 'auto'].includes(options.view) || options.upcoming !== undefined;
@@ -129,8 +132,14 @@ function addViews(calendar, options) {
 const plugin = $ && $.fn && $.fn[NAME];
 if (plugin && !plugin.views) {
   const base = plugin.Constructor.prototype;
-  const { renderTitle_, renderMonth_, selectEvent_, updateLayout_, destroy } = base;
+  const { show_, renderTitle_, renderMonth_, selectEvent_, updateLayout_, destroy } = base;
   extend(base, {
+    show_(day) {
+      this.views_ = null; // those of a calendar built before are gone with its panels
+      show_.call(this, day);
+      addViews(this);
+    },
+
     bindViews_() {
       const self = this;
       const views = this.views_;
@@ -343,18 +352,5 @@ if (plugin && !plugin.views) {
     }
   });
 
-  // The plug-in method: a calendar built with options gets the views they ask for.
-  $.fn[NAME] = extend(function (option) {
-    const result = plugin.apply(this, arguments);
-    if ($.isPlainObject(option)) {
-      const options = extend({}, $.fn[NAME].defaults, option);
-      this.each(function () {
-        const calendar = $.data(this, NAME);
-        if (calendar) {
-          addViews(calendar, options);
-        }
-      });
-    }
-    return result;
-  }, plugin, { views: true });
+  plugin.views = true; // the class is extended once, whichever way the file came
 }

@@ -2,6 +2,8 @@
 #include "platform/base/file-system.h"
 #include "platform/base/file.h"
 
+#include "tests/support/file-size-limit.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -185,6 +188,84 @@ TEST(CFile, ArchiveOfStringsIsTheSameOnDiskAsInMemory)
     EXPECT_EQ(stored.size(),
               4 + (4 + 2) + (4 + 2 * 254) + (6 + 2 * 255) + (10 + 2 * 0xFFFE)); // marker and length, units
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), stored);
+}
+
+// An archive stored through a replacement: the same bytes as in memory, however its writes fall
+// on the archive's pieces and the file's buffer, and nothing under the file's name until Commit.
+TEST(CReplacementFile, ArchiveIsTheSameAsInMemoryAndAppearsAtCommit)
+{
+    // Many short strings, filling the pieces many times over, one longer than a piece or the
+    // buffer among them, and numbers and a single string between the lists.
+    std::vector<CString> list;
+    for (int i = 0; i < 40000; ++i)
+        list.push_back(CString::FromUtf8("event " + std::to_string(i) + (i % 7 == 0 ? " caf\xC3\xA9" : "")));
+    list.insert(list.begin() + 20000, CString(u'x', 300000));
+    const auto store = [&](CArchive& ar)
+    {
+        ar << 7;
+        ar.WriteStrings(list);
+        ar << CString(u"end") << BYTE{1};
+        ar.WriteStrings(std::span(list).first(3));
+    };
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        store(ar);
+    }
+    TempFolder dir;
+    const std::string path = dir / "list.bin";
+    ASSERT_TRUE(WriteFileAtomically(path, "old", 3));
+    CFileReplacement replacement;
+    ASSERT_TRUE(replacement.Begin(path));
+    {
+        CReplacementFile file(replacement);
+        CArchive ar(&file, CArchive::store);
+        store(ar);
+        ar.Close();
+        EXPECT_EQ(file.GetLength(), memory.GetLength());
+        EXPECT_THROW(file.SeekToBegin(), CFileException);
+    }
+    ASSERT_TRUE(replacement.Finish());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "old");
+    ASSERT_TRUE(replacement.Commit());
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    const std::vector<unsigned char> stored = memory.Bytes();
+    EXPECT_TRUE(std::vector<unsigned char>(bytes.begin(), bytes.end()) == stored) << bytes.size();
+}
+
+// A write that fails half-way throws, every later one too, and the file stays as it was, with no
+// temporary beside it.
+TEST(CReplacementFile, AFailedWriteThrowsAndLeavesTheFileAsItWas)
+{
+    TempFolder dir;
+    const std::string path = dir / "out.bin";
+    ASSERT_TRUE(WriteFileAtomically(path, "old", 3));
+    CFileReplacement replacement;
+    ASSERT_TRUE(replacement.Begin(path));
+    CReplacementFile file(replacement);
+    CArchive ar(&file, CArchive::store);
+    const CString text(u'y', 40000);
+    {
+        const CFileSizeLimit limit(100000);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_THROW(
+            {
+                for (int i = 0; i < 10; ++i)
+                    ar << text;
+                ar.Flush();
+            },
+            CFileException);
+        EXPECT_EQ(file.result().error, EFBIG);
+        EXPECT_THROW(ar << 1, CFileException);
+        EXPECT_THROW(ar.Flush(), CFileException);
+    }
+    EXPECT_EQ(replacement.Finish().error, EBADF);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "old");
+    EXPECT_EQ(dir.Entries(), 1u);
 }
 
 // WriteInPlace on the eight bytes 01..08, from a position reached by reading: it overwrites,

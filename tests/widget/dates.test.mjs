@@ -37,6 +37,18 @@ describe('day numbers', () => {
     assert.equal(dayNumber(2027, -1, 1), dayNumber(2026, 11, 1));
   });
 
+  test('count as Date.UTC does, also years below 100 and months and days past their ends', () => {
+    for (const year of [-401, -1, 0, 4, 99, 100, 1600, 1900, 2000, 2027, 2100, 9999]) {
+      for (let month = -25; month <= 25; month += 2) {
+        for (const day of [-31, 0, 1, 28, 29, 30, 31, 60]) {
+          const utc = new Date(0);
+          utc.setUTCFullYear(year, month, day);
+          assert.equal(dayNumber(year, month, day), utc.getTime() / 864e5, `${year} ${month} ${day}`);
+        }
+      }
+    }
+  });
+
   test('go back and forth over four centuries either side of 1970, a day a week apart', () => {
     for (let number = -146097; number <= 146097; number += 13) {
       const date = civilDate(number);

@@ -1,9 +1,16 @@
 // Days as numbers: days since 1970-01-01, free of time zones and daylight saving.
 
-// month is 0 to 11; days and months past their end run on, as in Date. Adding 4000 years
-// (1460970 days) and taking them off again keeps years below 100 from being read as 19xx.
+// month is 0 to 11; days and months past their end run on, as in Date. Worked out by counting
+// years from 1 March (so that a leap day ends its year) in cycles of 400 years (146097 days),
+// which is the Gregorian calendar of Date.UTC for every year, without a call into Date for each
+// of the many dates a calendar takes in.
 export function dayNumber(year, month, day) {
-  return Date.UTC(year + 4000, month, day) / 864e5 - 1460970;
+  const march = (month % 12 + 12) % 12 - 2; // months from March: -2 January, 9 December
+  const y = year + Math.floor(month / 12) - (march < 0);
+  const era = Math.floor(y / 400);
+  const inEra = y - era * 400;
+  return era * 146097 + inEra * 365 + Math.floor(inEra / 4) - Math.floor(inEra / 100) +
+    Math.floor((153 * ((march + 12) % 12) + 2) / 5) + day - 719469;
 }
 
 export const daysInMonth = (year, month) => dayNumber(year, month + 1, 1) - dayNumber(year, month, 1);
@@ -41,7 +48,7 @@ export function parseDateText(text) {
   const month = match[2] - 1;
   const day = +match[3];
   const number = dayNumber(year, month, day);
-  if (month < 0 || month > 11 || day < 1 || (day > 28 && number >= dayNumber(year, month + 1, 1))) {
+  if (month < 0 || month > 11 || day < 1 || number >= dayNumber(year, month + 1, 1)) {
     return null;
   }
   // without a time, match[4] is undefined and the comparison false

@@ -18,12 +18,12 @@ export default [
       'no-shadow': 'error'
     }
   },
-  // Only the plug-in, its markup and the entries of the recurrence, languages and views files see
+  // Only the plug-in, its markup and the entries of the recurrence, languages, views and add files see
   // the page; the other modules are logic that node's unit tests import, so a browser name there is
   // an undefined variable.
   {
     files: ['widget/src/kalo-calendar.js', 'widget/src/render.js', 'widget/src/recurrence.js',
-      'widget/src/more-languages.js', 'widget/src/views.js'],
+      'widget/src/more-languages.js', 'widget/src/views.js', 'widget/src/add.js'],
     languageOptions: { globals: globals.browser }
   },
   // The feed's reader decodes and takes turns with names that node has as the browser does.

@@ -126,37 +126,60 @@ void SplitJoinedFields(std::u16string_view line, char16_t separator, std::span<s
 
 namespace
 {
-// The value of a run of decimal digits, or nothing when it is empty, longer than `longest` or
-// holds anything else.
-std::optional<int> Digits(std::u16string_view text, size_t longest)
+// The value of the run of decimal digits at `at` in `text`, `least` to `most` of them, with `at`
+// moved past it; nothing when the run is shorter. Digits beyond `most` are left where they are,
+// for the caller to find no separator there.
+std::optional<int> Digits(std::u16string_view text, size_t& at, size_t least, size_t most)
 {
-    if (text.empty() || text.size() > longest ||
-        !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
-        return std::nullopt;
+    const size_t start = at;
     int value = 0;
-    for (const char16_t c : text)
-        value = value * 10 + (c - u'0');
+    for (; at < text.size() && at - start < most && text[at] >= u'0' && text[at] <= u'9'; ++at)
+        value = value * 10 + (text[at] - u'0');
+    if (at - start < least)
+        return std::nullopt;
     return value;
+}
+
+// Whether `text` has `unit` at `at`, which is then moved past it.
+bool Skip(std::u16string_view text, size_t& at, char16_t unit)
+{
+    if (at == text.size() || text[at] != unit)
+        return false;
+    ++at;
+    return true;
 }
 } // namespace
 
 std::optional<int> DayNumber(std::u16string_view date)
 {
-    int parts[3] = {};
-    const size_t widths[3][2] = {{4, 4}, {1, 2}, {1, 2}};
-    for (int i = 0; i < 3; ++i)
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    // Most dates have two-digit months and days, read at once; the others digit by digit.
+    const auto digit = [date](size_t i) { return static_cast<unsigned>(date[i]) - unsigned{u'0'}; };
+    if (date.size() == 10 && date[4] == u'-' && date[7] == u'-' && digit(0) < 10 && digit(1) < 10 &&
+        digit(2) < 10 && digit(3) < 10 && digit(5) < 10 && digit(6) < 10 && digit(8) < 10 && digit(9) < 10)
     {
-        const size_t end = i < 2 ? date.find(u'-') : date.size();
-        if (end == std::u16string_view::npos)
-            return std::nullopt;
-        const std::u16string_view digits = date.substr(0, end);
-        const std::optional<int> value = Digits(digits, widths[i][1]);
-        if (!value || digits.size() < widths[i][0])
-            return std::nullopt;
-        parts[i] = *value;
-        date.remove_prefix(i < 2 ? end + 1 : end);
+        year = static_cast<int>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+        month = static_cast<int>(digit(5) * 10 + digit(6));
+        day = static_cast<int>(digit(8) * 10 + digit(9));
     }
-    const auto [year, month, day] = parts;
+    else
+    {
+        size_t at = 0;
+        const std::optional<int> y = Digits(date, at, 4, 4);
+        if (!y || !Skip(date, at, u'-'))
+            return std::nullopt;
+        const std::optional<int> m = Digits(date, at, 1, 2);
+        if (!m || !Skip(date, at, u'-'))
+            return std::nullopt;
+        const std::optional<int> d = Digits(date, at, 1, 2);
+        if (!d || at != date.size())
+            return std::nullopt;
+        year = *y;
+        month = *m;
+        day = *d;
+    }
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
@@ -204,18 +227,22 @@ std::optional<EventMoment> ReadEventMoment(std::u16string_view text)
         text.remove_prefix(1);
     while (!text.empty() && IsScriptSpace(text.back()))
         text.remove_suffix(1);
+    const auto dateEnd = [](char16_t c) { return c == u' ' || c == u'T'; };
     // A date holds no space and no "T": the first of them ends it.
-    const size_t end = text.find_first_of(u" T");
+    const size_t end = static_cast<size_t>(std::find_if(text.begin(), text.end(), dateEnd) - text.begin());
     const std::optional<int> day = DayNumber(text.substr(0, end));
     if (!day)
         return std::nullopt;
     EventMoment moment{*day, std::nullopt, {}};
-    if (end != std::u16string_view::npos)
+    if (end != text.size())
     {
         moment.time = text.substr(end);
-        moment.time.remove_prefix(std::min(moment.time.find_first_not_of(u" T"), moment.time.size()));
+        while (!moment.time.empty() && dateEnd(moment.time.front()))
+            moment.time.remove_prefix(1);
         // What follows the date is matched by ".", which no line terminator is.
-        if (moment.time.find_first_of(u"\n\r\u2028\u2029") != std::u16string_view::npos)
+        if (std::any_of(moment.time.begin(), moment.time.end(),
+                        [](char16_t c)
+                        { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }))
             return std::nullopt;
         moment.seconds = SecondsOfDay(moment.time);
     }
@@ -224,23 +251,18 @@ std::optional<EventMoment> ReadEventMoment(std::u16string_view text)
 
 std::optional<int> SecondsOfDay(std::u16string_view time)
 {
-    if (std::count(time.begin(), time.end(), u':') > 2)
-        return std::nullopt;
+    // Hours of one or two digits, then minutes and optionally seconds of two, after colons.
     int parts[3] = {0, 0, 0};
+    size_t at = 0;
     int count = 0;
-    while (count < 3)
+    do
     {
-        const size_t colon = time.find(u':');
-        const std::u16string_view digits = time.substr(0, colon);
-        const std::optional<int> value = Digits(digits, 2);
-        if (!value || (count > 0 && digits.size() != 2))
+        const std::optional<int> value = Digits(time, at, count == 0 ? 1 : 2, 2);
+        if (!value)
             return std::nullopt;
         parts[count++] = *value;
-        if (colon == std::u16string_view::npos)
-            break;
-        time.remove_prefix(colon + 1);
-    }
-    if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+    } while (count < 3 && Skip(time, at, u':'));
+    if (at != time.size() || count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
         return std::nullopt;
     return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }

@@ -93,9 +93,10 @@ void AddLocalFiles(SiteFiles& files, const std::vector<PublishedCalendar>& calen
     }
 }
 
-// The widget's two files first, which every calendar writes, its recurrence script, which the
-// module writes only for a project with repeating events, and its languages file, only for a
-// language the widget does not carry; then whatever else the calendars wrote (the faces of the
+// The widget's two files first, which every calendar writes, its add script, which every
+// calendar writes too but a page loads only when asked, its recurrence script, which the module
+// writes only for a project with repeating events, and its languages file, only for a language
+// the widget does not carry; then whatever else the calendars wrote (the faces of the
 // fonts the site serves), in the order of their names.
 void AddCopiedFiles(SiteFiles& files, const OutputOptions& options)
 {
@@ -113,7 +114,8 @@ void AddCopiedFiles(SiteFiles& files, const OutputOptions& options)
                             read.Reason() + "); nothing was published");
         added.push_back(where(name));
     }
-    for (const std::string_view name : {"kalo-calendar-recurrence.min.js", "kalo-calendar-languages.min.js"})
+    for (const std::string_view name :
+         {"kalo-calendar-add.min.js", "kalo-calendar-recurrence.min.js", "kalo-calendar-languages.min.js"})
         if (const fs::path optional = where(name); ProbeRead(optional.string()))
             added.push_back(optional);
     std::vector<fs::path> others;

@@ -280,24 +280,37 @@ void AppendCsvLines(std::string_view bytes, CStringArray& lines)
     ForEachCsvLine(bytes, [&lines](std::u16string_view line, size_t) { lines.Add(CString(line)); });
 }
 
+namespace
+{
+/// Opens the CSV file at `path`, locked against other programs, and reads its byte-order mark:
+/// the encoding it names and where the text starts after it. False when the file is missing,
+/// unreadable or locked.
+bool OpenCsvFile(const CString& path, CFile& file, std::optional<CsvEncoding>& marked, size_t& start)
+{
+    if (!file.Open(path, CFile::modeRead | CFile::shareExclusive))
+        return false;
+    try
+    {
+        char mark[3];
+        marked = MarkedEncoding(std::string_view(mark, file.Read(mark, sizeof mark)), start);
+        return true;
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
+}
+} // namespace
+
 BOOL ForEachCsvFileLine(const CString& path,
                         const std::function<void(size_t bytes, size_t lineEnds)>& measured,
                         const std::function<void(std::u16string_view, size_t)>& line)
 {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareExclusive))
-        return FALSE;
     size_t start = 0;
     std::optional<CsvEncoding> marked;
-    try
-    {
-        char mark[3];
-        marked = MarkedEncoding(std::string_view(mark, file.Read(mark, sizeof mark)), start);
-    }
-    catch (const CFileException&)
-    {
+    if (!OpenCsvFile(path, file, marked, start))
         return FALSE;
-    }
     // The first reading, in parts that end after a line end of either kind, which no character
     // spans: whether the text is UTF-8, whether it has a line feed, the size and the line ends.
     const CsvEncoding parts = marked.value_or(CsvEncoding::locale);
@@ -333,6 +346,39 @@ BOOL ForEachCsvFileLine(const CString& path,
         decoder.Add(part);
     };
     return ForEachPart(file, std::string_view(&end, 1), encoding, decode) ? TRUE : FALSE;
+}
+
+bool CsvLinesMayHold(const CString& path, char16_t separator, size_t count)
+{
+    CFile file;
+    size_t start = 0;
+    std::optional<CsvEncoding> marked;
+    if (!OpenCsvFile(path, file, marked, start))
+        return false;
+    // The bytes tell where every byte below 0x80 is the character it is in ASCII, and no other
+    // byte gives one: in UTF-8 and Windows-1252, which an unmarked file is read as where the
+    // locale expects UTF-8. A line of the text then lies within the bytes between two line feeds
+    // (or is all the file, which has none), with no more separators than they hold.
+    if (separator >= 0x80 || (marked ? IsUtf16(*marked) : AnsiCodeSetName() != "UTF-8"))
+        return true;
+    const char wanted = static_cast<char>(separator);
+    bool holds = false;
+    size_t held = 0; // the separators since the last line feed
+    const auto look = [&](std::string_view part)
+    {
+        for (size_t at = 0; !holds && at < part.size();)
+        {
+            const size_t feed = std::min(part.find('\n', at), part.size());
+            held += CountByte(part.substr(at, feed - at), wanted);
+            holds = held >= count;
+            if (feed < part.size())
+                held = 0;
+            at = feed + 1;
+        }
+    };
+    // Parts that end after a line end of either kind, as the first reading of ForEachCsvFileLine
+    // takes them, so that a file without line feeds is not held whole.
+    return !ForEachPart(file, "\n\r", CsvEncoding::utf8, look) || holds;
 }
 
 BOOL ReadCsvLines(const CString& path, CStringArray& lines)

@@ -35,6 +35,12 @@ BOOL ForEachCsvFileLine(const CString& path,
                         const std::function<void(size_t bytes, size_t lineEnds)>& measured,
                         const std::function<void(std::u16string_view, size_t)>& line);
 
+/// Whether a line of the CSV file at `path`, as ForEachCsvFileLine gives them, may hold `count`
+/// separators or more: false only when none does. The file is read once, and where its encoding
+/// allows (UTF-8, Windows-1252, with an ASCII separator) looked at as bytes, not decoded; true
+/// otherwise, and when a read fails. False when the file is missing, unreadable or locked.
+[[nodiscard]] bool CsvLinesMayHold(const CString& path, char16_t separator, size_t count);
+
 /// The event fields of one line of a CSV file separated by `separator`: the first seven as
 /// SplitFields gives them; the rest of the line is the repeat rule and the excluded dates, split
 /// so that the rule's own ";" and "," do not cut it whatever the separator. The excluded dates

@@ -141,8 +141,11 @@ bool PageEventsRepeat(const CMarvaneExtension& e)
     bool repeats = false;
     if (e.m_nDataSource == kSourceCsvLocal)
     {
-        // A large file's lines are looked at for this before the page is written, so cheaply.
+        // A large file's lines are looked at for this before the page is written, so cheaply: a
+        // rule follows the seventh separator, which most files hold on no line.
         const char16_t separator = CsvSeparator(e);
+        if (!CsvLinesMayHold(e.m_strFileName, separator, kEventPlainFieldCount))
+            return false;
         ForEachCsvFileLine(e.m_strFileName, {},
                            [&](std::u16string_view line, size_t)
                            { repeats = repeats || CsvEventRepeats(line, separator); });

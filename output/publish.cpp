@@ -54,6 +54,7 @@ int CopyWidgetFiles(CMarvaneExtension& e, const CString& publishFolder, const CR
                               module);
     (void)ExtractResourceFile(u"kalo-calendar.min.css", u"CSS", TargetFolder(e, publishFolder, u"x.css"),
                               module);
+    (void)ExtractResourceFile(kAddScript, u"JS", TargetFolder(e, publishFolder, u"x.js"), module);
     // The header includes the recurrence script for the events the page carries and for the
     // iCalendar sources, whose text it reads; the widget loads it from beside its own script when
     // it meets a repeating event of the feed's. The header of this publish has read the page's

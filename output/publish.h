@@ -24,6 +24,10 @@ inline constexpr const char16_t* kLanguagesScript = u"kalo-calendar-languages.mi
 /// fr and nl it has), for which it loads the languages file.
 [[nodiscard]] bool NeedsLanguagesScript(const CMarvaneExtension& e);
 
+/// The file of the widget's "Add to calendar", which it loads when a visitor first asks for an
+/// event's iCalendar file.
+inline constexpr const char16_t* kAddScript = u"kalo-calendar-add.min.js";
+
 /// The file of the widget's further views (the upcoming list, the Subscribe menu).
 inline constexpr const char16_t* kViewsScript = u"kalo-calendar-views.min.js";
 
@@ -32,7 +36,8 @@ inline constexpr const char16_t* kViewsScript = u"kalo-calendar-views.min.js";
 [[nodiscard]] bool UsesViewsScript(const CMarvaneExtension& e);
 
 /// Writes the widget's script and stylesheet from `module` into `publishFolder`, each in the
-/// sub-folder the host configured for its type (created when missing), and its recurrence
+/// sub-folder the host configured for its type (created when missing), its add script beside
+/// the script (every event has its "Add to calendar"), and its recurrence
 /// script beside the script when the page may hold a repeating event: one of the calendar's own
 /// events or of its local CSV file (read now) repeats, or the JSON feed gives the events on the
 /// web server, or the calendar reads an iCalendar source; its views script there too when the page uses it

@@ -11,6 +11,8 @@
 #include "output/server-feed.h"
 #include "output/subscription.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -149,12 +151,23 @@ void AppendEventDate(CString& out, const EventFields& fields)
 
 CString StartDateProblem(const EventFields& fields)
 {
-    // The text the widget reads, as AppendEventDate writes it.
-    std::u16string text(fields[kEventStartDate]);
-    if (!fields[kEventStartTime].empty())
+    // The text the widget reads, as AppendEventDate writes it: the date field, or that, a space
+    // and the time, joined on the stack unless they are long.
+    const std::u16string_view date = fields[kEventStartDate];
+    const std::u16string_view time = fields[kEventStartTime];
+    std::u16string_view text = date;
+    char16_t joined[64];
+    std::u16string longer;
+    if (!time.empty())
     {
-        text += u' ';
-        text += fields[kEventStartTime];
+        const size_t length = date.size() + 1 + time.size();
+        if (length > std::size(joined))
+            longer.resize(length);
+        char16_t* const at = longer.empty() ? joined : longer.data();
+        std::copy(date.begin(), date.end(), at);
+        at[date.size()] = u' ';
+        std::copy(time.begin(), time.end(), at + date.size() + 1);
+        text = std::u16string_view(at, length);
     }
     if (ReadEventMoment(text))
         return CString();

@@ -93,11 +93,21 @@ inline size_t CountUnit(std::u16string_view text, char16_t unit)
     size_t count = 0;
     size_t i = 0;
 #if defined(__SSE2__)
+    // Each lane counts its matches down from zero, at most 0x7FFF vectors before it could wrap;
+    // the lanes are added up in pairs then.
     const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
-    for (; i + scan_detail::kLanes <= text.size(); i += scan_detail::kLanes)
-        count += static_cast<size_t>(std::popcount(static_cast<unsigned>(
-                     _mm_movemask_epi8(_mm_cmpeq_epi16(scan_detail::Load(text.data() + i), wanted))))) /
-                 2;
+    while (i + scan_detail::kLanes <= text.size())
+    {
+        __m128i counts = _mm_setzero_si128();
+        for (int vectors = 0; vectors < 0x7FFF && i + scan_detail::kLanes <= text.size();
+             ++vectors, i += scan_detail::kLanes)
+            counts = _mm_add_epi16(counts, _mm_cmpeq_epi16(scan_detail::Load(text.data() + i), wanted));
+        const __m128i pairs = _mm_madd_epi16(counts, _mm_set1_epi16(-1));
+        alignas(16) int sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), pairs);
+        count += static_cast<size_t>(sums[0]) + static_cast<size_t>(sums[1]) + static_cast<size_t>(sums[2]) +
+                 static_cast<size_t>(sums[3]);
+    }
 #endif
     for (; i < text.size(); ++i)
         count += text[i] == unit ? size_t{1} : size_t{0};

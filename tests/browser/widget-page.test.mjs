@@ -353,37 +353,94 @@ describe('many events', () => {
     return scratchFile(`one-day-${count}.txt`, lines.join('\n') + '\n');
   }
 
-  const listed = (page) => page.locator('.event-list .event-container').count();
+  // The entries drawn and their places in the list, and where the list's scroll bar is.
+  const drawn = (page) => page.$eval('.event-list', (list) => {
+    const items = Array.from(list.querySelectorAll('.event-item'));
+    const box = list.getBoundingClientRect();
+    const shown = items.filter((item) => {
+      const r = item.getBoundingClientRect();
+      return r.bottom > box.top && r.top < box.bottom;
+    });
+    return {
+      count: items.length,
+      setSize: new Set(items.map((item) => item.getAttribute('aria-setsize'))).size === 1 && items[0].getAttribute('aria-setsize'),
+      shown: shown.map((item) => Number(item.getAttribute('aria-posinset'))),
+      titles: shown.map((item) => item.querySelector('.event-title').textContent),
+      scrollHeight: list.scrollHeight,
+      entryHeight: items[0].getBoundingClientRect().height
+    };
+  });
 
-  test('a day of 10,000 events lists them in pieces and says how many it holds', async () => {
+  test('a day of 10,000 events: the scroll bar stands for the whole list, whose end is one drag away', async () => {
     const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${eventsOnOneDay(10000)}`]])));
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-04'));
     await day(page, 5).click();
     assert.equal(await page.textContent('.event-header .event-count'), '10,000 events');
-    const first = await listed(page);
-    assert.ok(first >= 10 && first <= 100, `${first} entries drawn at first`);
-    await page.$eval('.event-list', (list) => { list.scrollTop = list.scrollHeight; });
-    await page.waitForFunction((n) => document.querySelectorAll('.event-list .event-container').length > n, first);
-    assert.ok(await listed(page) <= 3 * first);
+    const first = await drawn(page);
+    assert.ok(first.count <= 50, `${first.count} entries drawn at first`);
+    assert.equal(first.setSize, '10000');
+    assert.deepEqual(first.shown.slice(0, 2), [1, 2]);
+    // every entry has its room: the list is about 10,000 entries tall
+    const ratio = first.scrollHeight / (10000 * first.entryHeight);
+    assert.ok(ratio > 0.95 && ratio < 1.1, `list ${first.scrollHeight} px for entries of ${first.entryHeight} px`);
+    for (const [where, from, to] of [[1, 9990, 10000], [0.5, 4900, 5100]]) {
+      await page.$eval('.event-list', (list, at) => { list.scrollTop = at * list.scrollHeight; }, where);
+      await page.waitForFunction((low) => {
+        const items = document.querySelectorAll('.event-list .event-item');
+        return items.length && Number(items[items.length - 1].getAttribute('aria-posinset')) >= low;
+      }, from);
+      const shown = await drawn(page);
+      assert.ok(shown.count <= 50, `${shown.count} entries drawn`);
+      assert.ok(shown.shown.length > 0 && shown.shown.every((n) => n >= from - 20 && n <= to), JSON.stringify(shown.shown));
+      if (where === 1) {
+        assert.equal(shown.shown[shown.shown.length - 1], 10000);
+      }
+    }
     assert.deepEqual(page.errors, []);
   });
 
-  test('scrolling and tabbing through a long list reach its last entry', async () => {
+  // Entries drawn already stay as the list scrolls on: an opened description is not closed, and
+  // the focus is not lost.
+  test('an opened description and the focus stay while the list draws the entries before them', async () => {
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${eventsOnOneDay(1)}`]])));
+    await page.evaluate(() => {
+      $('#KaloCalendar1').kaloCalendar('addEvents', Array.from({ length: 200 }, (_, i) =>
+        ({ name: `Talk ${i + 1}`, date: '2030-01-06 10:00', description: `About talk ${i + 1}` })));
+      $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-06');
+    });
+    const entry = page.locator('.event-list .event-item[aria-posinset="8"]');
+    await entry.locator('summary').click();
+    await entry.locator('.event-container').focus();
+    const firstDrawn = () => page.$eval('.event-list .event-item', (item) => item.getAttribute('aria-posinset'));
+    assert.equal(await firstDrawn(), '1');
+    // twelve entries down: the list draws from the sixth on
+    await page.$eval('.event-list', (list) => { list.scrollTop = 12 * list.querySelector('.event-item').offsetHeight; });
+    await page.waitForFunction(() => document.querySelector('.event-list .event-item').getAttribute('aria-posinset') !== '1');
+    assert.equal(await firstDrawn(), '6');
+    assert.deepEqual(await entry.evaluate((item) => [item.querySelector('details').open,
+      item.querySelector('.event-container') === document.activeElement]), [true, true]);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('tabbing through a long list reaches every entry, forward and back, and the focus stays', async () => {
     const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${eventsOnOneDay(130)}`]])));
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-01-05'));
     assert.equal(await page.textContent('.event-header .event-count'), '130 events');
-    // Tab from the last drawn entry: the list scrolls to it and draws the next ones.
-    const before = await listed(page);
-    await page.locator('.event-list .event-add').last().focus();
-    await page.keyboard.press('Tab');
-    await page.waitForFunction((n) => document.querySelectorAll('.event-list .event-container').length > n, before);
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), `Event ${before + 1}00:${String(before).padStart(2, '0')}`);
-    for (let i = 0; i < 10 && await listed(page) < 130; i++) {
-      await page.$eval('.event-list', (list) => { list.scrollTop = list.scrollHeight; });
-      await page.waitForTimeout(50);
+    const focused = () => page.evaluate(() => [document.activeElement.className,
+      document.activeElement.closest('.event-item')?.querySelector('.event-title').textContent]);
+    await page.locator('.event-list .event-container').first().focus();
+    for (let i = 1; i < 130; i++) {
+      await page.keyboard.press('Tab'); // to the entry's "+"
+      await page.keyboard.press('Tab'); // to the next entry
     }
-    const titles = await page.$$eval('.event-list .event-title', (nodes) => nodes.map((n) => n.textContent));
-    assert.deepEqual(titles, Array.from({ length: 130 }, (_, i) => `Event ${i + 1}`));
+    assert.deepEqual(await focused(), ['event-container', 'Event 130']);
+    assert.ok((await drawn(page)).titles.includes('Event 130'), 'the focused entry is in view');
+    for (let i = 1; i < 130; i++) {
+      await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('Shift+Tab');
+    }
+    assert.deepEqual(await focused(), ['event-container', 'Event 1']);
+    assert.deepEqual(page.errors, []);
   });
 
   test('a day cell shows three markers and the count of the others', async () => {
@@ -424,6 +481,9 @@ describe('add to calendar', () => {
     const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
     await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-05-12'));
     const base = new URL(page.url());
+    // The file that writes them comes with the first click, once.
+    const addScripts = () => page.$$eval('script[src]', (nodes) => nodes.filter((node) => /-add\.min\.js$/.test(node.src)).length);
+    assert.equal(await addScripts(), 0);
     const files = {};
     for (const name of ['Meeting', 'Holiday', 'Lunch', 'Fair', 'Ünïcödé']) {
       const entry = page.locator('.event-item', { hasText: name });
@@ -469,6 +529,29 @@ describe('add to calendar', () => {
     }
     assert.ok(long.text.includes('\r\n '), 'the long summary is folded');
     assert.equal(await page.evaluate(() => window.location.href), base.href, 'downloading chose no event');
+    assert.equal(await addScripts(), 1);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('entries asked for while the file that writes them is on its way are all saved', async () => {
+    const events = scratchFile('ics-two.txt', lines.slice(0, 2).join('\n') + '\n');
+    const page = await openPage(browser, server.add(publish([[`m_arrEvents=@${events}`]])));
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2030-05-12'));
+    let held;
+    const asked = new Promise((resolve) => {
+      page.route(/-add\.min\.js$/, (route) => resolve(held = route));
+    });
+    const names = [];
+    page.on('download', (download) => names.push(download.suggestedFilename()));
+    for (const name of ['Meeting', 'Holiday', 'Meeting']) {
+      await page.locator('.event-item', { hasText: name }).getByRole('button', { name: /^Add to calendar: / }).click();
+    }
+    await asked;
+    assert.deepEqual(names, []);
+    const third = page.waitForEvent('download', { predicate: () => names.length === 3 });
+    await held.continue();
+    await third;
+    assert.deepEqual(names.sort(), ['Holiday.ics', 'Meeting; Room 1, North.ics', 'Meeting; Room 1, North.ics']);
     assert.deepEqual(page.errors, []);
   });
 });

@@ -171,8 +171,10 @@ TEST_F(HostCliTest, PublishPlacesSharedFilesFontsAndAssets)
         std::string::npos)
         << page;
     EXPECT_TRUE(std::filesystem::exists(out + "/assets/scripts/jquery-1.12.4.min.js"));
-    // The widget's files go where the head includes point (CopyFiles), beside jQuery.
+    // The widget's files go where the head includes point (CopyFiles), beside jQuery, and the add
+    // script beside the widget's, where the widget loads it from.
     EXPECT_TRUE(std::filesystem::exists(out + "/assets/scripts/kalo-calendar.min.js"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/assets/scripts/kalo-calendar-add.min.js"));
     EXPECT_TRUE(std::filesystem::exists(out + "/kalo-calendar.min.css"));
     // The site serves the calendar's font itself, in the folder of its type; nothing is remote.
     EXPECT_NE(
@@ -244,8 +246,8 @@ TEST_F(HostCliTest, PublishLinksAFontServiceOnlyWhenTheDesignerChoseIt)
         EXPECT_EQ(page.find(link) != std::string::npos, c.linked) << page;
         EXPECT_EQ(page.find("@font-face"), std::string::npos) << page;
         EXPECT_EQ(
-            std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 4)
-            << "the page, jQuery and the widget's two files";
+            std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 5)
+            << "the page, jQuery and the widget's three files";
         if (!c.warning.empty())
         {
             const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
@@ -281,7 +283,7 @@ TEST(HostCliConcurrency, ConcurrentPublishesLeaveOneWholePage)
     size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(out))
         entries += entry.is_regular_file() ? 1U : 0U;
-    EXPECT_EQ(entries, 4u); // the page, jQuery and the widget's two files; no temporary left
+    EXPECT_EQ(entries, 5u); // the page, jQuery and the widget's three files; no temporary left
 
     // Both make the same new folder: neither takes the other's folder for a file in the way.
     for (int round = 0; round < 40; ++round)
@@ -746,20 +748,20 @@ TEST_F(HostCliTest, PublishKilledOnTheWayIsFinishedByTheNext)
         std::sort(names.begin(), names.end());
         return names;
     };
-    const std::vector<std::string> widget{"jquery-1.12.4.min.js", "kalo-calendar.min.css",
-                                          "kalo-calendar.min.js"};
+    const std::vector<std::string> widget{"jquery-1.12.4.min.js", "kalo-calendar-add.min.js",
+                                          "kalo-calendar.min.css", "kalo-calendar.min.js"};
     ASSERT_EQ(RunHost({"publish", html, site}).status, 0);
 
     const HostRun removing = killedAt("unlink,unlinkat", site + "/index.html");
     EXPECT_EQ(removing.status, -1) << removing.err; // killed
-    EXPECT_EQ(served(),
-              (std::vector<std::string>{"index.html", "index.php", widget[0], widget[1], widget[2]}));
+    EXPECT_EQ(served(), (std::vector<std::string>{"index.html", "index.php", widget[0], widget[1], widget[2],
+                                                  widget[3]}));
     EXPECT_EQ(RunHost({"publish", unset, site, "--strict"}).status, 2); // m_strURL is empty
-    EXPECT_EQ(served(), (std::vector<std::string>{"index.php", widget[0], widget[1], widget[2]}));
+    EXPECT_EQ(served(), (std::vector<std::string>{"index.php", widget[0], widget[1], widget[2], widget[3]}));
 
     const HostRun writing = killedAt("readlink,readlinkat", site + "/index.php");
     EXPECT_EQ(writing.status, -1) << writing.err;
-    EXPECT_EQ(served(), (std::vector<std::string>{"index.php", widget[0], widget[1], widget[2]}));
+    EXPECT_EQ(served(), (std::vector<std::string>{"index.php", widget[0], widget[1], widget[2], widget[3]}));
     size_t left = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir / ".site.kalo-publish"))
         left += entry.path().filename().string().starts_with(".kalo-tmp-") ? 1U : 0U;

@@ -252,6 +252,66 @@ TEST(CsvRead, NumbersEachLineInEveryEncodingAndAcrossPieces)
     }
 }
 
+// A file may hold a line of seven separators whenever one of the lines read from it does; where
+// its bytes tell, exactly then.
+TEST(CsvRead, LinesMayHoldSeparatorsWhereALineReadHoldsThem)
+{
+    std::string longLine(3 << 20, 'x'); // longer than a reading part, its separators far apart
+    for (size_t i = 1; i <= 7; ++i)
+        longLine[i * (longLine.size() / 8)] = ';';
+    const struct
+    {
+        const char* what;
+        char16_t separator;
+        std::string bytes;
+        bool fromBytes; // the answer is exact
+        const char* locale = "C";
+    } cases[] = {
+        {"lines of six", u';', "a;b;;;;;c\r\nd;;;;;;\r\n", true},
+        {"seven on the last line, with no line end", u';', "a;b\n;;;;;;;", true},
+        {"seven on a line of many", u';', "a;b\nc;;;;;;;d\ne;f\n", true},
+        {"more than seven in all, fewer on each line", u';', "a;b;c;d\ne;f;g;h\n", true},
+        {"a carriage return inside a line, taken out", u';', "a;;;\r;;;;b\n", true},
+        {"blank lines", u';', "\n\n \n", true},
+        {"an empty file", u';', "", true},
+        {"a line longer than a reading part", u';', longLine, true},
+        {"UTF-8 with its mark", u',',
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9,,,,,,,x\n",
+         true},
+        {"not UTF-8, read as Windows-1252", u',', "Caf\xE9,,,,,,,x\n", true},
+        {"UTF-16", u';', Utf16LeWithBom(u"a;b\r\nc;;;;;;;d\r\n"), false},
+        {"UTF-16 of six", u';', Utf16LeWithBom(u"a;;;;;;b\r\n"), false},
+        {"a separator that is no ASCII", u'\u00A7',
+         "a\xC2\xA7\xC2\xA7\xC2\xA7\xC2\xA7\xC2\xA7\xC2\xA7\xC2\xA7\n", false},
+        {"lines ended by carriage returns alone", u';', "a;b;c;d\re;f;g;h\r", false},
+        {"the locale's character set", u';', "a;b;;;;;c\n", false, kAnsiLocale},
+    };
+    const ScratchFolder dir;
+    for (const auto& c : cases)
+    {
+        const LocaleScope locale(c.locale);
+        if (!locale.Ok())
+        {
+            ADD_FAILURE() << "no locale " << c.locale;
+            continue;
+        }
+        const std::string path = WriteIn(dir, "events.csv", c.bytes);
+        CStringArray lines;
+        ASSERT_EQ(ReadCsvLines(CString::FromUtf8(path), lines), TRUE) << c.what;
+        bool held = false;
+        for (const CString& line : lines)
+            held = held || std::count(line.view().begin(), line.view().end(), c.separator) >= 7;
+        const bool may = CsvLinesMayHold(CString::FromUtf8(path), c.separator, 7);
+        EXPECT_TRUE(may || !held) << c.what;
+        if (c.fromBytes)
+        {
+            EXPECT_EQ(may, held) << c.what;
+        }
+    }
+    EXPECT_FALSE(CsvLinesMayHold(CString::FromUtf8(dir / "missing.csv"), u';', 7));
+}
+
 TEST(CsvRead, AppendsToTheLinesGiven)
 {
     const ScratchFolder dir;

@@ -193,6 +193,8 @@ TEST_F(Publish, CopyFilesFillsTheSubFoldersOfTheirTypes)
             EXPECT_TRUE(fs::is_directory(m_root / c.css));
             ExpectWidgetFile(m_root / c.js, u"JS", u"KALO-CALENDAR.MIN.JS", "kalo-calendar.min.js");
             ExpectWidgetFile(m_root / c.css, u"CSS", u"KALO-CALENDAR.MIN.CSS", "kalo-calendar.min.css");
+            // beside the script, which loads it when a visitor first adds an event to a calendar
+            ExpectWidgetFile(m_root / c.js, u"JS", u"KALO-CALENDAR-ADD.MIN.JS", "kalo-calendar-add.min.js");
         }
         fs::remove_all(m_root / c.publish);
         fs::remove_all(m_root / "new");

@@ -23,7 +23,6 @@
 import { LANGUAGES, capitalise, languageOf } from './languages.js';
 import { civilDate, dayNumber, daysInMonth, localDay, parseDateText, sameDayIn, weekday } from './dates.js';
 import { cleanEvent, eventText, formatWhen, sortDay } from './events.js';
-import { icsFile } from './ics.js';
 import { contrast, parseRgb } from './colours.js';
 import { element, renderEventPanel, renderMonthPanel, renderSidebar, renderToggler } from './render.js';
 import { extend } from './extend.js';
@@ -40,9 +39,9 @@ const TINY_EMS = 14;
 // Ranges longer than a month grid are checked per shown month instead of being indexed by day.
 const LONG_RANGE_DAYS = 42;
 const MAX_MARKERS = 3;
-// Entries the event list draws at a time, more as it scrolls: a few screenfuls (a wide calendar's
-// list shows about five, a phone's about ten). Every month switch draws a piece for the day it
-// selects, which a calendar of series fills.
+// Entries the event list draws at a time, the others as it scrolls: a few screenfuls (a wide
+// calendar's list shows about five, a phone's about ten). Every month switch draws a piece for the
+// day it selects, which a calendar of series fills.
 const LIST_PIECE = 20;
 
 const defaults = {
@@ -72,7 +71,7 @@ const defaults = {
 };
 
 let instanceCount = 0;
-// This script's element, beside whose file lie the recurrence and languages files; and the
+// This script's element, beside whose file lie the recurrence, languages and add files; and the
 // elements of those a calendar loaded, by their part of the name.
 const SCRIPT = document.currentScript;
 const loaded = {};
@@ -81,6 +80,7 @@ function loadBeside(part) {
   if (!loaded[part]) {
     SCRIPT.after(loaded[part] = element('script', null, { src: SCRIPT.src.replace(/\.min\.js/, '-' + part + '$&') }));
   }
+  return loaded[part];
 }
 
 // ---- Options and texts, cleaned up in one place. ----
@@ -233,21 +233,22 @@ class KaloCalendar {
           self.onDayKey_(e, number(this, 'day'));
         }
       })
-      // Tab from the last entries draws the next ones before the focus moves on.
+      // Tab from the last entry drawn draws the next ones before the focus moves on, Shift+Tab
+      // from the first the ones before.
       .on('keydown' + NS, '.event-item', function (e) {
-        if (e.key === 'Tab' && number(this, 'index') >= self.listed_ - 2) {
-          self.renderMore_();
+        if (e.key === 'Tab' && !(e.shiftKey ? this.previousSibling : this.nextSibling)) {
+          self.drawList_(number(this, 'index') - LIST_PIECE / 2);
         }
       })
       .on('keydown' + NS, '.calendar-sidebar', (e) => this.onDrawerKey_(e));
-    // The next entries come as the list nears its end.
-    $(this.parts_.list_).on('scroll' + NS, () => {
-      const list = this.parts_.list_;
-      if (list.scrollTop + 2 * list.clientHeight >= list.scrollHeight) {
-        this.renderMore_();
-      }
+    // The entries in view are drawn as the list scrolls, five at a time (from the first when the
+    // list was drawn folded, which measures the entries), and ten more.
+    $(this.parts_.list_).on('scroll' + NS, function () {
+      const height = self.rowHeight_ || Infinity;
+      self.drawList_(Math.floor(this.scrollTop / height / 5) * 5 - 5,
+        Math.max(LIST_PIECE, Math.ceil(this.clientHeight / height) + 10));
     });
-    this.onPrint_ = () => this.renderMore_(true);
+    this.onPrint_ = () => this.dayEvents_.length && this.drawList_(0, this.dayEvents_.length);
     window.addEventListener('beforeprint', this.onPrint_);
     this.observer_ = new ResizeObserver(() => this.updateLayout_());
     this.observer_.observe(this.node_);
@@ -260,15 +261,16 @@ class KaloCalendar {
   readColours_() {
     const node = this.node_;
     const readable = (fill) => contrast(fill, [0, 0, 0]) > contrast(fill, [255, 255, 255]) ? '#000' : '#fff';
-    [
-      ['accent', '.calendar-year > p'],
-      ['hover', '.active-month > .month-button'],
-      ['title', '.calendar-title-text'],
-      ['text', '.calendar-header-day'],
-      ['list', '.event-header > p'],
-      ['today', '.calendar-today > .day-number']
-    ].forEach(([role, selector]) => {
-      const text = node.querySelector(selector);
+    const texts = {
+      accent: '.calendar-year>p',
+      hover: '.active-month>.month-button',
+      title: '.calendar-title-text',
+      text: '.calendar-header-day',
+      list: '.event-header>p',
+      today: '.calendar-today>.day-number'
+    };
+    Object.keys(texts).forEach((role) => {
+      const text = node.querySelector(texts[role]);
       if (!text) {
         return; // today is not marked
       }
@@ -428,19 +430,16 @@ class KaloCalendar {
     }
   }
 
+  // "Add to calendar" saves the event's iCalendar file, which the add file (add.js) writes: this
+  // method loads it from beside this script on the first click, and the event is saved once it
+  // has come.
   download_(index) {
     const event = this.dayEvents_[index];
-    // The event's link goes in as the page resolves it.
-    const ics = icsFile(event, new Date(), location.hostname || 'kalo-calendar',
-      (url) => element('a', null, { href: url }).href);
-    const link = element('a', null, {
-      href: URL.createObjectURL(new Blob([ics], { type: 'text/calendar' })),
-      // A name for any file system: no controls, path or reserved characters.
-      // eslint-disable-next-line no-control-regex
-      download: (event.name_.replace(/[\s\0-\x1f\\/:*?"<>|]+/g, ' ').trim().slice(0, 80) || 'event') + '.ics'
-    });
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    if (this.saveFile_) {
+      this.saveFile_(event);
+    } else {
+      loadBeside('add').addEventListener('load', () => this.saveFile_(event));
+    }
   }
 
   // ---- Layout ----
@@ -643,23 +642,32 @@ class KaloCalendar {
     parts.heading_.textContent = this.dates_.heading_(selected);
     parts.count_.textContent = list.length ? this.countText_(list.length) : '';
     parts.list_.textContent = ''; // which also scrolls it back to its top
-    this.listed_ = 0; // how many of them the list shows so far
-    if (!list.length) {
+    if (list.length) {
+      parts.rows_ = parts.list_.appendChild(element('div', null, { role: 'list' }));
+      this.rowHeight_ = 0;
+      this.drawList_(0);
+    } else {
       parts.list_.append(element('p', 'event-empty', null, this.texts_.noEvents));
     }
-    this.renderMore_();
   }
 
-  // The next screenfuls of the list, or all of it.
-  renderMore_(all) {
+  // Draws `count` entries from `start` on, and in a longer list room for the others above and
+  // below them, each as tall as the first drawn, so that the scroll bar stands for the whole list.
+  // The entries drawn already stay, and with them the focus and an opened description.
+  drawList_(start, count = LIST_PIECE) {
     const list = this.dayEvents_;
-    const end = all ? list.length : Math.min(list.length, this.listed_ + LIST_PIECE);
-    const fragment = document.createDocumentFragment();
-    for (let i = this.listed_; i < end; i++) {
-      fragment.append(this.renderEvent_(list[i], i));
-    }
-    this.listed_ = end;
-    this.parts_.list_.append(fragment);
+    const rows = this.parts_.rows_;
+    const drawn = rows.children;
+    const length = list.length;
+    const place = (item) => +item.getAttribute('data-index');
+    const entries = (from, to) => Array.from({ length: to - from }, (_, i) => this.renderEvent_(list[from + i], from + i));
+    start = Math.max(0, Math.min(start, length - count));
+    const end = Math.min(length, start + count);
+    Array.from(drawn).forEach((item) => (place(item) < start || place(item) >= end) && item.remove());
+    rows.prepend(...entries(start, drawn.length ? place(drawn[0]) : end));
+    rows.append(...entries(place(rows.lastChild) + 1, end));
+    const height = length > count && (this.rowHeight_ = this.rowHeight_ || rows.offsetHeight / (end - start));
+    rows.style.padding = height ? start * height + 'px 0 ' + (length - end) * height + 'px' : '';
   }
 
   // An entry of the list, and beside it the button that downloads it for a calendar program; its
@@ -668,15 +676,16 @@ class KaloCalendar {
     const bullet = element('span', 'event-bullet');
     const text = eventText(event.source_.description);
     bullet.style.backgroundColor = event.color_; // the browser drops what is not a colour
-    return element('div', 'event-item', { 'data-index': index },
-      element('button', 'event-container', { type: 'button', 'data-index': index },
+    return element('div', 'event-item', {
+      'data-index': index, role: 'listitem', 'aria-setsize': this.dayEvents_.length, 'aria-posinset': index + 1
+    },
+      element('button', 'event-container', { 'data-index': index },
         element('div', 'event-icon', null, bullet),
         element('div', 'event-info', null,
           element('p', 'event-title', null, event.name_),
           element('p', 'event-time', null, formatWhen(this.texts_, this.dates_, event)),
           element('p', null, null, eventText(event.source_.location)))),
       element('button', 'event-add', {
-        type: 'button',
         'data-index': index, 'aria-label': this.texts_.addToCalendar + ': ' + event.name_
       }),
       text && element('details', null, null, element('summary', null, null, text)));
@@ -710,8 +719,8 @@ class KaloCalendar {
     this.observer_.disconnect();
     window.removeEventListener('beforeprint', this.onPrint_);
     this.$node_.off(NS).removeData(NAME);
-    [this.sidebar_, this.inner_, this.eventPanel_].concat(this.$node_.children('#eventListToggler').get())
-      .forEach((child) => child.remove());
+    [this.sidebar_, this.inner_, this.eventPanel_, this.toggles_.events && this.toggles_.events.parentNode]
+      .forEach((child) => child && child.remove());
     this.$node_.attr(this.savedAttributes_); // a null value removes the attribute
     this.node_.append(...this.savedNodes_);
   }

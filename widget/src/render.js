@@ -1,9 +1,12 @@
 // Markup pieces: the calendar's panels, built by small functions; text always goes in as text.
-import { extend } from './extend.js';
 
-// A new element with its class, attributes and children; text children go in as text.
+// A new element with its class, attributes and children; text children go in as text. A button
+// is one that submits no form.
 export function element(tag, className, attributes, ...children) {
   const node = document.createElement(tag);
+  if (tag === 'button') {
+    node.type = tag;
+  }
   if (className) {
     node.className = className;
   }
@@ -15,7 +18,7 @@ export function element(tag, className, attributes, ...children) {
 }
 
 function iconButton(className, arrowClass, attributes) {
-  return element('button', className, extend({ type: 'button' }, attributes),
+  return element('button', className, attributes,
     element('span', arrowClass, { 'aria-hidden': 'true' }));
 }
 
@@ -23,7 +26,7 @@ function iconButton(className, arrowClass, attributes) {
 
 export function renderSidebar(ids, texts, parts) {
   parts.monthButtons_ = Array.from({ length: 12 }, (_, i) =>
-    element('button', 'month-button', { type: 'button', 'data-month': i }));
+    element('button', 'month-button', { 'data-month': i }));
   return element('div', 'calendar-sidebar', { id: ids.sidebar_ },
     element('div', 'calendar-year', null,
       iconButton('icon-button', 'chevron-arrow-left', {

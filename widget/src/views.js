@@ -100,13 +100,13 @@ function addViews(calendar) {
   calendar.node_.style.setProperty('--kc-views-text',
     getComputedStyle(calendar.node_.querySelector('.calendar-header-day')).color);
   if (hasList) {
-    views.toggle_ = views.tools_.appendChild(element('button', 'views-button views-toggle', { type: 'button' }));
+    views.toggle_ = views.tools_.appendChild(element('button', 'views-button views-toggle'));
     calendar.inner_.append(views.box_);
   }
   if (links) {
     views.links_ = links;
     views.button_ = views.tools_.appendChild(element('button', 'views-button views-subscribe', {
-      type: 'button', id: base + 'subscribe', 'aria-haspopup': 'menu', 'aria-expanded': 'false',
+      id: base + 'subscribe', 'aria-haspopup': 'menu', 'aria-expanded': 'false',
       'aria-controls': base + 'subscribe-menu'
     }, texts.subscribe));
     const item = (tag, text, attributes) => element('li', null, { role: 'none' },
@@ -119,7 +119,7 @@ function addViews(calendar) {
     item('a', 'Google Calendar', extend({ href: links.google_ }, away)),
     item('a', 'Outlook.com', extend({ href: links.outlook_ }, away)),
     item('a', texts.download, { href: links.file_, download: '' }),
-    item('button', texts.copyLink, { type: 'button', 'data-copy': '' })));
+    item('button', texts.copyLink, { 'data-copy': '' })));
     views.status_ = views.tools_.appendChild(element('span', 'views-status', { role: 'status' }));
   }
   calendar.parts_.title_.parentNode.after(views.tools_);
@@ -230,7 +230,7 @@ if (plugin && !plugin.views) {
             const place = eventLocation(event);
             // The day goes into the entry's name unseen, after the event's.
             return element('li', null, null, element('button', 'event-container', {
-              type: 'button', 'data-index': entries.push(event) - 1
+              'data-index': entries.push(event) - 1
             },
             element('div', 'event-icon', null, bullet),
             element('div', 'event-info', null,
@@ -244,7 +244,7 @@ if (plugin && !plugin.views) {
         box.append(element('p', 'event-empty', null, views.texts_.noUpcoming));
       }
       if (found.more_) {
-        box.append(element('button', 'views-button views-more', { type: 'button' }, views.texts_.more));
+        box.append(element('button', 'views-button views-more', null, views.texts_.more));
       }
     },
 

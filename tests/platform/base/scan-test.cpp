@@ -55,13 +55,19 @@ TEST(Scan, FindsWhatTheScalarSearchFinds)
             // Without a bound only the stops count.
             ASSERT_EQ((FindUnitBelowOrAmong<0, u'\r'>(text, from)), text.find(u'\r', from));
         }
+    for (const std::u16string& text : Texts())
+        for (const char16_t unit : {u';', char16_t{0xFFFF}, u'z'})
+            ASSERT_EQ(CountUnit(text, unit), static_cast<size_t>(std::count(text.begin(), text.end(), unit)))
+                << text.size() << " unit " << int{unit};
 }
 
-TEST(Scan, CountsBytesAcrossItsBlocks)
+TEST(Scan, CountsAcrossItsBlocks)
 {
     std::mt19937 random(11);
-    // Past 255 blocks of 16 bytes the counts are carried over; lengths around that and odd tails.
-    for (const size_t length : {0u, 1u, 15u, 16u, 17u, 4079u, 4080u, 4081u, 4096u, 100000u})
+    // Past 255 blocks of 16 bytes, or 0x7FFF vectors of eight units, the counts are carried over;
+    // lengths around those and odd tails.
+    for (const size_t length :
+         {0u, 1u, 15u, 16u, 17u, 4079u, 4080u, 4081u, 4096u, 100000u, 262135u, 262136u, 262137u, 600000u})
     {
         std::string bytes(length, 'x');
         for (char& c : bytes)
@@ -69,6 +75,10 @@ TEST(Scan, CountsBytesAcrossItsBlocks)
         EXPECT_EQ(CountByte(bytes, '\n'), static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')))
             << length;
         EXPECT_EQ(CountByte(std::string(length, '\n'), '\n'), length);
+        std::u16string units(bytes.begin(), bytes.end());
+        EXPECT_EQ(CountUnit(units, u'\n'), static_cast<size_t>(std::count(units.begin(), units.end(), u'\n')))
+            << length;
+        EXPECT_EQ(CountUnit(std::u16string(length, u'\n'), u'\n'), length);
     }
 }
 

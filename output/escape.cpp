@@ -17,13 +17,24 @@ bool StartsMarker(std::u16string_view text, size_t i)
 {
     return text.substr(i, 4) == u"$ID$";
 }
+
+// The first character of `text` that AppendJsString may escape, or npos.
+size_t FindJsSpecial(std::u16string_view text)
+{
+    return FindUnitBelowOrAmong<0x20, u'\\', u'\'', u'"', u'$', u'<', u'\u2028', u'\u2029'>(text);
+}
 } // namespace
+
+bool IsPlainJsText(std::u16string_view text)
+{
+    return FindJsSpecial(text) == std::u16string_view::npos;
+}
 
 void AppendJsString(CString& out, std::u16string_view text)
 {
     // Most texts have no character that may need an escape: one look at them, then one append.
     // Those that do are looked at again below, each character whose escape depends on the next.
-    size_t i = FindUnitBelowOrAmong<0x20, u'\\', u'\'', u'"', u'$', u'<', u'\u2028', u'\u2029'>(text);
+    size_t i = FindJsSpecial(text);
     if (i == std::u16string_view::npos)
     {
         out.Append(text);

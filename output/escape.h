@@ -14,6 +14,20 @@ inline void AppendJsString(CString& out, const CString& value)
     AppendJsString(out, value.view());
 }
 
+/// Whether `text` holds none of the characters AppendJsString looks at, so that it appends the
+/// text, and every part of it, unchanged.
+[[nodiscard]] bool IsPlainJsText(std::u16string_view text);
+
+/// AppendJsString, or `value` as it is when `plain` says it is part of a text that IsPlainJsText
+/// found plain: the fields of a line looked at once rather than each.
+inline void AppendJsString(CString& out, std::u16string_view value, bool plain)
+{
+    if (plain)
+        out.Append(value);
+    else
+        AppendJsString(out, value);
+}
+
 /// Appends `value` as the inside of a CSS string in single quotes: quotes, backslash, line
 /// breaks and "<" become CSS escapes, so no value can end the string or a style element; so
 /// does the "$" that starts "$ID$", the host's marker.

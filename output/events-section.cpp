@@ -23,27 +23,28 @@ constexpr size_t kEventFrame = 112;
 // The section's frame and the options that follow it.
 constexpr size_t kSectionFrame = 1024;
 
-// One event of the array; every one after the first follows a comma.
-void AppendEvent(CString& out, const EventFields& fields, bool first)
+// One event of the array; every one after the first follows a comma. The fields are escaped
+// unless `plain` says they are parts of a plain text (IsPlainJsText).
+void AppendEvent(CString& out, const EventFields& fields, bool first, bool plain)
 {
     if (!first)
         out += u",\r\n"sv;
     out += u"   {\r\n      name: '"sv;
-    AppendJsString(out, fields[kEventName]);
+    AppendJsString(out, fields[kEventName], plain);
     out += u"',\r\n"sv;
     if (!fields[kEventColor].empty())
     {
         out += u"      color: '"sv;
-        AppendJsString(out, fields[kEventColor]);
+        AppendJsString(out, fields[kEventColor], plain);
         out += u"',\r\n"sv;
     }
     out += u"      date: "sv;
-    AppendEventDate(out, fields);
-    AppendEventSeries(out, fields);
+    AppendEventDate(out, fields, plain);
+    AppendEventSeries(out, fields, plain);
     out += u",\r\n      type: 'event',\r\n      url: '"sv;
     // A link that runs script would run it in the visitor's page when the event is chosen.
     if (!IsScriptUrl(fields[kEventLink]))
-        AppendJsString(out, fields[kEventLink]);
+        AppendJsString(out, fields[kEventLink], plain);
     out += u"'\r\n   }"sv;
 }
 
@@ -176,7 +177,8 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
             [&](std::u16string_view line, size_t number)
             {
                 SplitCsvEventFields(line, separator, fields, scratch);
-                AppendEvent(out, fields, first);
+                // The fields and the excluded dates, joined on commas, are parts of the line.
+                AppendEvent(out, fields, first, IsPlainJsText(line));
                 first = false;
                 if (CString problem = StartDateProblem(fields); !problem.IsEmpty())
                 {
@@ -205,7 +207,7 @@ void AppendImportedEvents(const CMarvaneExtension& e, CString& out)
         for (const CString& line : lines)
         {
             SplitJoinedFields(line.view(), kAccessSeparator, fields, scratch);
-            AppendEvent(out, fields, first);
+            AppendEvent(out, fields, first, false);
             first = false;
         }
     }

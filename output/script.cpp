@@ -24,13 +24,13 @@ constexpr int kOptionsLength = 640;
 using namespace std::string_view_literals;
 
 // A date, followed by a space and the time when there is one.
-void AppendDateTime(CString& out, std::u16string_view date, std::u16string_view time)
+void AppendDateTime(CString& out, std::u16string_view date, std::u16string_view time, bool plain)
 {
-    AppendJsString(out, date);
+    AppendJsString(out, date, plain);
     if (!time.empty())
     {
         out += u' ';
-        AppendJsString(out, time);
+        AppendJsString(out, time, plain);
     }
 }
 
@@ -130,7 +130,7 @@ void AppendOptions(const CMarvaneExtension& e, CString& out)
 }
 } // namespace
 
-void AppendEventDate(CString& out, const EventFields& fields)
+void AppendEventDate(CString& out, const EventFields& fields, bool plain)
 {
     const std::u16string_view startDate = fields[kEventStartDate];
     const std::u16string_view endDate = fields[kEventEndDate];
@@ -138,11 +138,11 @@ void AppendEventDate(CString& out, const EventFields& fields)
     // An end time without an end date ends on the start day.
     const bool range = !endDate.empty() || !endTime.empty();
     out += range ? u"['"sv : u"'"sv;
-    AppendDateTime(out, startDate, fields[kEventStartTime]);
+    AppendDateTime(out, startDate, fields[kEventStartTime], plain);
     if (range)
     {
         out += u"', '"sv;
-        AppendDateTime(out, endDate.empty() ? startDate : endDate, endTime);
+        AppendDateTime(out, endDate.empty() ? startDate : endDate, endTime, plain);
         out += u"']"sv;
     }
     else
@@ -169,7 +169,7 @@ CString StartDateProblem(const EventFields& fields)
         std::copy(time.begin(), time.end(), at + date.size() + 1);
         text = std::u16string_view(at, length);
     }
-    if (ReadEventMoment(text))
+    if (IsEventMoment(text))
         return CString();
     if (fields[kEventStartDate].empty())
         return CString(u"no start date");
@@ -179,12 +179,12 @@ CString StartDateProblem(const EventFields& fields)
     return problem;
 }
 
-void AppendEventSeries(CString& out, const EventFields& fields)
+void AppendEventSeries(CString& out, const EventFields& fields, bool plain)
 {
     if (!fields[kEventRule].empty())
     {
         out += u",\r\n      rrule: '"sv;
-        AppendJsString(out, fields[kEventRule]);
+        AppendJsString(out, fields[kEventRule], plain);
         out += u'\'';
     }
     if (fields[kEventExcludedDates].empty())
@@ -196,7 +196,7 @@ void AppendEventSeries(CString& out, const EventFields& fields)
     for (size_t i = 0; i < dates.size(); ++i)
     {
         out += i == 0 ? u"'"sv : u", '"sv;
-        AppendJsString(out, dates[i]);
+        AppendJsString(out, dates[i], plain);
         out += u'\'';
     }
     out += u']';

@@ -27,7 +27,8 @@ const ours = {
   js: path.join(build, 'widget/kalo-calendar.min.js'),
   css: path.join(build, 'widget/kalo-calendar.min.css'),
   recurrence: path.join(build, 'widget/kalo-calendar-recurrence.min.js'),
-  languages: path.join(build, 'widget/kalo-calendar-languages.min.js')
+  languages: path.join(build, 'widget/kalo-calendar-languages.min.js'),
+  add: path.join(build, 'widget/kalo-calendar-add.min.js')
 };
 const fullCalendarBundle = path.join(modules, 'fullcalendar/index.global.min.js');
 const sizes = [1000, 10000, 50000];
@@ -502,7 +503,8 @@ const sized = (level) => {
   return `ours ${oursSize} bytes (script ${gzipSize(level, ours.js)}, stylesheet ${gzipSize(level, ours.css)}); ` +
     `FullCalendar's bundle (index.global.min.js) ${gzipSize(level, fullCalendarBundle)}, its core and day grid alone ` +
     `${gzipSize(level, monthOnly)}; the recurrence file ${gzipSize(level, ours.recurrence)} and the languages file ` +
-    `${gzipSize(level, ours.languages)} more for pages that need them`;
+    `${gzipSize(level, ours.languages)} more for pages that need them, the add file ${gzipSize(level, ours.add)} ` +
+    'on the first "Add to calendar"';
 };
 console.log(`\nminified + gzip -6: ${sized(6)}`);
 console.log(`minified + gzip -9: ${sized(9)}`);

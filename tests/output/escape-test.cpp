@@ -92,7 +92,24 @@ TEST(AppendJsString, OrdinaryAndSpecialCharacters)
         {u"$id$ $ID $5", u"$id$ $ID $5"},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(Js(c.in), c.out) << c.in.ToUtf8();
+        // A plain text, and so each of its parts, is appended as it is; a text with an escape is
+        // never plain (a lone "<" or "$" may be either).
+        const std::u16string_view text = c.in.view();
+        if (IsPlainJsText(text))
+        {
+            for (size_t from = 0; from < text.size(); ++from)
+                EXPECT_EQ(Js(CString(text.substr(from))), CString(text.substr(from))) << c.in.ToUtf8();
+        }
+        if (c.in != c.out)
+        {
+            EXPECT_FALSE(IsPlainJsText(text)) << c.in.ToUtf8();
+        }
+        CString out;
+        AppendJsString(out, text, IsPlainJsText(text));
+        EXPECT_EQ(out, c.out) << c.in.ToUtf8();
+    }
 }
 
 TEST(AppendJsString, HostileValuesRoundTripThroughNodeInBothQuotes)

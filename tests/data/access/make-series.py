@@ -6,10 +6,11 @@ the table definition of Events (two more text columns, rule and exdates), its da
 below) and the leaf page of its primary key on ID. Every other page is kept as it is, so the
 catalogue, the page usage maps and the other tables stay valid.
 
-    python3 tests/data/access/make-series.py   (writes tests/data/access/series.mdb)
+    python3 tests/data/access/make-series.py [OUTPUT]   (tests/data/access/series.mdb by default)
 """
 
 import struct
+import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -132,7 +133,7 @@ def main():
                             (INDEX_PAGE, index_leaf)):
         old = bytes(database[number * PAGE:(number + 1) * PAGE])
         database[number * PAGE:(number + 1) * PAGE] = rewrite(old)
-    (HERE / "series.mdb").write_bytes(database)
+    Path(sys.argv[1] if len(sys.argv) > 1 else HERE / "series.mdb").write_bytes(database)
 
 
 if __name__ == "__main__":

@@ -221,7 +221,11 @@ bool IsScriptSpace(char16_t c)
 }
 } // namespace
 
-std::optional<EventMoment> ReadEventMoment(std::u16string_view text)
+namespace
+{
+// The day of the moment ReadEventMoment reads from `text`, with `time` set to what follows the
+// date when something does (`timed`); nothing when there is no moment.
+std::optional<int> ReadMomentDay(std::u16string_view text, std::u16string_view& time, bool& timed)
 {
     while (!text.empty() && IsScriptSpace(text.front()))
         text.remove_prefix(1);
@@ -231,22 +235,38 @@ std::optional<EventMoment> ReadEventMoment(std::u16string_view text)
     // A date holds no space and no "T": the first of them ends it.
     const size_t end = static_cast<size_t>(std::find_if(text.begin(), text.end(), dateEnd) - text.begin());
     const std::optional<int> day = DayNumber(text.substr(0, end));
+    timed = end != text.size();
+    if (!day || !timed)
+        return day;
+    time = text.substr(end);
+    while (!time.empty() && dateEnd(time.front()))
+        time.remove_prefix(1);
+    // What follows the date is matched by ".", which no line terminator is.
+    if (std::any_of(time.begin(), time.end(),
+                    [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }))
+        return std::nullopt;
+    return day;
+}
+} // namespace
+
+std::optional<EventMoment> ReadEventMoment(std::u16string_view text)
+{
+    EventMoment moment;
+    bool timed = false;
+    const std::optional<int> day = ReadMomentDay(text, moment.time, timed);
     if (!day)
         return std::nullopt;
-    EventMoment moment{*day, std::nullopt, {}};
-    if (end != text.size())
-    {
-        moment.time = text.substr(end);
-        while (!moment.time.empty() && dateEnd(moment.time.front()))
-            moment.time.remove_prefix(1);
-        // What follows the date is matched by ".", which no line terminator is.
-        if (std::any_of(moment.time.begin(), moment.time.end(),
-                        [](char16_t c)
-                        { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }))
-            return std::nullopt;
+    moment.day = *day;
+    if (timed)
         moment.seconds = SecondsOfDay(moment.time);
-    }
     return moment;
+}
+
+bool IsEventMoment(std::u16string_view text)
+{
+    std::u16string_view time;
+    bool timed = false;
+    return ReadMomentDay(text, time, timed).has_value();
 }
 
 std::optional<int> SecondsOfDay(std::u16string_view time)

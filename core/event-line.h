@@ -108,6 +108,9 @@ struct EventMoment
 /// break.
 [[nodiscard]] std::optional<EventMoment> ReadEventMoment(std::u16string_view text);
 
+/// Whether ReadEventMoment reads a moment from `text`, told without reading its time.
+[[nodiscard]] bool IsEventMoment(std::u16string_view text);
+
 /// A time H:MM, HH:MM or HH:MM:SS (hours to 23, minutes and seconds to 59) as seconds of the
 /// day; nothing for any other text.
 [[nodiscard]] std::optional<int> SecondsOfDay(std::u16string_view time);

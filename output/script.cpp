@@ -169,7 +169,7 @@ CString StartDateProblem(const EventFields& fields)
         std::copy(time.begin(), time.end(), at + date.size() + 1);
         text = std::u16string_view(at, length);
     }
-    if (ReadEventMoment(text))
+    if (IsEventMoment(text))
         return CString();
     if (fields[kEventStartDate].empty())
         return CString(u"no start date");

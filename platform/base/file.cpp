@@ -143,10 +143,12 @@ unsigned CReplacementFile::Read(void*, unsigned)
 
 void CReplacementFile::Write(const void* buffer, unsigned count)
 {
-    // After a failure too, which Flush reports again.
-    if (!m_result || m_used + count > kSize)
+    // A large write goes on at once, after what is held, so that it is not copied here first;
+    // after a failure every write throws, as Flush does.
+    const bool large = count >= kSize / 2;
+    if (!m_result || large || m_used + count > kSize)
         Flush();
-    if (count >= kSize)
+    if (large)
         HandOver(buffer, count);
     else if (count > 0)
     {

@@ -145,10 +145,10 @@ private:
 };
 
 /// A file's new content, written into a replacement whose Begin succeeded: what is written is
-/// held in a buffer of a fixed size, reused, and handed to the replacement each time it fills (a
-/// write of more than that goes on at once), so that an archive stored here reaches the file
-/// without ever being held whole. Flush hands over what is held; Finish and Commit stay the
-/// replacement's. A failed write throws CFileException, and result() then says why: the
+/// held in a buffer of a fixed size, reused, and handed to the replacement each time it fills
+/// (a write of half its size or more goes on at once), so that an archive stored here reaches
+/// the file without ever being held whole. Flush hands over what is held; Finish and Commit stay
+/// the replacement's. A failed write throws CFileException, and result() then says why: the
 /// replacement has removed its temporary by then.
 class CReplacementFile : public CFile
 {

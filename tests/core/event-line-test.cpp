@@ -294,6 +294,7 @@ TEST(EventLine, MomentsAreReadAsTheWidgetReadsAnEventsDate)
     {
         const std::optional<EventMoment> moment = ReadEventMoment(c.text);
         ASSERT_EQ(moment.has_value(), c.day.has_value()) << CString(c.text).ToUtf8();
+        EXPECT_EQ(IsEventMoment(c.text), c.day.has_value()) << CString(c.text).ToUtf8();
         if (!moment)
             continue;
         EXPECT_EQ(moment->day - base, *c.day) << CString(c.text).ToUtf8();

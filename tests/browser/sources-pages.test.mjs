@@ -96,6 +96,28 @@ describe('sources read at publish time', () => {
     await Promise.all([page.waitForURL(/\/readings\.html$/), choose(page, 'Café')]);
     assert.equal(await page.title(), 'readings');
   });
+
+  test('an Access table whose events repeat', async () => {
+    const mdb = path.join(sourceDir, 'tests/data/access/series.mdb');
+    const page = await openOn(server.add(publish([['m_nDataSource=3', `m_strFileName=${mdb}`, 'm_strTable=Events']])),
+      '2025-03-11');
+    // Yoga every Tuesday but the excluded 18th, the board on the last Friday, the single open house.
+    let shown = await readCalendar(page);
+    assert.equal(shown.title, 'March 2025');
+    assert.deepEqual(shown.counts, { 4: 1, 11: 1, 20: 1, 25: 1, 28: 1 });
+    assert.deepEqual([shown.events, shown.times], [['Yoga'], ['18:00 – 19:30']]);
+    // The second excluded date, after a comma and a space, is left out too.
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2025-04-29'));
+    shown = await readCalendar(page);
+    assert.deepEqual(shown.counts, { 1: 1, 8: 1, 22: 1, 25: 1, 29: 1 });
+    assert.deepEqual(shown.events, ['Yoga']);
+    // The founding day comes back every 15 June since 2020.
+    await page.evaluate(() => $('#KaloCalendar1').kaloCalendar('selectDate', '2025-06-15'));
+    shown = await readCalendar(page);
+    assert.deepEqual(shown.counts, { 3: 1, 10: 1, 15: 1, 17: 1, 24: 1, 27: 1 });
+    assert.deepEqual(shown.events, ['Founding day']);
+    assert.deepEqual(page.errors, []);
+  });
 });
 
 describe('sources read by the page on the web server', () => {

@@ -1,13 +1,18 @@
 #include "core/extension.h"
 #include "output/event-import.h"
 #include "output/events-section.h"
+#include "output/markup.h"
+#include "output/publish.h"
 #include "output/script.h"
 #include "platform/base/odbc.h"
+#include "resources/resource-table.h"
 #include "tests/support/gui-test-support.h"
 #include "tests/support/servers.h"
+#include "tests/support/string-arrays.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -58,6 +63,39 @@ TEST(AccessRows, TextFormOfEveryRow)
                      "O'Brien's <b>night</b>;2025-03-16;20:00;;;;javascript:alert(1)"}));
     EXPECT_EQ(result, TRUE);
     EXPECT_TRUE(shown.empty());
+}
+
+// A table with the repeat rule and the excluded dates after the url: the rule's own ";" stays in
+// its field, and a row without them gives seven fields as in a table that has no such columns.
+TEST(AccessRows, RuleAndExcludedDatesAreTheEighthAndNinthFields)
+{
+    std::vector<CScriptedServices::CMessage> shown;
+    EXPECT_EQ(
+        ReadRows(Fixture("series.mdb"), u"Events", shown),
+        (Lines{"Yoga;2025-03-04;18:00;;19:30;#3788d8;;FREQ=WEEKLY\\;BYDAY=TU;2025-03-18, 2025-04-15",
+               "Board meeting;2025-01-31;10:00;2025-01-31;11:00;#FF0000;https://example.com/board;"
+               "FREQ=MONTHLY\\;BYDAY=-1FR\\;UNTIL=20251231",
+               "Founding day;2020-06-15;;;;#00AA00;;FREQ=YEARLY", "Open house;2025-03-20;14:00;;17:00"}));
+    EXPECT_TRUE(shown.empty());
+
+    CMarvaneExtension e;
+    e.m_nDataSource = kSourceAccess;
+    e.m_strFileName = CString::FromUtf8(Fixture("series.mdb"));
+    e.m_strTable = u"Events";
+    std::vector<std::vector<std::string>> read;
+    ForEachPageEvent(e, DatabaseErrors::Shown,
+                     [&](const EventFields& fields)
+                     {
+                         read.push_back({CString(fields[0]).ToUtf8(), CString(fields[6]).ToUtf8(),
+                                         CString(fields[7]).ToUtf8(), CString(fields[8]).ToUtf8()});
+                         return true;
+                     });
+    EXPECT_EQ(read, (std::vector<std::vector<std::string>>{
+                        {"Yoga", "", "FREQ=WEEKLY;BYDAY=TU", "2025-03-18, 2025-04-15"},
+                        {"Board meeting", "https://example.com/board",
+                         "FREQ=MONTHLY;BYDAY=-1FR;UNTIL=20251231", ""},
+                        {"Founding day", "", "FREQ=YEARLY", ""},
+                        {"Open house", "", "", ""}}));
 }
 
 TEST(AccessRows, DatesFlagsAndNumbersAsTheDriverWritesThem)
@@ -172,23 +210,57 @@ TEST(AccessEventsSection, IsTheStaticArrayOfEachRowsOwnFields)
         "   ];\r\n");
 }
 
-// Rows without a repeat rule need no recurrence script; a table that cannot be read has none,
-// and finding that out shows no message box (the events section's reading shows it, once).
+// A table with a rule on one of its rows repeats; rows without one need no recurrence script, a
+// table that cannot be read has none, and finding that out shows no message box (the events
+// section's reading shows it, once).
 TEST(AccessEventsSection, RepeatsOnlyWhereARowHasARule)
 {
-    for (const auto& [file, table] :
-         {std::pair{"events.mdb", u"Events"}, std::pair{"events.mdb", u"Nowhere"},
-          std::pair{"notadb.mdb", u"Events"}, std::pair{"missing.mdb", u"Events"}})
+    const struct
+    {
+        const char* file;
+        const char16_t* table;
+        bool repeats;
+    } cases[] = {
+        {"series.mdb", u"Events", true},   {"events.mdb", u"Events", false},
+        {"events.mdb", u"Nowhere", false}, {"notadb.mdb", u"Events", false},
+        {"missing.mdb", u"Events", false},
+    };
+    for (const auto& c : cases)
     {
         const CScriptedServices services;
         CMarvaneExtension e;
         e.m_nDataSource = kSourceAccess;
-        e.m_strFileName = CString::FromUtf8(Fixture(file));
-        e.m_strTable = table;
+        e.m_strFileName = CString::FromUtf8(Fixture(c.file));
+        e.m_strTable = c.table;
         testing::internal::CaptureStderr(); // the driver's own notes
-        EXPECT_FALSE(PageEventsRepeat(e)) << file;
+        EXPECT_EQ(PageEventsRepeat(e), c.repeats) << c.file;
         (void)testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(services.messages.empty()) << file;
+        EXPECT_TRUE(services.messages.empty()) << c.file;
     }
+}
+
+// The page of a table whose events repeat loads the recurrence script, and the publish writes it
+// beside the widget's script; a table without repeats publishes neither.
+TEST(AccessEventsSection, PublishAddsTheRecurrenceScriptForATableThatRepeats)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kalo-access-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path root = pattern;
+    for (const auto& [file, repeats] : {std::pair{"series.mdb", true}, std::pair{"events.mdb", false}})
+    {
+        CMarvaneExtension e;
+        e.m_nDataSource = kSourceAccess;
+        e.m_strFileName = CString::FromUtf8(Fixture(file));
+        e.m_strTable = u"Events";
+        HandOver(e, {u"js|js", u"css|css"});
+        EXPECT_EQ(HeaderHtml(e).Find(u"js/kalo-calendar-recurrence.min.js\"></script>") != -1, repeats)
+            << file;
+        EXPECT_EQ(CopyWidgetFiles(e, CString::FromUtf8((root / file).string() + "/"), KaloResourceModule()),
+                  1);
+        EXPECT_EQ(std::filesystem::exists(root / file / "js/kalo-calendar-recurrence.min.js"), repeats)
+            << file;
+        EXPECT_TRUE(std::filesystem::exists(root / file / "js/kalo-calendar.min.js")) << file;
+    }
+    std::filesystem::remove_all(root);
 }
 } // namespace

@@ -52,8 +52,8 @@ def table_definition(old):
     pointers are those of events.mdb."""
     real_indexes, = struct.unpack_from("<I", old, 51)
     assert real_indexes == 1, "events.mdb's Events has exactly one index, its primary key"
-    header = bytearray(old[8:63])
-    struct.pack_into("<II", header, 8, len(ROWS), len(ROWS))  # rows; last autonumber given
+    header = bytearray(old[8:63])  # from the definition's length to the usage map pointers
+    struct.pack_into("<II", header, 8, len(ROWS), len(ROWS))  # rows; the last autonumber given
     struct.pack_into("<HHH", header, 33, 1 + len(TEXT_COLUMNS), len(TEXT_COLUMNS),
                      1 + len(TEXT_COLUMNS))  # column slots, variable ones, columns
     index_rows = struct.pack("<III", 0, len(ROWS), 0)

@@ -169,7 +169,8 @@ function wordsOf(lang, texts) {
     : { words_: WORDS.en, lang_: 'en', names_: ENGLISH_NAMES };
 }
 
-// The text of `forms` (see WORDS) for the number n, written in the language's digits.
+// The text of `forms` (see WORDS) for the number n, written in the language's digits. The
+// languages here write numbers below 1,000 alike, without Intl, whose first use in a page is slow.
 const rules = {};
 function counted(forms, n, lang) {
   let text = Array.isArray(forms) ? forms[n === 1 ? 0 : 1] : forms;
@@ -177,7 +178,7 @@ function counted(forms, n, lang) {
     const plural = (rules[lang] = rules[lang] || new Intl.PluralRules(lang));
     text = text[plural.select(n)] || text.other;
   }
-  return fill(text, { n: n.toLocaleString(lang) });
+  return fill(text, { n: {}.hasOwnProperty.call(WORDS, lang) && n < 1e3 ? n : n.toLocaleString(lang) });
 }
 
 // English ordinal numbers (1st, 2nd, 23rd, 11th); the other languages write the number as it is.

@@ -262,7 +262,7 @@ describe('icons and marks read at 3:1 on what they are drawn on', () => {
 });
 
 describe('on a touch screen', () => {
-  test('a tapped day and a tapped entry keep no fill of the pointer, which a mouse still gets', async () => {
+  test('a tapped day and a tapped entry keep no fill of the pointer, which a mouse still gets, nor the browser\'s tap box', async () => {
     const url = site('default');
     const fills = async (touch) => {
       const page = await openPage(browser, url, { width: 375, height: 900, touch });
@@ -272,6 +272,9 @@ describe('on a touch screen', () => {
         const dayFill = await target.locator('.day').evaluate((node) => getComputedStyle(node).backgroundColor);
         const entry = page.locator('.event-container').first();
         await (touch ? entry.tap() : entry.hover());
+        const tapBoxes = await page.evaluate(() => [...document.querySelectorAll('#KaloCalendar1 td.calendar-day, #KaloCalendar1 button, #KaloCalendar1 .event-container')]
+          .map((node) => getComputedStyle(node).webkitTapHighlightColor));
+        assert.ok(tapBoxes.length > 40 && tapBoxes.every((colour) => colour === 'rgba(0, 0, 0, 0)'), `tap boxes: ${[...new Set(tapBoxes)]}`);
         return [dayFill, await entry.evaluate((node) => getComputedStyle(node).boxShadow)];
       } finally {
         await page.context().close();

@@ -495,6 +495,11 @@ class KaloCalendar {
   updateLayout_() {
     const node = this.node_;
     const width = node.clientWidth;
+    if (width !== this.width_) {
+      // Entries wrap otherwise at another width: the list measures them again when next drawn.
+      this.width_ = width;
+      this.rowHeight_ = 0;
+    }
     if (width > 0) {
       const em = parseFloat(getComputedStyle(node).fontSize) || 16;
       const narrow = width < NARROW_EMS * em + 7 * 44;
@@ -644,7 +649,6 @@ class KaloCalendar {
     parts.list_.textContent = ''; // which also scrolls it back to its top
     if (list.length) {
       parts.rows_ = parts.list_.appendChild(element('div', null, { role: 'list' }));
-      this.rowHeight_ = 0;
       this.drawList_(0);
     } else {
       parts.list_.append(element('p', 'event-empty', null, this.texts_.noEvents));
@@ -652,8 +656,10 @@ class KaloCalendar {
   }
 
   // Draws `count` entries from `start` on, and in a longer list room for the others above and
-  // below them, each as tall as the first drawn, so that the scroll bar stands for the whole list.
-  // The entries drawn already stay, and with them the focus and an opened description.
+  // below them, each as tall as the entries the calendar measured when it first drew a list at its
+  // width (measuring every day's would lay the page out once more at each month and day), so that
+  // the scroll bar stands for the whole list. The entries drawn already stay, and with them the
+  // focus and an opened description.
   drawList_(start, count = LIST_PIECE) {
     const list = this.dayEvents_;
     const rows = this.parts_.rows_;

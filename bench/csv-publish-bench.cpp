@@ -16,11 +16,9 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -85,32 +83,29 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < samples.size(); ++i)
             for (const Command command : {kPublish, kScript, kIconv})
                 turns.emplace_back(i, command);
-        std::mt19937 random(std::random_device{}());
-        for (int round = 0; round < rounds; ++round)
-        {
-            std::shuffle(turns.begin(), turns.end(), random);
-            for (const auto& [index, command] : turns)
+        TakeTurnsInRounds(
+            rounds, turns,
+            [&](const std::pair<size_t, Command>& turn)
             {
-                Sample& sample = samples[index];
+                Sample& sample = samples[turn.first];
                 const fs::path utf16 = dir / "utf16";
                 // Each publish writes a new site, each iconv a new file.
                 fs::remove_all(sample.site);
                 fs::remove(utf16);
-                if (command == kPublish)
+                if (turn.second == kPublish)
                 {
                     sample.publish.push_back(
                         Measure({host, "publish", sample.project.string(), sample.site.string()}));
                     sample.pageBytes = fs::file_size(sample.site / "index.html");
                 }
                 // The initialisation script alone, without writing the page and copying the files.
-                else if (command == kScript)
+                else if (turn.second == kScript)
                     sample.script.push_back(Measure({host, "output", sample.project.string(), "script"}));
                 // The work every reader of the file does at the least: decode it into UTF-16.
                 else
                     sample.iconv.push_back(Measure(
                         {"iconv", "-f", "UTF-8", "-t", "UTF-16", "-o", utf16.string(), sample.csv.string()}));
-            }
-        }
+            });
     }
     catch (const std::exception& e)
     {

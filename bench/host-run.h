@@ -2,6 +2,8 @@
 // from start to end with its peak memory.
 #pragma once
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,3 +41,16 @@ BenchArgs ReadBenchArgs(int argc, char** argv, std::vector<long> defaults = {100
 /// The per-round ratios of `figure` between two series of runs taken in the same rounds.
 [[nodiscard]] std::vector<double> PerRound(const std::vector<Run>& measured, const std::vector<Run>& baseline,
                                            double (*figure)(const Run&));
+
+/// Takes every one of `turns` once a round for `rounds` rounds, each round in an order of its own,
+/// so that a moment the machine or its disk was slow falls on any of them alike.
+template <typename Turn, typename Take> void TakeTurnsInRounds(int rounds, std::vector<Turn> turns, Take take)
+{
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < rounds; ++round)
+    {
+        std::shuffle(turns.begin(), turns.end(), random);
+        for (const Turn& turn : turns)
+            take(turn);
+    }
+}

@@ -13,11 +13,9 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -88,23 +86,19 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < samples.size(); ++i)
             for (const bool publish : {true, false})
                 turns.emplace_back(i, publish);
-        std::mt19937 random(std::random_device{}());
-        for (int round = 0; round < rounds; ++round)
-        {
-            std::shuffle(turns.begin(), turns.end(), random);
-            for (const auto& [index, publish] : turns)
-            {
-                Sample& sample = samples[index];
-                const fs::path copy = dir / "copy.ics";
-                fs::remove_all(sample.site);
-                fs::remove(copy);
-                if (publish)
-                    sample.publish.push_back(Measure(
-                        {host, "publish", sample.project.string(), sample.site.string(), "--strict"}));
-                else
-                    sample.copy.push_back(Measure({"cp", sample.ics.string(), copy.string()}));
-            }
-        }
+        TakeTurnsInRounds(rounds, turns,
+                          [&](const std::pair<size_t, bool>& turn)
+                          {
+                              Sample& sample = samples[turn.first];
+                              const fs::path copy = dir / "copy.ics";
+                              fs::remove_all(sample.site);
+                              fs::remove(copy);
+                              if (turn.second)
+                                  sample.publish.push_back(Measure({host, "publish", sample.project.string(),
+                                                                    sample.site.string(), "--strict"}));
+                              else
+                                  sample.copy.push_back(Measure({"cp", sample.ics.string(), copy.string()}));
+                          });
     }
     catch (const std::exception& e)
     {

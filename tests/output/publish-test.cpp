@@ -58,6 +58,10 @@ protected:
         return CString::FromUtf8((m_root / relative).string() + "/");
     }
 
+    // The site's script folder holds the widget's script and, when `written`, the file `name` with
+    // the resource's `bytes` beside it.
+    void ExpectScripts(const std::string& name, const unsigned char* bytes, bool written) const;
+
     fs::path m_root;
 };
 
@@ -81,6 +85,16 @@ std::vector<std::string> Names(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void Publish::ExpectScripts(const std::string& name, const unsigned char* bytes, bool written) const
+{
+    const fs::path js = m_root / "site" / "js";
+    const std::vector<std::string> expected = written ? std::vector<std::string>{name, "kalo-calendar.min.js"}
+                                                      : std::vector<std::string>{"kalo-calendar.min.js"};
+    EXPECT_EQ(Names(js), expected);
+    if (written)
+        EXPECT_EQ(Contents(js / name), reinterpret_cast<const char*>(bytes));
 }
 
 // The real module's widget file is written byte for byte; until the module carries it, nothing is.
@@ -247,13 +261,7 @@ TEST_F(Publish, TheRecurrenceScriptIsWrittenWhenThePageMayHoldARepeatingEvent)
         e.m_strSeparator = u";";
         e.m_strFileName = CString::FromUtf8((m_root / c.file).string());
         EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), kWidgetModule), 1);
-        EXPECT_EQ(Names(m_root / "site" / "js"),
-                  c.written
-                      ? (std::vector<std::string>{"kalo-calendar-recurrence.min.js", "kalo-calendar.min.js"})
-                      : std::vector<std::string>{"kalo-calendar.min.js"});
-        if (c.written)
-            EXPECT_EQ(Contents(m_root / "site/js/kalo-calendar-recurrence.min.js"),
-                      reinterpret_cast<const char*>(kRecurrenceBytes));
+        ExpectScripts("kalo-calendar-recurrence.min.js", kRecurrenceBytes, c.written);
         EXPECT_EQ(Names(m_root / "site" / "css"), std::vector<std::string>{"kalo-calendar.min.css"});
         fs::remove_all(m_root / "site");
     }
@@ -311,15 +319,7 @@ TEST_F(Publish, TheLanguagesFileIsWrittenForALanguageTheScriptDoesNotCarry)
         e.m_strLanguage = c.language;
         EXPECT_EQ(NeedsLanguagesScript(e), c.written);
         EXPECT_EQ(CopyWidgetFiles(e, Folder("site"), kWidgetModule), 1);
-        EXPECT_EQ(Names(m_root / "site" / "js"),
-                  c.written
-                      ? (std::vector<std::string>{"kalo-calendar-languages.min.js", "kalo-calendar.min.js"})
-                      : std::vector<std::string>{"kalo-calendar.min.js"});
-        if (c.written)
-        {
-            EXPECT_EQ(Contents(m_root / "site/js/kalo-calendar-languages.min.js"),
-                      reinterpret_cast<const char*>(kLanguagesBytes));
-        }
+        ExpectScripts("kalo-calendar-languages.min.js", kLanguagesBytes, c.written);
         fs::remove_all(m_root / "site");
     }
 }

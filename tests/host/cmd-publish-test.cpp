@@ -31,6 +31,20 @@ std::vector<std::string> Prefixed(const std::string& first, const std::vector<st
     words.insert(words.end(), rest.begin(), rest.end());
     return words;
 }
+
+// A publish of the project `p` into the folder's "site" warns with exactly `err` and publishes;
+// with --strict it fails with those warnings first and writes no "strict" folder.
+void ExpectWarningsAndAStrictRefusal(const std::string& p, const ScratchFolder& dir, const std::string& err)
+{
+    const HostRun run = RunHost({"publish", p, dir / "site"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, err);
+    const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_TRUE(strict.err.starts_with(err)) << strict.err;
+    EXPECT_TRUE(strict.err.ends_with(" (--strict); nothing was published\n")) << strict.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+}
 } // namespace
 
 TEST_F(HostCliTest, PublishWritesAPageForEveryCalendar)
@@ -384,14 +398,8 @@ TEST_F(HostCliTest, PublishWarnsAboutDataSources)
         std::vector<std::string> set{"set", p};
         set.insert(set.end(), c.settings.begin(), c.settings.end());
         ASSERT_EQ(RunHost(set).status, 0);
-        const HostRun run = RunHost({"publish", p, dir / "site"});
-        EXPECT_EQ(run.status, 0) << c.settings[0] << run.err;
-        EXPECT_EQ(run.err, c.err);
-        const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
-        EXPECT_EQ(strict.status, 2);
-        EXPECT_TRUE(strict.err.starts_with(c.err)) << strict.err;
-        EXPECT_TRUE(strict.err.ends_with(" (--strict); nothing was published\n")) << strict.err;
-        EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+        SCOPED_TRACE(c.settings[0]);
+        ExpectWarningsAndAStrictRefusal(p, dir, c.err);
     }
 
     // `output script` reads a local source too, and `output header` for whether an event repeats:
@@ -462,13 +470,8 @@ TEST_F(HostCliTest, PublishWarnsAboutCsvLinesThatGiveNoEvent)
     for (const Case& c : cases)
     {
         WriteBytes(csv, c.file);
-        const HostRun run = RunHost({"publish", p, dir / "site"});
-        EXPECT_EQ(run.status, 0) << c.name;
-        EXPECT_EQ(run.err, c.err) << c.name;
-        const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
-        EXPECT_EQ(strict.status, 2) << c.name;
-        EXPECT_TRUE(strict.err.starts_with(c.err)) << strict.err;
-        EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+        SCOPED_TRACE(c.name);
+        ExpectWarningsAndAStrictRefusal(p, dir, c.err);
     }
     // A file with the wrong separator: every line, ten named and the others counted.
     WriteBytes(csv, many);
@@ -529,14 +532,9 @@ TEST_F(HostCliTest, PublishChecksTheLocalCalendarEventByEvent)
     for (const Case& c : cases)
     {
         WriteBytes(ics, c.file);
-        const HostRun run = RunHost({"publish", p, dir / "site"});
-        EXPECT_EQ(run.status, 0) << c.name;
-        EXPECT_EQ(run.err, c.err) << c.name;
-        EXPECT_EQ(ReadBytes(dir / "site/kalo-calendar-events-1.ics"), c.file) << c.name;
-        const HostRun strict = RunHost({"publish", p, dir / "strict", "--strict"});
-        EXPECT_EQ(strict.status, 2) << c.name;
-        EXPECT_TRUE(strict.err.starts_with(c.err)) << strict.err;
-        EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+        SCOPED_TRACE(c.name);
+        ExpectWarningsAndAStrictRefusal(p, dir, c.err);
+        EXPECT_EQ(ReadBytes(dir / "site/kalo-calendar-events-1.ics"), c.file);
     }
 
     // A good file with a byte-order mark is quiet; the page names the copy in its folder and
